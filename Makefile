@@ -1,0 +1,40 @@
+# Two commands do all the set-up on a fresh Debian 12 machine:
+#   make run   installs what is missing, fetches JUCE, builds and starts the standalone app
+#   make test  the same set-up, then every test
+PRESET ?= release
+BUILD := build/$(PRESET)
+JOBS ?= $(shell nproc)
+export CCACHE_DIR ?= $(HOME)/.cache/myrtone/ccache
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := true
+
+.PHONY: deps test-deps configure build run test test-engine test-asan test-web clean
+
+deps:
+	bash scripts/install-deps.sh build
+	bash scripts/fetch-juce.sh >/dev/null
+
+test-deps:
+	bash scripts/install-deps.sh test
+	bash scripts/fetch-juce.sh >/dev/null
+
+configure: deps
+	cmake --preset $(PRESET) >/dev/null
+
+build: configure
+	cmake --build $(BUILD) -j$(JOBS)
+
+run: build
+	./$(BUILD)/Myrtone_artefacts/Release/Standalone/Myrtone
+
+test-engine: test-deps configure
+	cmake --build $(BUILD) -j$(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
+
+test-web: test-deps
+	@if [ -f scripts/test-web.sh ]; then bash scripts/test-web.sh; fi
+
+test: test-engine test-web
+
+clean:
+	rm -rf build

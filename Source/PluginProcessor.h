@@ -1,0 +1,117 @@
+#pragma once
+
+#include "DSP/Voice.h"
+#include "Effects/MasterEffects.h"
+#include "Engine/VoiceMonitorBuffers.h"
+
+#include <juce_audio_processors/juce_audio_processors.h>
+
+#include <array>
+#include <atomic>
+#include <functional>
+#include <vector>
+
+class MyrtoneAudioProcessor : public juce::AudioProcessor
+{
+public:
+    MyrtoneAudioProcessor();
+    ~MyrtoneAudioProcessor() override;
+
+    static juce::AudioProcessorValueTreeState::ParameterLayout createParameterLayout();
+
+    const juce::String getName() const override { return "Myrtone"; }
+    void prepareToPlay (double sampleRate, int samplesPerBlock) override;
+    void releaseResources() override {}
+    void reset() override;
+    bool isBusesLayoutSupported (const BusesLayout& layouts) const override;
+    void processBlock (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMessages) override;
+    using juce::AudioProcessor::processBlock;
+
+    bool acceptsMidi() const override { return true; }
+    bool producesMidi() const override { return false; }
+    bool isMidiEffect() const override { return false; }
+    double getTailLengthSeconds() const override { return 2.0; }
+
+    int getNumPrograms() override { return 1; }
+    int getCurrentProgram() override { return 0; }
+    void setCurrentProgram (int) override {}
+    const juce::String getProgramName (int) override { return {}; }
+    void changeProgramName (int, const juce::String&) override {}
+
+    bool hasEditor() const override { return true; }
+    juce::AudioProcessorEditor* createEditor() override;
+
+    void getStateInformation (juce::MemoryBlock& destData) override;
+    void setStateInformation (const void* data, int sizeInBytes) override;
+    // Applies a state blob as setStateInformation does; false when the blob was ignored.
+    bool loadState (const void* data, int sizeInBytes);
+
+    // The plug-in build installs the web editor here; without it (tests, tools) a generic editor is made.
+    static std::function<juce::AudioProcessorEditor* (MyrtoneAudioProcessor&)> editorFactory;
+
+    juce::AudioProcessorValueTreeState valueTreeState;
+    juce::MidiKeyboardState keyboardState;
+    std::atomic<int64_t> patchRoutingMask { 0 };
+    std::array<myr::Voice, 8> voices;
+    myr::VoiceParams voiceParams;
+    myr::MasterEffects masterEffects;
+    myr::MasterEffectsParams masterEffectsParams;
+
+    // Performance state: note handling, panic and pitch wheel.
+    std::vector<int> noteStack;
+    std::atomic<bool> panicRequested { false };
+    std::atomic<float> midiPitchBend { 0.0f };
+
+    // Whether the editor may look for a newer version, and the result of the last check.
+    std::atomic<bool> updateCheck { true };
+    std::atomic<bool> updateCheckRunning { false };
+    juce::String availableUpdate;
+    juce::CriticalSection updateLock;
+
+private:
+    struct PerformanceParams
+    {
+        std::atomic<float>* voiceMode = nullptr;
+        std::atomic<float>* glide = nullptr;
+        std::atomic<float>* arpOn = nullptr;
+        std::atomic<float>* arpMode = nullptr;
+        std::atomic<float>* arpRate = nullptr;
+        std::atomic<float>* arpSync = nullptr;
+        std::atomic<float>* arpDivision = nullptr;
+        std::atomic<float>* arpOctaves = nullptr;
+        std::atomic<float>* arpSwing = nullptr;
+        std::atomic<float>* arpGate = nullptr;
+        std::atomic<float>* bpm = nullptr;
+        std::atomic<float>* lfo1Rate = nullptr;
+        std::atomic<float>* lfo1Shape = nullptr;
+        std::atomic<float>* lfo1Amount = nullptr;
+        std::atomic<float>* lfo1Division = nullptr;
+        std::atomic<float>* lfo2Rate = nullptr;
+        std::atomic<float>* lfo2Shape = nullptr;
+        std::atomic<float>* lfo2Amount = nullptr;
+        std::atomic<float>* lfo2Division = nullptr;
+        std::atomic<float>* modSync = nullptr;
+        std::atomic<float>* modWheel = nullptr;
+        std::atomic<float>* modOn = nullptr;
+        std::atomic<float>* lfo1ModWheelLink = nullptr;
+        std::atomic<float>* lfo2ModWheelLink = nullptr;
+    };
+
+    enum class VoiceMode
+    {
+        poly,
+        unison,
+        mono
+    };
+
+    void resolveParameterPointers();
+    void handleNoteOn (int noteNumber, float velocity, VoiceMode mode, float glideSeconds);
+    void handleNoteOff (int noteNumber, VoiceMode mode, float glideSeconds);
+
+    PerformanceParams perf;
+    std::vector<float> lfo1Buffer, lfo2Buffer;
+    std::array<std::vector<float>, 8> monitorBuffers;
+    juce::Random arpRandom, lfoRandom;
+
+    JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MyrtoneAudioProcessor)
+};

@@ -1,0 +1,360 @@
+// myrtone-render: plays the instrument without a host and writes what it hears to a WAV file.
+
+#include "Engine/PatchBay.h"
+#include "PluginProcessor.h"
+
+#include <juce_audio_formats/juce_audio_formats.h>
+#include <juce_events/juce_events.h>
+
+#include <cstdio>
+#include <unistd.h>
+
+namespace
+{
+const char* const usage =
+    "usage: myrtone-render --out FILE.wav [--rate 48000] [--block 512] [--seconds 4]\n"
+    "                      [--set ID=VALUE]... [--patch SOURCE:TARGET]... [--note N:VEL:START:LEN]...\n"
+    "                      [--midi FILE.mid] [--state FILE] [--save-state FILE] [--progress]\n"
+    "       myrtone-render --list-params\n";
+
+struct UsageError
+{
+    juce::String message;
+};
+
+[[noreturn]] void fail (const juce::String& message) { throw UsageError { message }; }
+
+struct NoteEvent
+{
+    int note;
+    float velocity;
+    double start, length;
+};
+
+struct Options
+{
+    juce::File out, midi, state, saveState;
+    double rate = 48000.0;
+    int block = 512;
+    double seconds = 4.0;
+    juce::StringArray sets, patches;
+    std::vector<NoteEvent> notes;
+    bool progress = false;
+    bool listParams = false;
+};
+
+bool parseNumber (const juce::String& text, double& value)
+{
+    const auto t = text.trim();
+    if (t.isEmpty())
+        return false;
+    char* end = nullptr;
+    const auto utf8 = t.toStdString();
+    value = std::strtod (utf8.c_str(), &end);
+    return end != nullptr && *end == '\0' && std::isfinite (value);
+}
+
+double numberArg (const juce::String& flag, const juce::String& text)
+{
+    double v = 0;
+    if (! parseNumber (text, v))
+        fail (flag + ": '" + text + "' is not a number");
+    return v;
+}
+
+juce::File fileArg (const juce::String& text) { return juce::File::getCurrentWorkingDirectory().getChildFile (text); }
+
+Options parseArgs (const juce::StringArray& args)
+{
+    Options o;
+    bool haveOut = false;
+    for (int i = 0; i < args.size(); ++i)
+    {
+        const auto& flag = args[i];
+        auto value = [&]() -> juce::String
+        {
+            if (i + 1 >= args.size())
+                fail (flag + ": missing value");
+            return args[++i];
+        };
+
+        if (flag == "--out")
+        {
+            o.out = fileArg (value());
+            haveOut = true;
+        }
+        else if (flag == "--rate")
+        {
+            o.rate = numberArg (flag, value());
+            if (o.rate < 8000.0 || o.rate > 384000.0)
+                fail ("--rate: " + juce::String (o.rate) + " is outside 8000..384000");
+        }
+        else if (flag == "--block")
+        {
+            const auto v = numberArg (flag, value());
+            if (v < 1.0 || v > 65536.0 || v != std::floor (v))
+                fail ("--block: must be a whole number from 1 to 65536");
+            o.block = (int) v;
+        }
+        else if (flag == "--seconds")
+        {
+            o.seconds = numberArg (flag, value());
+            if (o.seconds < 0.0 || o.seconds > 3600.0)
+                fail ("--seconds: must be from 0 to 3600");
+        }
+        else if (flag == "--set")
+            o.sets.add (value());
+        else if (flag == "--patch")
+            o.patches.add (value());
+        else if (flag == "--note")
+        {
+            const auto text = value();
+            auto parts = juce::StringArray::fromTokens (text, ":", "");
+            if (parts.size() != 4)
+                fail ("--note: '" + text + "' is not N:VEL:START:LEN");
+            double n = 0, vel = 0, start = 0, len = 0;
+            if (! parseNumber (parts[0], n) || ! parseNumber (parts[1], vel) || ! parseNumber (parts[2], start)
+                || ! parseNumber (parts[3], len))
+                fail ("--note: '" + text + "' is not N:VEL:START:LEN (numbers)");
+            if (n < 0 || n > 127 || n != std::floor (n))
+                fail ("--note: note '" + parts[0] + "' is not a whole number from 0 to 127");
+            if (vel <= 0.0 || vel > 1.0)
+                fail ("--note: velocity '" + parts[1] + "' is not in (0, 1]");
+            if (start < 0.0 || len < 0.0)
+                fail ("--note: '" + text + "' has a negative start or length");
+            o.notes.push_back ({ (int) n, (float) vel, start, len });
+        }
+        else if (flag == "--midi")
+            o.midi = fileArg (value());
+        else if (flag == "--state")
+            o.state = fileArg (value());
+        else if (flag == "--save-state")
+            o.saveState = fileArg (value());
+        else if (flag == "--progress")
+            o.progress = true;
+        else if (flag == "--list-params")
+            o.listParams = true;
+        else if (flag == "--help" || flag == "-h")
+        {
+            std::fputs (usage, stdout);
+            std::exit (0);
+        }
+        else
+            fail ("unknown argument '" + flag + "'");
+    }
+    if (! o.listParams && ! haveOut)
+        fail ("--out: missing (where should the WAV file go?)");
+    return o;
+}
+
+juce::String kindOf (juce::RangedAudioParameter& p)
+{
+    if (dynamic_cast<juce::AudioParameterChoice*> (&p) != nullptr)
+        return "choice";
+    if (dynamic_cast<juce::AudioParameterBool*> (&p) != nullptr)
+        return "bool";
+    return "float";
+}
+
+void listParams (MyrtoneAudioProcessor& proc)
+{
+    const auto& params = proc.getParameters();
+    for (int i = 0; i < params.size(); ++i)
+    {
+        auto* p = dynamic_cast<juce::RangedAudioParameter*> (params[i]);
+        const auto& range = p->getNormalisableRange();
+        juce::String line;
+        line << i << '\t' << p->getParameterID() << '\t' << p->getName (256) << '\t' << kindOf (*p) << '\t'
+             << juce::String (range.start) << '\t' << juce::String (range.end) << '\t'
+             << juce::String (p->convertFrom0to1 (p->getDefaultValue()));
+        if (auto* c = dynamic_cast<juce::AudioParameterChoice*> (p))
+            line << '\t' << c->choices.joinIntoString ("|");
+        std::printf ("%s\n", line.toRawUTF8());
+    }
+}
+
+void applySet (MyrtoneAudioProcessor& proc, const juce::String& assignment)
+{
+    if (! assignment.contains ("="))
+        fail ("--set: '" + assignment + "' is not ID=VALUE");
+    const auto id = assignment.upToFirstOccurrenceOf ("=", false, false).trim();
+    const auto text = assignment.fromFirstOccurrenceOf ("=", false, false).trim();
+    auto* p = proc.valueTreeState.getParameter (id);
+    if (p == nullptr)
+        fail ("--set: unknown parameter '" + id + "' (see --list-params)");
+
+    double value = 0;
+    if (auto* c = dynamic_cast<juce::AudioParameterChoice*> (p); c != nullptr && c->choices.contains (text))
+        value = c->choices.indexOf (text);
+    else if (dynamic_cast<juce::AudioParameterBool*> (p) != nullptr
+             && (text == "on" || text == "true" || text == "off" || text == "false"))
+        value = (text == "on" || text == "true") ? 1.0 : 0.0;
+    else if (! parseNumber (text, value))
+        fail ("--set: '" + text + "' is not a value of " + id);
+
+    const auto& range = p->getNormalisableRange();
+    if (value < range.start || value > range.end)
+        fail ("--set: " + id + "=" + text + " is outside " + juce::String (range.start) + ".."
+              + juce::String (range.end));
+    p->setValueNotifyingHost (p->convertTo0to1 ((float) value));
+}
+
+void applyPatch (MyrtoneAudioProcessor& proc, const juce::String& cable)
+{
+    const auto source = cable.upToFirstOccurrenceOf (":", false, false);
+    const auto target = cable.fromFirstOccurrenceOf (":", false, false);
+    if (! cable.contains (":") || ! myr::connectPatch (proc.patchRoutingMask, source, target))
+        fail ("--patch: '" + cable + "' is not SOURCE:TARGET with patch-bay names (e.g. LFO1_OUT:PITCH1)");
+}
+
+void loadState (MyrtoneAudioProcessor& proc, const juce::File& file)
+{
+    juce::MemoryBlock blob;
+    if (! file.existsAsFile() || ! file.loadFileAsData (blob))
+        fail ("--state: cannot read '" + file.getFullPathName() + "'");
+
+    // The processor ignores a blob it cannot read; tell the user rather than render the defaults silently.
+    if (! proc.loadState (blob.getData(), (int) blob.getSize()))
+        fail ("--state: '" + file.getFullPathName() + "' is not a Myrtone state (the processor ignores it)");
+}
+
+void addMidiFile (juce::MidiBuffer& all, const juce::File& file, double rate)
+{
+    juce::FileInputStream in (file);
+    juce::MidiFile midi;
+    if (! in.openedOk() || ! midi.readFrom (in))
+        fail ("--midi: cannot read '" + file.getFullPathName() + "' as a standard MIDI file");
+    midi.convertTimestampTicksToSeconds();
+    for (int t = 0; t < midi.getNumTracks(); ++t)
+        for (const auto* e : *midi.getTrack (t))
+            if (! e->message.isMetaEvent())
+                all.addEvent (e->message, (int) std::llround (e->message.getTimeStamp() * rate));
+}
+
+void showProgress (double fraction)
+{
+    const int width = 40;
+    const int filled = (int) (fraction * width);
+    std::fprintf (stderr, "\r[%s%s] %3d%%", std::string ((size_t) filled, '#').c_str(),
+                  std::string ((size_t) (width - filled), '.').c_str(), (int) (fraction * 100.0));
+    if (fraction >= 1.0)
+        std::fputc ('\n', stderr);
+    std::fflush (stderr);
+}
+
+int run (const juce::StringArray& args)
+{
+    const auto options = parseArgs (args);
+    MyrtoneAudioProcessor proc;
+    if (options.listParams)
+    {
+        listParams (proc);
+        return 0;
+    }
+
+    if (options.state != juce::File())
+        loadState (proc, options.state);
+    for (const auto& s : options.sets)
+        applySet (proc, s);
+    for (const auto& c : options.patches)
+        applyPatch (proc, c);
+
+    juce::MidiBuffer events;
+    for (const auto& n : options.notes)
+    {
+        const auto on = (int) std::llround (n.start * options.rate);
+        const auto off = (int) std::llround ((n.start + n.length) * options.rate);
+        events.addEvent (juce::MidiMessage::noteOn (1, n.note, n.velocity), on);
+        events.addEvent (juce::MidiMessage::noteOff (1, n.note), juce::jmax (on, off));
+    }
+    if (options.midi != juce::File())
+        addMidiFile (events, options.midi, options.rate);
+
+    if (options.saveState != juce::File())
+    {
+        juce::MemoryBlock blob;
+        proc.getStateInformation (blob);
+        if (! options.saveState.replaceWithData (blob.getData(), blob.getSize()))
+            fail ("--save-state: cannot write '" + options.saveState.getFullPathName() + "'");
+    }
+
+    const auto totalSamples = (juce::int64) std::llround (options.seconds * options.rate);
+    proc.setPlayConfigDetails (0, 2, options.rate, options.block);
+    proc.prepareToPlay (options.rate, options.block);
+
+    juce::AudioBuffer<float> output (2, (int) juce::jmax<juce::int64> (1, totalSamples));
+    output.clear();
+    juce::AudioBuffer<float> block (2, options.block);
+    juce::MidiBuffer blockMidi;
+    const bool progress = options.progress || isatty (STDERR_FILENO);
+
+    for (juce::int64 pos = 0; pos < totalSamples; pos += options.block)
+    {
+        const int n = (int) juce::jmin<juce::int64> (options.block, totalSamples - pos);
+        block.setSize (2, n, false, false, true);
+        blockMidi.clear();
+        blockMidi.addEvents (events, (int) pos, n, -(int) pos);
+        proc.processBlock (block, blockMidi);
+        for (int ch = 0; ch < 2; ++ch)
+            output.copyFrom (ch, (int) pos, block, ch, 0, n);
+        if (progress && ((pos / options.block) % 64 == 0))
+            showProgress ((double) pos / (double) totalSamples);
+    }
+    if (progress)
+        showProgress (1.0);
+
+    const auto temp = options.out.getSiblingFile (options.out.getFileName() + ".part");
+    {
+        auto stream = std::make_unique<juce::FileOutputStream> (temp);
+        if (! stream->openedOk())
+            fail ("--out: cannot write '" + options.out.getFullPathName() + "'");
+        stream->setPosition (0);
+        stream->truncate();
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (
+            wav.createWriterFor (stream.get(), options.rate, 2, 32, {}, 0));
+        if (writer == nullptr)
+        {
+            stream.reset();
+            temp.deleteFile();
+            fail ("--out: cannot create a WAV writer");
+        }
+        stream.release(); // the writer owns it now
+        const bool ok = writer->writeFromAudioSampleBuffer (output, 0, (int) totalSamples);
+        writer.reset();
+        if (! ok)
+        {
+            temp.deleteFile();
+            fail ("--out: writing '" + options.out.getFullPathName() + "' failed");
+        }
+    }
+    if (! temp.moveFileTo (options.out))
+    {
+        temp.deleteFile();
+        fail ("--out: cannot write '" + options.out.getFullPathName() + "'");
+    }
+    return 0;
+}
+} // namespace
+
+int main (int argc, char** argv)
+{
+    juce::ScopedJuceInitialiser_GUI juceInit;
+    juce::StringArray args;
+    for (int i = 1; i < argc; ++i)
+        args.add (juce::String::fromUTF8 (argv[i]));
+    if (args.isEmpty())
+    {
+        std::fputs (usage, stderr);
+        return 2;
+    }
+    try
+    {
+        return run (args);
+    }
+    catch (const UsageError& e)
+    {
+        std::fprintf (stderr, "myrtone-render: %s\n", e.message.toRawUTF8());
+        return 2;
+    }
+}
