@@ -3,6 +3,7 @@
 #include "DSP/Voice.h"
 #include "Effects/MasterEffects.h"
 #include "Engine/VoiceMonitorBuffers.h"
+#include "Update/UpdateCheck.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
@@ -67,6 +68,8 @@ public:
     std::atomic<bool> updateCheckRunning { false };
     juce::String availableUpdate;
     juce::CriticalSection updateLock;
+    // Starts one background check unless checking is off or one is running; never blocks.
+    void checkForUpdate();
 
 private:
     struct PerformanceParams
@@ -112,6 +115,8 @@ private:
     std::vector<float> lfo1Buffer, lfo2Buffer;
     std::array<std::vector<float>, 8> monitorBuffers;
     juce::Random arpRandom, lfoRandom;
+    // Last member: detaches running checks before the update members above are destroyed.
+    myr::UpdateCheckGuard updateGuard { updateCheckRunning, availableUpdate, updateLock };
 
     JUCE_DECLARE_NON_COPYABLE_WITH_LEAK_DETECTOR (MyrtoneAudioProcessor)
 };

@@ -1,0 +1,116 @@
+#include "NativeFunctions.h"
+
+#include "PluginEditor.h"
+#include "Engine/PatchBay.h"
+#include "PluginProcessor.h"
+
+#include <cmath>
+
+namespace
+{
+constexpr int midiChannel = 1;
+
+bool isMidiNote (int note)
+{
+    return note >= 0 && note <= 127;
+}
+
+juce::var cable (const juce::String& source, const juce::String& target)
+{
+    return juce::Array<juce::var> { source, target };
+}
+} // namespace
+
+namespace myr::bridge
+{
+juce::var noteOn (MyrtoneAudioProcessor& p, const Arguments& args)
+{
+    const int note = args[0];
+    const auto velocity = (float) (double) args[1];
+    if (isMidiNote (note))
+        p.keyboardState.noteOn (midiChannel, note, std::isfinite (velocity) ? juce::jlimit (0.0f, 1.0f, velocity) : 0.0f);
+    return {};
+}
+
+juce::var noteOff (MyrtoneAudioProcessor& p, const Arguments& args)
+{
+    const int note = args[0];
+    if (isMidiNote (note) && p.keyboardState.isNoteOn (midiChannel, note))
+        p.keyboardState.noteOff (midiChannel, note, 0.0f);
+    return {};
+}
+
+juce::var patchConnect (MyrtoneAudioProcessor& p, const Arguments& args)
+{
+    myr::connectPatch (p.patchRoutingMask, args[0].toString(), args[1].toString());
+    return {};
+}
+
+juce::var patchDisconnect (MyrtoneAudioProcessor& p, const Arguments& args)
+{
+    myr::disconnectPatch (p.patchRoutingMask, args[0].toString(), args[1].toString());
+    return {};
+}
+
+juce::var patchClear (MyrtoneAudioProcessor& p, const Arguments&)
+{
+    p.patchRoutingMask.store (0);
+    return {};
+}
+
+juce::var panic (MyrtoneAudioProcessor& p, const Arguments&)
+{
+    p.panicRequested.store (true);
+    return {};
+}
+
+juce::var isStandalone (MyrtoneAudioProcessor& p, const Arguments&)
+{
+    return p.wrapperType == juce::AudioProcessor::wrapperType_Standalone;
+}
+
+juce::var getAllParams (MyrtoneAudioProcessor& p, const Arguments&)
+{
+    auto* result = new juce::DynamicObject();
+    const auto value = [&p] (const juce::String& id) { return p.valueTreeState.getRawParameterValue (id)->load(); };
+
+    for (const auto& id : MyrtoneAudioProcessorEditor::sliderParamIds)
+        result->setProperty (id, (double) value (id));
+    for (const auto& id : MyrtoneAudioProcessorEditor::comboParamIds)
+        result->setProperty (id, juce::roundToInt (value (id)));
+    for (const auto& id : MyrtoneAudioProcessorEditor::toggleParamIds)
+        result->setProperty (id, value (id) >= 0.5f);
+    return juce::var (result);
+}
+
+juce::var getPatchConnections (MyrtoneAudioProcessor& p, const Arguments&)
+{
+    juce::Array<juce::var> cables;
+    for (const auto& c : myr::listPatches (p.patchRoutingMask.load()))
+        cables.add (cable (c.source, c.target));
+    return cables;
+}
+
+juce::var getViewState (MyrtoneAudioProcessor& p, const Arguments&)
+{
+    auto* state = new juce::DynamicObject();
+    state->setProperty ("version", myr::versionText);
+    state->setProperty ("updateCheck", p.updateCheck.load());
+    const juce::ScopedLock lock (p.updateLock);
+    state->setProperty ("update", p.availableUpdate);
+    return juce::var (state);
+}
+
+juce::var setUpdateCheck (MyrtoneAudioProcessor& p, const Arguments& args)
+{
+    // An absent or undefined switch only reports the setting, so a stray call never turns checking off.
+    if (! args.isEmpty() && ! args[0].isVoid() && ! args[0].isUndefined())
+    {
+        const bool enabled = args[0];
+        p.updateCheck.store (enabled);
+        if (enabled)
+            p.checkForUpdate();
+    }
+    return p.updateCheck.load();
+}
+} // namespace myr::bridge

@@ -1,0 +1,191 @@
+#include "PluginEditor.h"
+
+#include "FocusHandoff.h"
+#include "NativeFunctions.h"
+#include "ResourceProvider.h"
+
+// clang-format off
+const juce::StringArray MyrtoneAudioProcessorEditor::sliderParamIds {
+    "masterVolume", "osc1Tune", "osc1Detune", "osc1Octave", "osc2Tune", "osc2Detune", "osc2Octave", "osc1Voices",
+    "osc1Spread", "osc2Voices", "osc2Spread", "subOctave", "mixOsc1", "mixOsc2", "mixSub", "mixNoise", "ringModMix",
+    "fmAmount", "glide", "filterCutoff", "filterResonance", "envAttack", "envDecay", "envSustain", "envRelease",
+    "filterEnvAttack", "filterEnvDecay", "filterEnvSustain", "filterEnvRelease", "pitchEnvAttack", "pitchEnvDecay",
+    "pitchEnvSustain", "pitchEnvRelease", "eqLowFreq", "eqLowGain", "eqLowQ", "eqLowMidFreq", "eqLowMidGain",
+    "eqLowMidQ", "eqHiMidFreq", "eqHiMidGain", "eqHiMidQ", "eqHighFreq", "eqHighGain", "eqHighQ", "distDrive",
+    "distTone", "distMix", "distFilterFreq", "distFilterRes", "delayTime", "delayFeedback", "delayMix", "chorusRate",
+    "chorusDepth", "chorusMix", "flangerRate", "flangerDepth", "flangerFeedback", "flangerMix", "reverbSize",
+    "reverbDecay", "reverbMix", "reverbPreDelay", "reverbLowCut", "reverbHighCut", "reverbWidth", "bpm", "arpRate",
+    "arpSwing", "arpGate", "lfo1Rate", "lfo1Amount", "lfo2Rate", "lfo2Amount", "modWheel", "masterTune", "pitchWheel"
+};
+
+const juce::StringArray MyrtoneAudioProcessorEditor::comboParamIds {
+    "voiceMode", "osc1Wave", "osc2Wave", "subWave", "noiseColor", "filterMode", "distType", "distFilterType",
+    "delayDivision", "arpMode", "arpDivision", "arpOctaves", "pitchBendRange", "lfo1Shape", "lfo1Division",
+    "lfo2Shape", "lfo2Division", "eqLowType", "eqLowSlope", "eqHighType", "eqHighSlope"
+};
+
+const juce::StringArray MyrtoneAudioProcessorEditor::toggleParamIds {
+    "delaySync", "arpOn", "arpSync", "modSync", "osc1On", "osc2On", "subNoiseOn", "filterOn", "modOn", "eqOn",
+    "distOn", "chorusOn", "flangerOn", "delayOn", "reverbOn", "reverbFreeze", "distStereo", "distOversample",
+    "distFilterOn", "lfo1ModWheelLink", "lfo2ModWheelLink", "pitchEnvOn", "osc2Sync"
+};
+// clang-format on
+
+namespace
+{
+// The page is served by the resource provider only; this origin is never loaded, it only names the provider's
+// requests as allowed. The host name cannot resolve on any network.
+constexpr const char* resourceProviderOrigin = "http://myrtone.invalid";
+
+constexpr int preferredWidth = 1600;
+constexpr int preferredHeight = 1390;
+
+template <typename Relay>
+std::vector<std::unique_ptr<Relay>> makeRelays (const juce::StringArray& ids)
+{
+    std::vector<std::unique_ptr<Relay>> relays;
+    for (const auto& id : ids)
+        relays.push_back (std::make_unique<Relay> (id));
+    return relays;
+}
+
+template <typename Attachment, typename Relay>
+std::vector<std::unique_ptr<Attachment>> makeAttachments (MyrtoneAudioProcessor& p, const juce::StringArray& ids,
+                                                          const std::vector<std::unique_ptr<Relay>>& relays)
+{
+    std::vector<std::unique_ptr<Attachment>> attachments;
+    for (int i = 0; i < ids.size(); ++i)
+        attachments.push_back (
+            std::make_unique<Attachment> (*p.valueTreeState.getParameter (ids[i]), *relays[(size_t) i], nullptr));
+    return attachments;
+}
+
+using NativeFunction = juce::WebBrowserComponent::NativeFunction;
+
+// Wraps a native function so the page's promise is always resolved exactly once.
+NativeFunction bridged (MyrtoneAudioProcessorEditor& editor, const juce::String& name,
+                        std::function<juce::var (const myr::bridge::Arguments&)> body)
+{
+    return [&editor, name, body = std::move (body)] (const juce::Array<juce::var>& args,
+                                                      juce::WebBrowserComponent::NativeFunctionCompletion completion)
+    {
+        if (editor.onNativeCall)
+            editor.onNativeCall (name);
+        completion (body (args));
+    };
+}
+
+juce::WebBrowserComponent::Options buildWebViewOptions (
+    MyrtoneAudioProcessorEditor& editor, const std::vector<std::unique_ptr<juce::WebSliderRelay>>& sliderRelays,
+    const std::vector<std::unique_ptr<juce::WebComboBoxRelay>>& comboRelays,
+    const std::vector<std::unique_ptr<juce::WebToggleButtonRelay>>& toggleRelays, MyrtoneAudioProcessor& processor)
+{
+    using Body = std::function<juce::var (const myr::bridge::Arguments&)>;
+    const auto on = [&processor] (juce::var (*f) (MyrtoneAudioProcessor&, const myr::bridge::Arguments&)) -> Body
+    { return [&processor, f] (const myr::bridge::Arguments& args) { return f (processor, args); }; };
+
+    const std::pair<const char*, Body> functions[] = {
+        { "noteOn", on (myr::bridge::noteOn) },
+        { "noteOff", on (myr::bridge::noteOff) },
+        { "patchConnect", on (myr::bridge::patchConnect) },
+        { "patchDisconnect", on (myr::bridge::patchDisconnect) },
+        { "patchClear", on (myr::bridge::patchClear) },
+        { "panic", on (myr::bridge::panic) },
+        { "giveFocusToHost", [&editor] (const myr::bridge::Arguments&)
+          {
+              myr::giveKeyboardFocusToHost (editor);
+              return juce::var();
+          } },
+        { "isStandalone", on (myr::bridge::isStandalone) },
+        { "getAllParams", on (myr::bridge::getAllParams) },
+        { "getPatchConnections", on (myr::bridge::getPatchConnections) },
+        { "getViewState", on (myr::bridge::getViewState) },
+        { "setUpdateCheck", on (myr::bridge::setUpdateCheck) },
+    };
+
+    auto options = juce::WebBrowserComponent::Options {}.withNativeIntegrationEnabled().withResourceProvider (
+        [] (const juce::String& path) { return myr::provideResource (path, myr::webUiRoot); },
+        juce::URL (resourceProviderOrigin).getOrigin());
+    for (const auto& [name, body] : functions)
+        options = options.withNativeFunction (name, bridged (editor, name, body));
+
+    for (const auto& relay : sliderRelays)
+        options = options.withOptionsFrom (*relay);
+    for (const auto& relay : comboRelays)
+        options = options.withOptionsFrom (*relay);
+    for (const auto& relay : toggleRelays)
+        options = options.withOptionsFrom (*relay);
+    return options;
+}
+
+juce::Rectangle<int> initialSize()
+{
+    if (const auto* display = juce::Desktop::getInstance().getDisplays().getPrimaryDisplay())
+        return { juce::jmin (preferredWidth, display->userArea.getWidth()),
+                 juce::jmin (preferredHeight, display->userArea.getHeight()) };
+    return { preferredWidth, preferredHeight };
+}
+} // namespace
+
+MyrtoneAudioProcessorEditor::MyrtoneAudioProcessorEditor (MyrtoneAudioProcessor& p)
+    : juce::AudioProcessorEditor (p),
+      processorRef (p),
+      sliderRelays (makeRelays<juce::WebSliderRelay> (sliderParamIds)),
+      comboRelays (makeRelays<juce::WebComboBoxRelay> (comboParamIds)),
+      toggleRelays (makeRelays<juce::WebToggleButtonRelay> (toggleParamIds)),
+      sliderAttachments (makeAttachments<juce::WebSliderParameterAttachment> (p, sliderParamIds, sliderRelays)),
+      comboAttachments (makeAttachments<juce::WebComboBoxParameterAttachment> (p, comboParamIds, comboRelays)),
+      toggleAttachments (makeAttachments<juce::WebToggleButtonParameterAttachment> (p, toggleParamIds, toggleRelays))
+{
+    const auto size = initialSize();
+    setSize (size.getWidth(), size.getHeight());
+    setResizable (true, true);
+    openWhenOnScreen();
+}
+
+MyrtoneAudioProcessorEditor::~MyrtoneAudioProcessorEditor() = default;
+
+void MyrtoneAudioProcessorEditor::paint (juce::Graphics& g)
+{
+    g.fillAll (juce::Colours::black);
+}
+
+void MyrtoneAudioProcessorEditor::resized()
+{
+    if (webView)
+        webView->setBounds (getLocalBounds());
+}
+
+void MyrtoneAudioProcessorEditor::parentHierarchyChanged()
+{
+    openWhenOnScreen();
+}
+
+void MyrtoneAudioProcessorEditor::visibilityChanged()
+{
+    openWhenOnScreen();
+}
+
+void MyrtoneAudioProcessorEditor::openWhenOnScreen()
+{
+    if (webView || getPeer() == nullptr)
+        return;
+
+    processorRef.checkForUpdate();
+
+    webView.emplace (buildWebViewOptions (*this, sliderRelays, comboRelays, toggleRelays, processorRef));
+    addAndMakeVisible (*webView);
+    webView->setBounds (getLocalBounds());
+    webView->goToURL (juce::WebBrowserComponent::getResourceProviderRoot());
+
+    if (processorRef.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
+    {
+        // The standalone window is usually still hidden here; take the keyboard once it shows.
+        webView->grabKeyboardFocus();
+        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<juce::Component> (&*webView)]
+        {
+            if (safe != nullptr && ! safe->hasKeyboardFocus (true))
+                safe->grabKeyboardFocus();
+        });
+    }
+}
