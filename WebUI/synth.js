@@ -1338,7 +1338,7 @@
     const r = svg.getBoundingClientRect();
     const sx = r.width ? r.width / 1000 : 1;
     const sy = r.height ? r.height / 260 : 1;
-    g.setAttribute("transform", `translate(${x.toFixed(2)} ${y.toFixed(2)}) scale(${(1 / sx).toFixed(4)} ${(1 / sy).toFixed(4)}) scale(${Math.min(sx, sy).toFixed(4)})`);
+    g.setAttribute("transform", `translate(${x.toFixed(2)} ${y.toFixed(2)}) scale(${(1 / sx).toFixed(4)} ${(1 / sy).toFixed(4)})`);
   }
   function nodeDrag(g, svg, onStart, onMove, onEnd) {
     let st = null;
