@@ -100,7 +100,7 @@ test("every control of the control table is present and bound", async () => {
     const xy = Array.from(document.querySelectorAll("#xyTargetX option")).map((o) => o.value);
     return { knobs, sliders, groups, toggles, selects, unbound, ids, jacks, xy, n: Object.keys(params).length,
       keys: document.querySelectorAll("#keyboard .wkey").length + "/" + document.querySelectorAll("#keyboard .bkey").length,
-      version: document.getElementById("version").textContent, panic: !!document.getElementById("myrPanicButton") };
+      version: document.getElementById("version").textContent, bridge: typeof window.__myrBridge, running: window.myrtone.RUNNING_IN_PLUGIN, panic: !!document.getElementById("myrPanicButton") };
   });
   assert.deepEqual(r.unbound, []);
   assert.deepEqual(r.ids, []);
@@ -117,6 +117,8 @@ test("every control of the control table is present and bound", async () => {
   assert.equal(r.keys, "33/23");
   assert.equal(r.version, "v0.1.29");
   assert.equal(r.panic, false, "no panic button outside the plug-in");
+  assert.equal(r.running, false);
+  assert.equal(r.bridge, "undefined", "the bridge does nothing without a native side");
 });
 
 test("screenshots at 100 % and 60 %", async () => {
