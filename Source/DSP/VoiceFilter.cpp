@@ -6,6 +6,19 @@ namespace
 {
 // Above half the sample rate the coefficient's tangent changes sign; the cutoff stops just below it.
 constexpr double kMaxCutoffFraction = 0.49;
+
+// tanh through one double-precision exponential: the float result matches std::tanh (float) to rounding and
+// costs a fraction of it. Tiny inputs return themselves, large ones the limit.
+float saturate (float x) noexcept
+{
+    const double ax = std::abs ((double)x);
+    if (ax < 1.0e-8)
+        return x;
+    if (ax > 20.0)
+        return x > 0.0f ? 1.0f : -1.0f;
+    const double e = std::exp (2.0 * (double)x);
+    return (float)((e - 1.0) / (e + 1.0));
+}
 } // namespace
 
 void VoiceFilter::prepare (double sampleRate)
@@ -44,7 +57,7 @@ float VoiceFilter::process (float x, float cutoff) noexcept
     {
         setCutoff (lowpassStage1, cutoff);
         const float lp1 = lowpassStage1.processSample (0, x);
-        const float s = std::tanh (1.4f * lp1) * 0.85f;
+        const float s = saturate (1.4f * lp1) * 0.85f;
         setCutoff (lowpassStage2, cutoff);
         return lowpassStage2.processSample (0, s);
     }

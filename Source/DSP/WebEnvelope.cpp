@@ -12,8 +12,6 @@ float knobFraction (float x) noexcept
     return std::min (x, 10.0f) / 10.0f;
 }
 
-// The shortest stage only guards the division.
-constexpr float kMinStageSeconds = 0.0001f;
 } // namespace
 
 float WebEnvelope::attackSeconds (float x) noexcept
@@ -57,53 +55,4 @@ void WebEnvelope::noteOff() noexcept
     time = 0.0f;
 }
 
-float WebEnvelope::getNextValue() noexcept
-{
-    time += timeStep;
-    switch (stage)
-    {
-    case kAttack:
-    {
-        const float p = std::min (time / std::max (attack, kMinStageSeconds), 1.0f);
-        value = startLevel + (peak - startLevel) * p;
-        if (p >= 1.0f)
-        {
-            stage = kDecay;
-            startLevel = value;
-            time = 0.0f;
-        }
-        break;
-    }
-    case kDecay:
-    {
-        const float target = peak * sustain;
-        const float p = std::min (time / std::max (decay, kMinStageSeconds), 1.0f);
-        value = target + (startLevel - target) * std::exp (-kEnvCurve * p);
-        if (p >= 1.0f)
-        {
-            stage = kSustain;
-            value = target;
-        }
-        break;
-    }
-    case kSustain:
-        value = peak * sustain;
-        break;
-    case kRelease:
-    {
-        const float p = std::min (time / std::max (release, kMinStageSeconds), 1.0f);
-        value = startLevel * std::exp (-kEnvCurve * p);
-        if (p >= 1.0f)
-        {
-            stage = kIdle;
-            value = 0.0f;
-        }
-        break;
-    }
-    default:
-        value = 0.0f;
-        break;
-    }
-    return value;
-}
 } // namespace myr
