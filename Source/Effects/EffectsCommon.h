@@ -1,0 +1,50 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+#include <atomic>
+
+namespace myr
+{
+// Every delay in the chain: the framework's line with linear interpolation, used on its channel 0.
+using EffectDelayLine = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>;
+
+// A raw parameter value; a record that was never filled reads as 0 (every switch off).
+inline float loadParam (const std::atomic<float>* p) noexcept
+{
+    return p != nullptr ? p->load (std::memory_order_relaxed) : 0.0f;
+}
+
+inline bool switchOn (const std::atomic<float>* p) noexcept
+{
+    return loadParam (p) >= 0.5f;
+}
+
+inline int choiceIndex (const std::atomic<float>* p) noexcept
+{
+    return static_cast<int> (loadParam (p));
+}
+
+// Capacity rule of the chain's lines: the product truncated toward zero, plus four samples of headroom.
+inline int lineCapacity (double seconds, double sampleRate) noexcept
+{
+    return static_cast<int> (seconds * sampleRate) + 4;
+}
+
+// Prepares a line for one channel and gives it room for delays of 0..capacity samples (clears it).
+inline void prepareLine (EffectDelayLine& line, double sampleRate, int maxBlockSize, int capacity)
+{
+    line.prepare ({sampleRate, static_cast<juce::uint32> (juce::jmax (1, maxBlockSize)), 1});
+    line.setMaximumDelayInSamples (capacity);
+}
+
+// Gives a biquad a new coefficient set (b0, b1, b2, a0, a1, a2). The framework normalises by a0 and
+// reuses the storage it already holds, so this does not allocate once the filter is a biquad.
+inline void setBiquad (juce::dsp::IIR::Filter<float>& filter, const std::array<float, 6>& c) noexcept
+{
+    *filter.coefficients = c;
+}
+
+inline constexpr std::array<float, 6> passThroughBiquad{1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+} // namespace myr
