@@ -42,7 +42,7 @@ struct DistortionShaper
         case ShaperType::overdrive:
         {
             const float t = gain * u;
-            y = t >= 0.0f ? std::tanh (1.3f * t) : std::tanh (0.75f * t);
+            y = t >= 0.0f ? fastTanh (1.3f * t) : fastTanh (0.75f * t);
             break;
         }
         case ShaperType::fold:
@@ -51,7 +51,7 @@ struct DistortionShaper
         case ShaperType::tube:
         {
             const float t = gain * u;
-            y = t >= 0.0f ? std::tanh (0.9f * t) : 0.92f * std::tanh (1.1f * t);
+            y = t >= 0.0f ? fastTanh (0.9f * t) : 0.92f * fastTanh (1.1f * t);
             break;
         }
         case ShaperType::bitcrush:

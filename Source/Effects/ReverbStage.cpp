@@ -74,12 +74,11 @@ void MasterEffects::processReverbStage (juce::AudioBuffer<float>& buffer, const 
         setBiquad (reverbLowCut[c], lowCoefficients);
         setBiquad (reverbHighCut[c], highCoefficients);
         auto* data = buffer.getWritePointer (c);
+        runBiquad (reverbLowCut[c], data, numSamples);
+        runBiquad (reverbHighCut[c], data, numSamples);
         const auto* dry = dryBuffer.getReadPointer (c);
         for (int j = 0; j < numSamples; ++j)
-        {
-            const float w = reverbHighCut[c].processSample (reverbLowCut[c].processSample (data[j]));
-            data[j] = dry[j] * (1.0f - s.mix) + w * s.mix;
-        }
+            data[j] = dry[j] * (1.0f - s.mix) + data[j] * s.mix;
     }
 }
 } // namespace myr

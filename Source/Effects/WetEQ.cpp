@@ -97,11 +97,22 @@ bool sameShape (const WetEQ::Settings& a, const WetEQ::Settings& b) noexcept
            eq (a.highQ, b.highQ);
 }
 
-void runCascade (juce::dsp::IIR::Filter<float>* filters, int stages, float* data, int numSamples) noexcept
+// Runs both cascades in short slices, alternating stages and channels, so that the processor can
+// overlap the otherwise serial biquad loops; each filter still sees its samples in order.
+void runCascades (juce::dsp::IIR::Filter<float>* left, juce::dsp::IIR::Filter<float>* right, int stages,
+                  float* leftData, float* rightData, int numSamples) noexcept
 {
-    for (int i = 0; i < stages; ++i)
-        for (int j = 0; j < numSamples; ++j)
-            data[j] = filters[i].processSample (data[j]);
+    constexpr int slice = 32;
+    for (int start = 0; start < numSamples; start += slice)
+    {
+        const int len = juce::jmin (slice, numSamples - start);
+        for (int i = 0; i < stages; ++i)
+        {
+            runBiquad (left[i], leftData + start, len);
+            if (rightData != nullptr)
+                runBiquad (right[i], rightData + start, len);
+        }
+    }
 }
 } // namespace
 
@@ -207,8 +218,7 @@ void WetEQ::process (juce::AudioBuffer<float>& buffer) noexcept
     if (!current.enabled || numSamples < 1 || buffer.getNumChannels() < 1)
         return;
 
-    runCascade (filtersL, activeStages, buffer.getWritePointer (0), numSamples);
-    if (buffer.getNumChannels() >= 2)
-        runCascade (filtersR, activeStages, buffer.getWritePointer (1), numSamples);
+    runCascades (filtersL, filtersR, activeStages, buffer.getWritePointer (0),
+                 buffer.getNumChannels() >= 2 ? buffer.getWritePointer (1) : nullptr, numSamples);
 }
 } // namespace myr
