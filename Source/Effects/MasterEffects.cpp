@@ -97,6 +97,17 @@ void MasterEffects::processSampleStage (juce::AudioBuffer<float>& buffer, int n,
 {
     const int numSamples = buffer.getNumSamples();
 
+    if (!(dist.on || delay.on || mod.chorusOn || mod.flangerOn))
+    {
+        // Nothing touches the samples; only the LFOs move on.
+        for (int i = 0; i < numSamples; ++i)
+        {
+            chorusPhase = advancePhase (chorusPhase, mod.chorusIncrement);
+            flangerPhase = advancePhase (flangerPhase, mod.flangerIncrement);
+        }
+        return;
+    }
+
     for (int c = 0; c < n; ++c)
         delayLines[c].setDelay (juce::jmin (delay.delaySamples, (float)delayLines[c].getMaximumDelayInSamples()));
 
