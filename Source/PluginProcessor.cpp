@@ -11,6 +11,8 @@ constexpr float unisonDetuneCents[6] = { -15.0f, -9.0f, -3.0f, 3.0f, 9.0f, 15.0f
 constexpr int unisonVoiceCount = 6;
 // The note stack never needs more room than this; reserving it keeps the audio thread from allocating.
 constexpr size_t noteStackCapacity = 1024;
+// +40 dBFS.
+constexpr float outputCeiling = 100.0f;
 } // namespace
 
 std::function<juce::AudioProcessorEditor* (MyrtoneAudioProcessor&)> MyrtoneAudioProcessor::editorFactory;
@@ -327,6 +329,12 @@ void MyrtoneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         voices[i].render (buffer, 0, numSamples, voiceParams, lfo1, lfo2, mask, &monitors, nullptr);
 
     masterEffects.process (buffer, masterEffectsParams);
+
+    // A safety net, not a limiter: extreme settings (resonance 28 high-pass, a stack of amplifier cables,
+    // +6 dB) can drive a voice far past full scale; nothing above +40 dBFS ever reaches the host.
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        juce::FloatVectorOperations::clip (buffer.getWritePointer (ch), buffer.getReadPointer (ch), -outputCeiling,
+                                           outputCeiling, numSamples);
 }
 
 void MyrtoneAudioProcessor::handleNoteOn (int noteNumber, float velocity, VoiceMode mode, float glideSeconds)

@@ -298,7 +298,7 @@ int run (const juce::StringArray& args)
     proc.setPlayConfigDetails (0, 2, options.rate, options.block);
     proc.prepareToPlay (options.rate, options.block);
 
-    juce::AudioBuffer<float> output (2, (int) juce::jmax<juce::int64> (1, totalSamples));
+    juce::AudioBuffer<float> output (2, (int) std::max<juce::int64> (1, totalSamples));
     output.clear();
     juce::AudioBuffer<float> block (2, options.block);
     juce::MidiBuffer blockMidi;
@@ -306,7 +306,7 @@ int run (const juce::StringArray& args)
 
     for (juce::int64 pos = 0; pos < totalSamples; pos += options.block)
     {
-        const int n = (int) juce::jmin<juce::int64> (options.block, totalSamples - pos);
+        const int n = (int) std::min<juce::int64> (options.block, totalSamples - pos);
         block.setSize (2, n, false, false, true);
         blockMidi.clear();
         blockMidi.addEvents (events, (int) pos, n, -(int) pos);
