@@ -1,7 +1,7 @@
 // One voice at the default and at the heaviest setting, and the whole processor with eight heavy voices.
 // Each reports ns per sample and the real-time factor (seconds of audio per second of CPU).
 
-#include "PluginProcessor.h"
+#include "BenchSupport.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -11,24 +11,7 @@
 
 namespace
 {
-constexpr double kRate = 48000.0;
-constexpr int kBlock = 512;
-constexpr int kRetriggerBlocks = 48; // about half a second: the envelopes keep moving
-
-void reportPerSample (benchmark::State& state, int samplesPerIteration)
-{
-    using benchmark::Counter;
-    state.counters["ns_per_sample"] =
-        Counter (samplesPerIteration * 1e-9, Counter::kIsIterationInvariantRate | Counter::kInvert);
-    state.counters["realtime_x"] = Counter (samplesPerIteration / kRate, Counter::kIsIterationInvariantRate);
-}
-
-// 16 + 16 unison copies, low-pass at full resonance with a moving envelope, FM, sync, pitch envelope, noise.
-const std::map<juce::String, float> heaviestPatch {
-    { "osc1Voices", 16.0f },  { "osc2Voices", 16.0f }, { "mixOsc2", 7.0f },         { "filterCutoff", 2000.0f },
-    { "filterResonance", 10.0f }, { "filterMode", 0.0f }, { "fmAmount", 5.0f },     { "osc2Sync", 1.0f },
-    { "pitchEnvOn", 1.0f },   { "mixNoise", 5.0f },    { "mixSub", 5.0f },          { "ringModMix", 5.0f },
-};
+using namespace myr::bench;
 
 // The voice's own parameter values for the voice-level benchmarks, at the instrument's defaults.
 struct VoiceValues
@@ -86,34 +69,14 @@ void BM_ProcessorEightHeaviestPolyVoices (benchmark::State& state)
 {
     juce::ScopedJuceInitialiser_GUI juce;
     MyrtoneAudioProcessor processor;
-    auto set = [&processor] (const juce::String& id, float value)
-    {
-        auto* parameter = processor.valueTreeState.getParameter (id);
-        parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
-    };
-    for (const auto& [id, value] : heaviestPatch)
-        set (id, value);
-    set ("voiceMode", 0.0f); // Poly
-    processor.setPlayConfigDetails (0, 2, kRate, kBlock);
-    processor.prepareToPlay (kRate, kBlock);
-
-    juce::AudioBuffer<float> buffer (2, kBlock);
-    juce::MidiBuffer chord, none;
-    for (int note : { 48, 52, 55, 59, 62, 65, 69, 72 })
-        chord.addEvent (juce::MidiMessage::noteOn (1, note, 0.8f), 0);
-    int block = 0;
-    for (auto _ : state)
-    {
-        // Eight keys, re-struck every half second so every voice's envelopes keep moving.
-        juce::MidiBuffer midi = block++ % kRetriggerBlocks == 0 ? chord : none;
-        processor.processBlock (buffer, midi);
-        benchmark::DoNotOptimize (buffer.getReadPointer (0));
-    }
+    setParameters (processor, heaviestPatch);
+    setParameters (processor, { { "voiceMode", 0.0f } }); // Poly
+    // Eight keys, re-struck every half second so every voice's envelopes keep moving.
+    runProcessor (state, processor, { 48, 52, 55, 59, 62, 65, 69, 72 });
     int sounding = 0;
     for (const auto& v : processor.voices)
         sounding += v.active ? 1 : 0;
     state.counters["voices"] = sounding;
-    reportPerSample (state, kBlock);
 }
 } // namespace
 
