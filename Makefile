@@ -31,10 +31,16 @@ test-engine: test-deps configure
 	cmake --build $(BUILD) -j$(JOBS)
 	ctest --test-dir $(BUILD) --output-on-failure -j$(JOBS)
 
+# The engine tests again under the address and undefined-behaviour sanitisers, plus a short fuzzing run.
+test-asan: test-deps
+	cmake --preset asan >/dev/null
+	cmake --build build/asan -j$(JOBS) --target myrtone-tests myrtone-fuzz-state
+	ctest --test-dir build/asan --output-on-failure -E '^(render-tool|lv2-bundle|editor)'
+
 test-web: test-deps
 	@if [ -f scripts/test-web.sh ]; then bash scripts/test-web.sh; fi
 
-test: test-engine test-web
+test: test-engine test-asan test-web
 
 clean:
 	rm -rf build

@@ -11,6 +11,8 @@ constexpr float unisonDetuneCents[6] = { -15.0f, -9.0f, -3.0f, 3.0f, 9.0f, 15.0f
 constexpr int unisonVoiceCount = 6;
 // The note stack never needs more room than this; reserving it keeps the audio thread from allocating.
 constexpr size_t noteStackCapacity = 1024;
+// +40 dBFS.
+constexpr float outputCeiling = 100.0f;
 } // namespace
 
 std::function<juce::AudioProcessorEditor* (MyrtoneAudioProcessor&)> MyrtoneAudioProcessor::editorFactory;
@@ -20,8 +22,7 @@ MyrtoneAudioProcessor::MyrtoneAudioProcessor()
       valueTreeState (*this, nullptr, "PARAMETERS", createParameterLayout())
 {
     noteStack.reserve (noteStackCapacity);
-    arpRandom.setSeedRandomly();
-    lfoRandom.setSeedRandomly();
+    lfos.random.setSeedRandomly();
     resolveParameterPointers();
 }
 
@@ -168,23 +169,72 @@ void MyrtoneAudioProcessor::resolveParameterPointers()
 
 void MyrtoneAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
+    // Kept here too: a caller may prepare without telling the base class its play configuration.
+    currentSampleRate = sampleRate;
     for (auto& voice : voices)
         voice.prepare (sampleRate);
 
     masterEffects.prepare (sampleRate, samplesPerBlock);
 
-    const auto blockSize = (size_t) juce::jmax (0, samplesPerBlock);
-    lfo1Buffer.resize (blockSize);
-    lfo2Buffer.resize (blockSize);
+    lfos.prepare (samplesPerBlock);
+    resizeMonitorBuffers (samplesPerBlock);
+}
+
+void MyrtoneAudioProcessor::resizeMonitorBuffers (int numSamples)
+{
     for (auto& b : monitorBuffers)
-        b.resize (blockSize);
+        b.resize ((size_t) juce::jmax (0, numSamples));
+}
+
+bool MyrtoneAudioProcessor::connectPatch (const juce::String& source, const juce::String& target)
+{
+    return myr::connectPatch (patchRoutingMask, source, target);
+}
+
+bool MyrtoneAudioProcessor::disconnectPatch (const juce::String& source, const juce::String& target)
+{
+    return myr::disconnectPatch (patchRoutingMask, source, target);
 }
 
 void MyrtoneAudioProcessor::reset()
 {
     for (auto& voice : voices)
         voice.kill();
+    arpeggiator.notesHeld = false;
     noteStack.clear();
+}
+
+myr::Arpeggiator::Settings MyrtoneAudioProcessor::readArpSettings() const
+{
+    myr::Arpeggiator::Settings s;
+    s.mode = (int) perf.arpMode->load();
+    s.rate = perf.arpRate->load();
+    s.sync = perf.arpSync->load() >= 0.5f;
+    s.division = perf.arpDivision->load();
+    s.octaves = (int) perf.arpOctaves->load();
+    s.swing = perf.arpSwing->load();
+    s.gate = perf.arpGate->load();
+    s.bpm = perf.bpm->load();
+    return s;
+}
+
+myr::Lfos::Settings MyrtoneAudioProcessor::readLfoSettings() const
+{
+    myr::Lfos::Settings s;
+    s.rate[0] = perf.lfo1Rate->load();
+    s.rate[1] = perf.lfo2Rate->load();
+    s.shape[0] = (int) perf.lfo1Shape->load();
+    s.shape[1] = (int) perf.lfo2Shape->load();
+    s.amount[0] = perf.lfo1Amount->load();
+    s.amount[1] = perf.lfo2Amount->load();
+    s.division[0] = perf.lfo1Division->load();
+    s.division[1] = perf.lfo2Division->load();
+    s.modWheelLink[0] = perf.lfo1ModWheelLink->load() >= 0.5f;
+    s.modWheelLink[1] = perf.lfo2ModWheelLink->load() >= 0.5f;
+    s.sync = perf.modSync->load() >= 0.5f;
+    s.modWheel = perf.modWheel->load();
+    s.bpm = perf.bpm->load();
+    return s;
 }
 
 bool MyrtoneAudioProcessor::isBusesLayoutSupported (const BusesLayout& layouts) const
@@ -202,11 +252,14 @@ void MyrtoneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     {
         for (auto& voice : voices)
             voice.kill();
+        arpeggiator.arpHeldNotes.clear();
+        arpeggiator.notesHeld = false;
         noteStack.clear();
     }
 
     keyboardState.processNextMidiBuffer (midiMessages, 0, numSamples, true);
 
+    const bool arpOn = perf.arpOn->load() >= 0.5f;
     const int modeIndex = (int) perf.voiceMode->load();
     const auto mode = modeIndex == 0 ? VoiceMode::poly : modeIndex == 1 ? VoiceMode::unison : VoiceMode::mono;
     const float glideAmount = perf.glide->load() / 10.0f;
@@ -223,7 +276,10 @@ void MyrtoneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
 
         if (status == 0x90 && data2 > 0)
         {
-            handleNoteOn (data1, (float) data2 * (1.0f / 127.0f), mode, glideSeconds);
+            if (arpOn)
+                arpeggiator.addHeldNote (data1);
+            else
+                handleNoteOn (data1, (float) data2 * (1.0f / 127.0f), mode, glideSeconds);
         }
         else if (status == 0xe0)
         {
@@ -232,7 +288,10 @@ void MyrtoneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         }
         else if (status == 0x80 || status == 0x90)
         {
-            handleNoteOff (data1, mode, glideSeconds);
+            if (arpOn)
+                arpeggiator.removeHeldNote (data1);
+            else
+                handleNoteOff (data1, mode, glideSeconds);
         }
         else if (status == 0xb0 && (data1 == 120 || data1 == 123))
         {
@@ -243,14 +302,23 @@ void MyrtoneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
                 else
                     voice.release();
             }
+            arpeggiator.arpHeldNotes.clear();
             noteStack.clear();
         }
     }
 
+    if (arpOn)
+        arpeggiator.process (readArpSettings(), currentSampleRate, numSamples, voices[0], voiceParams);
+    else
+        arpeggiator.notesHeld = false;
+
+    lfos.process (readLfoSettings(), currentSampleRate, numSamples);
+    resizeMonitorBuffers (numSamples);
+
     const auto mask = (uint64_t) patchRoutingMask.load();
     const bool modulationOn = perf.modOn->load() >= 0.5f;
-    const float* lfo1 = modulationOn ? lfo1Buffer.data() : nullptr;
-    const float* lfo2 = modulationOn ? lfo2Buffer.data() : nullptr;
+    const float* lfo1 = modulationOn ? lfos.buffer[0].data() : nullptr;
+    const float* lfo2 = modulationOn ? lfos.buffer[1].data() : nullptr;
 
     myr::VoiceMonitorBuffers monitors { monitorBuffers[0].data(), monitorBuffers[1].data(),
                                         monitorBuffers[2].data(), monitorBuffers[3].data(),
@@ -261,6 +329,12 @@ void MyrtoneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
         voices[i].render (buffer, 0, numSamples, voiceParams, lfo1, lfo2, mask, &monitors, nullptr);
 
     masterEffects.process (buffer, masterEffectsParams);
+
+    // A safety net, not a limiter: extreme settings (resonance 28 high-pass, a stack of amplifier cables,
+    // +6 dB) can drive a voice far past full scale; nothing above +40 dBFS ever reaches the host.
+    for (int ch = 0; ch < buffer.getNumChannels(); ++ch)
+        juce::FloatVectorOperations::clip (buffer.getWritePointer (ch), buffer.getReadPointer (ch), -outputCeiling,
+                                           outputCeiling, numSamples);
 }
 
 void MyrtoneAudioProcessor::handleNoteOn (int noteNumber, float velocity, VoiceMode mode, float glideSeconds)

@@ -2,6 +2,9 @@
 
 #include "DSP/Voice.h"
 #include "Effects/MasterEffects.h"
+#include "Engine/Arpeggiator.h"
+#include "Engine/Lfos.h"
+#include "Engine/PatchBay.h"
 #include "Engine/VoiceMonitorBuffers.h"
 #include "Update/UpdateCheck.h"
 
@@ -58,7 +61,16 @@ public:
     myr::MasterEffects masterEffects;
     myr::MasterEffectsParams masterEffectsParams;
 
-    // Performance state: note handling, panic and pitch wheel.
+    // Patch cables by patch-bay name; unrecognised names change nothing.
+    bool connectPatch (const juce::String& source, const juce::String& target);
+    bool disconnectPatch (const juce::String& source, const juce::String& target);
+    void clearPatches() { patchRoutingMask.store (0); }
+    juce::Array<myr::PatchCable> getPatchConnections() const { return myr::listPatches (patchRoutingMask.load()); }
+
+    void resizeMonitorBuffers (int numSamples);
+
+    // Performance state: arpeggiator, note handling, panic, pitch wheel, LFOs.
+    myr::Arpeggiator arpeggiator;
     std::vector<int> noteStack;
     std::atomic<bool> panicRequested { false };
     std::atomic<float> midiPitchBend { 0.0f };
@@ -111,10 +123,17 @@ private:
     void handleNoteOn (int noteNumber, float velocity, VoiceMode mode, float glideSeconds);
     void handleNoteOff (int noteNumber, VoiceMode mode, float glideSeconds);
 
+    myr::Arpeggiator::Settings readArpSettings() const;
+    myr::Lfos::Settings readLfoSettings() const;
+
     PerformanceParams perf;
-    std::vector<float> lfo1Buffer, lfo2Buffer;
+    double currentSampleRate = 44100.0;
+
+public:
+    myr::Lfos lfos;
     std::array<std::vector<float>, 8> monitorBuffers;
-    juce::Random arpRandom, lfoRandom;
+
+private:
     // Last member: detaches running checks before the update members above are destroyed.
     myr::UpdateCheckGuard updateGuard { updateCheckRunning, availableUpdate, updateLock };
 

@@ -11,8 +11,9 @@ pkgs=(build-essential cmake pkg-config dpkg-dev ccache
       libglu1-mesa-dev mesa-common-dev zlib1g-dev libpng-dev libjpeg-dev
       xvfb xauth)
 if [ "$what" = test ]; then
-    pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev lilv-utils clang libclang-rt-14-dev
-           chromium x11-utils xdotool imagemagick)
+    pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev lilv-utils liblilv-dev lv2-dev clang libclang-rt-14-dev
+           chromium x11-utils xdotool imagemagick
+           python3-pil ffmpeg fonts-dseg fonts-dejavu-core)
     command -v node >/dev/null 2>&1 || pkgs+=(nodejs)
     command -v npm >/dev/null 2>&1 || pkgs+=(npm)
 fi

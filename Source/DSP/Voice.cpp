@@ -1,25 +1,89 @@
 #include "Voice.h"
 
+#include "VoiceBlockSettings.h"
+#include "VoicePatchInputs.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace myr
 {
-void Voice::prepare (double newSampleRate) { sampleRate = newSampleRate; }
-
-void Voice::noteOn (int midiNote, float vel, const VoiceParams&, float detuneCents)
+namespace
 {
-    active = true;
-    gate = true;
-    note = midiNote;
-    velocity = vel;
-    currentFrequency = targetFrequency
-        = (float) (440.0 * std::pow (2.0, (midiNote - 69) / 12.0) * std::pow (2.0, detuneCents / 1200.0));
-    glideStep = 0.0f;
-    glideSamplesLeft = 0;
+bool isOn (const std::atomic<float>* p) noexcept
+{
+    return p->load() >= 0.5f;
 }
 
-void Voice::release() { gate = false; }
+float noteFrequency (int midiNote) noexcept
+{
+    return (float)(440.0 * std::pow (2.0, (midiNote - 69) / 12.0));
+}
 
+void fillTap (float* tap, int numSamples, float value) noexcept
+{
+    if (tap != nullptr)
+        std::fill (tap, tap + numSamples, value);
+}
+
+void writeTap (float* tap, int sample, float value) noexcept
+{
+    if (tap != nullptr)
+        tap[sample] = value;
+}
+
+float readTap (const float* tap, int sample, float ownValue) noexcept
+{
+    return tap != nullptr ? tap[sample] : ownValue;
+}
+
+// The filter envelope opens the cutoff by up to this many Hz at full velocity, and a patch unit by 3000 Hz.
+constexpr float kFilterEnvRange = 6000.0f;
+constexpr float kCutoffPerPatchUnit = 3000.0f;
+constexpr float kHzPerPatchUnit = 8.0f;
+constexpr float kVcaPerPatchUnit = 0.3f;
+constexpr float kFmHzPerUnit = 200.0f;
+constexpr float kTriggerSeconds = 0.05f;
+} // namespace
+
+void Voice::prepare (double newSampleRate)
+{
+    sampleRate = newSampleRate;
+    units.prepare (newSampleRate);
+    for (auto* env : {&ampEnv, &filterEnv, &pitchEnv})
+        env->prepare (newSampleRate);
+    filter.prepare (newSampleRate);
+}
+
+void Voice::noteOn (int midiNote, float vel, const VoiceParams& params, float detuneCents)
+{
+    note = midiNote;
+    active = true;
+    gate = true;
+    currentFrequency = targetFrequency = noteFrequency (midiNote) * exp2f (detuneCents / 1200.0f);
+    glideStep = 0.0f;
+    glideSamplesLeft = 0;
+    velocity = vel;
+    triggerLevel = 1.0f;
+    units.resetPhases();
+
+    // Each envelope starts its attack from wherever it is, so a re-triggered voice does not jump.
+    ampEnv.trigger (params.envAttack->load(), params.envDecay->load(), params.envSustain->load(),
+                    params.envRelease->load(), vel);
+    filterEnv.trigger (params.filterEnvAttack->load(), params.filterEnvDecay->load(), params.filterEnvSustain->load(),
+                       params.filterEnvRelease->load(), vel);
+    pitchEnv.trigger (params.pitchEnvAttack->load(), params.pitchEnvDecay->load(), params.pitchEnvSustain->load(),
+                      params.pitchEnvRelease->load(), vel);
+}
+
+void Voice::release()
+{
+    gate = false;
+    for (auto* env : {&ampEnv, &filterEnv, &pitchEnv})
+        env->noteOff();
+}
+
+// A hard stop: the envelopes keep their stage and value, and the next note starts from there.
 void Voice::kill()
 {
     active = false;
@@ -30,11 +94,11 @@ void Voice::kill()
 void Voice::glideTo (int midiNote, float ratio, float glideSeconds)
 {
     note = midiNote;
-    targetFrequency = (float) (440.0 * std::pow (2.0, (midiNote - 69) / 12.0)) * ratio;
+    targetFrequency = noteFrequency (midiNote) * ratio;
     if (glideSeconds > 0.0f)
     {
-        glideSamplesLeft = std::max (1, (int) (glideSeconds * sampleRate));
-        glideStep = (targetFrequency - currentFrequency) / (float) glideSamplesLeft;
+        glideSamplesLeft = std::max (1, (int)(glideSeconds * sampleRate));
+        glideStep = (targetFrequency - currentFrequency) / (float)glideSamplesLeft;
     }
     else
     {
@@ -44,8 +108,160 @@ void Voice::glideTo (int midiNote, float ratio, float glideSeconds)
     }
 }
 
-void Voice::render (juce::AudioBuffer<float>&, int, int, const VoiceParams&, const float*, const float*, uint64_t,
-                    const VoiceMonitorBuffers*, VoiceMonitorBuffers*)
+void Voice::render (juce::AudioBuffer<float>& buffer, int startSample, int numSamples, const VoiceParams& params,
+                    const float* lfo1, const float* lfo2, uint64_t routingMask, const VoiceMonitorBuffers* monitorIn,
+                    VoiceMonitorBuffers* monitorOut)
 {
+    if (numSamples <= 0)
+        return;
+    if (!active)
+    {
+        if (monitorOut != nullptr)
+            writeIdleMonitorTaps (*monitorOut, numSamples);
+        return;
+    }
+
+    const auto s = VoiceBlockSettings::read (params, sampleRate);
+    if (s.filterOn)
+        filter.setup (s.filterMode, s.filterResonance);
+    const auto patch = VoicePatchInputs::decode (routingMask);
+    const float triggerStep = (float)(1.0 / (kTriggerSeconds * sampleRate));
+
+    float* out0 = buffer.getWritePointer (0, startSample);
+    float* out1 = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1, startSample) : nullptr;
+
+    alignas (16) float osc1Out[OscillatorUnits::kUnitsPerOscillator];
+    alignas (16) float osc2Out[OscillatorUnits::kUnitsPerOscillator];
+    const float subIncrementPerHz = 1.0f;
+    float sources[numPatchSources]{};
+    float u[numPatchTargets]{};
+
+    for (int j = 0; j < numSamples; ++j)
+    {
+        // Patch sources are taken before anything in this sample moves.
+        if (patch.anyCable)
+        {
+            gatherPatchSources (sources, j, lfo1, lfo2, monitorIn);
+            for (int t = 0; t < numPatchTargets; ++t)
+                if (patch.any[t])
+                    u[t] = patch.sum (t, sources);
+        }
+
+        if (glideSamplesLeft > 0)
+        {
+            currentFrequency += glideStep;
+            if (--glideSamplesLeft == 0)
+                currentFrequency = targetFrequency;
+        }
+
+        // The pitch envelope peaks at the velocity: up to an octave.
+        const float pitchEnvValue = pitchEnv.getNextValue();
+        const float pitchFactor = isOn (params.pitchEnvOn) ? exp2f (pitchEnvValue) : 1.0f;
+        const float f1Base = s.osc1Ratio * currentFrequency;
+        float f1 = f1Base * pitchFactor;
+        if (patch.any[VoicePatchInputs::pitch1])
+            f1 += kHzPerPatchUnit * u[VoicePatchInputs::pitch1];
+        float f2 = s.osc2Ratio * currentFrequency * pitchFactor;
+        if (patch.any[VoicePatchInputs::pitch2])
+            f2 += kHzPerPatchUnit * u[VoicePatchInputs::pitch2];
+        // The sub follows oscillator 1's tuning and the pitch envelope, not its unison, patch term or FM.
+        const float subIncrement = (float)(s.subRatio * f1Base * pitchFactor / units.sampleRate);
+
+        renderUnits (s.osc1Shape, units, OscillatorUnits::kOsc1First, s.osc1Units, f1, s.osc1IncrementPerHz, osc1Out);
+        if (isOn (params.osc2Sync) && units.wrapped[OscillatorUnits::kOsc1First])
+            std::fill_n (units.phase + OscillatorUnits::kOsc2First, OscillatorUnits::kUnitsPerOscillator, 0.0f);
+        const float fmAmount = params.fmAmount->load();
+        if (fmAmount > 0.0f)
+            f2 += osc1Out[0] * fmAmount * kFmHzPerUnit;
+        renderUnits (s.osc2Shape, units, OscillatorUnits::kOsc2First, s.osc2Units, f2, s.osc2IncrementPerHz, osc2Out);
+        renderUnits (s.subShape, units, OscillatorUnits::kSub, 1, subIncrement, &subIncrementPerHz, &lastSub);
+        lastNoise = noise.next (s.noiseColour);
+
+        float sum1 = 0.0f;
+        for (int k = 0; k < s.osc1Units; ++k)
+            sum1 += osc1Out[k];
+        float sum2 = 0.0f;
+        for (int k = 0; k < s.osc2Units; ++k)
+            sum2 += osc2Out[k];
+        lastOsc1 = s.osc1Gain * sum1;
+        lastOsc2 = s.osc2Gain * sum2;
+
+        float mix = lastOsc2 * s.osc2Level + lastOsc1 * s.osc1Level + lastSub * s.subLevel + lastNoise * s.noiseLevel;
+        // The ring modulator ignores the mixer levels and switches.
+        const float ring = params.ringModMix->load() / 10.0f;
+        if (ring > 0.0f)
+            mix += lastOsc1 * lastOsc2 * ring;
+        if (patch.any[VoicePatchInputs::mix])
+            mix += u[VoicePatchInputs::mix];
+
+        // The filter envelope runs whether or not the filter is on (EG_OUT keeps moving).
+        const float knobCutoff = params.filterCutoff->load();
+        const float filterEnvValue = filterEnv.getNextValue();
+        float cutoff = knobCutoff + filterEnvValue * kFilterEnvRange * envReach (knobCutoff);
+        if (patch.any[VoicePatchInputs::cutoff])
+            cutoff += kCutoffPerPatchUnit * u[VoicePatchInputs::cutoff];
+        cutoff = std::clamp (cutoff, 20.0f, 20000.0f);
+        const float filtered = s.filterOn ? filter.process (mix, cutoff) : mix;
+
+        // A negative amplifier sum silences the voice instead of inverting it.
+        float amp = ampEnv.getNextValue();
+        if (patch.any[VoicePatchInputs::amplifier])
+            amp = std::max (0.0f, amp + u[VoicePatchInputs::amplifier] * kVcaPerPatchUnit);
+
+        const float y = filtered * s.masterGain * amp;
+        out0[j] += y;
+        if (out1 != nullptr)
+            out1[j] += y;
+
+        if (monitorOut != nullptr)
+            writeMonitorTaps (*monitorOut, j);
+        triggerLevel = std::max (triggerLevel - triggerStep, 0.0f);
+    }
+
+    // The voice ends with the block in which its amplitude release finished.
+    if (ampEnv.isIdle())
+        active = false;
+}
+
+void Voice::gatherPatchSources (float* values, int j, const float* lfo1, const float* lfo2,
+                                const VoiceMonitorBuffers* monitorIn) const noexcept
+{
+    values[0] = lfo1 != nullptr ? lfo1[j] : 0.0f;
+    values[1] = lfo2 != nullptr ? lfo2[j] : 0.0f;
+    values[2] = ampEnv.isIdle() ? 0.0f : ampEnv.value;
+    values[3] = filterEnv.isIdle() ? 0.0f : filterEnv.value;
+
+    const float own[8] = {lastOsc1,           lastOsc2,     lastSub,  lastNoise,
+                          gate ? 1.0f : 0.0f, triggerLevel, velocity, keyboardValue()};
+    if (monitorIn == nullptr)
+    {
+        std::copy (own, own + 8, values + 4);
+        return;
+    }
+    // Voices 1 to 7 follow voice 0's oscillators, noise and note.
+    const float* const taps[8] = {monitorIn->osc1, monitorIn->osc2, monitorIn->sub, monitorIn->noise,
+                                  monitorIn->gate, monitorIn->trig, monitorIn->vel, monitorIn->kybd};
+    for (int i = 0; i < 8; ++i)
+        values[4 + i] = readTap (taps[i], j, own[i]);
+}
+
+void Voice::writeMonitorTaps (VoiceMonitorBuffers& taps, int j) const noexcept
+{
+    writeTap (taps.osc1, j, lastOsc1);
+    writeTap (taps.osc2, j, lastOsc2);
+    writeTap (taps.sub, j, lastSub);
+    writeTap (taps.noise, j, lastNoise);
+    writeTap (taps.gate, j, gate ? 1.0f : 0.0f);
+    writeTap (taps.trig, j, triggerLevel);
+    writeTap (taps.vel, j, velocity);
+    writeTap (taps.kybd, j, keyboardValue());
+}
+
+void Voice::writeIdleMonitorTaps (VoiceMonitorBuffers& taps, int numSamples) const noexcept
+{
+    for (float* tap : {taps.osc1, taps.osc2, taps.sub, taps.noise, taps.gate, taps.trig})
+        fillTap (tap, numSamples, 0.0f);
+    fillTap (taps.vel, numSamples, velocity);
+    fillTap (taps.kybd, numSamples, keyboardValue());
 }
 } // namespace myr

@@ -1,7 +1,11 @@
 #pragma once
 
 #include "../Engine/VoiceMonitorBuffers.h"
+#include "NoiseGenerator.h"
+#include "OscillatorUnits.h"
+#include "VoiceFilter.h"
 #include "VoiceParams.h"
+#include "WebEnvelope.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
@@ -9,7 +13,11 @@
 
 namespace myr
 {
-// One voice of the instrument. (Shell: the sound sources, envelopes and filter follow.)
+struct VoiceBlockSettings;
+struct VoicePatchInputs;
+
+// One voice of the instrument: two unison oscillators with sync, FM and ring modulation, a sub oscillator
+// and noise, the mixer, the filter and the amplifier. Mono, added to both output channels.
 class Voice
 {
 public:
@@ -31,5 +39,24 @@ public:
     float glideStep = 0.0f;
     int glideSamplesLeft = 0;
     float velocity = 0.0f;
+    float triggerLevel = 0.0f; // the TRIG source: 1 at note-on, falling to 0 in 50 ms
+
+    // The most recent OSC1, OSC2, SUB and NOISE samples, lent to the patch bay.
+    float lastOsc1 = 0.0f;
+    float lastOsc2 = 0.0f;
+    float lastSub = 0.0f;
+    float lastNoise = 0.0f;
+
+    OscillatorUnits units;
+    NoiseGenerator noise;
+    WebEnvelope ampEnv, filterEnv, pitchEnv;
+    VoiceFilter filter;
+
+private:
+    void gatherPatchSources (float* values, int sample, const float* lfo1, const float* lfo2,
+                             const VoiceMonitorBuffers* monitorIn) const noexcept;
+    void writeMonitorTaps (VoiceMonitorBuffers& taps, int sample) const noexcept;
+    void writeIdleMonitorTaps (VoiceMonitorBuffers& taps, int numSamples) const noexcept;
+    float keyboardValue() const noexcept { return (float)(note - 60) / 24.0f; }
 };
 } // namespace myr

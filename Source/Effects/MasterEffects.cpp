@@ -2,7 +2,144 @@
 
 namespace myr
 {
-void MasterEffects::prepare (double newSampleRate, int) { sampleRate = newSampleRate; }
+MasterEffects::MasterEffects()
+{
+    // Usable before the first prepare: lines get their channel, filters become biquads.
+    for (int c = 0; c < 2; ++c)
+    {
+        for (auto* line : {&delayLines[c], &chorusLinesA[c], &chorusLinesB[c], &flangerLines[c], &preDelayLines[c]})
+            line->prepare ({sampleRate, 512, 1});
+        distFilters[c].prepare ({sampleRate, 512, 1});
+        for (auto* filter : {&toneFilters[c], &reverbLowCut[c], &reverbHighCut[c]})
+            setBiquad (*filter, passThroughBiquad);
+    }
+}
 
-void MasterEffects::process (juce::AudioBuffer<float>&, const MasterEffectsParams&) {}
+void MasterEffects::prepare (double newSampleRate, int maxBlockSize)
+{
+    sampleRate = newSampleRate;
+    eq.prepare (newSampleRate);
+
+    const juce::dsp::ProcessSpec mono{newSampleRate, static_cast<juce::uint32> (juce::jmax (1, maxBlockSize)), 1};
+    for (int c = 0; c < 2; ++c)
+    {
+        toneFilters[c].reset();
+        distFilters[c].prepare (mono);
+        prepareLine (delayLines[c], newSampleRate, maxBlockSize, lineCapacity (2.0, newSampleRate));
+        prepareLine (chorusLinesA[c], newSampleRate, maxBlockSize, lineCapacity (0.05, newSampleRate));
+        prepareLine (chorusLinesB[c], newSampleRate, maxBlockSize, lineCapacity (0.05, newSampleRate));
+        prepareLine (flangerLines[c], newSampleRate, maxBlockSize, lineCapacity (0.02, newSampleRate));
+        prepareLine (preDelayLines[c], newSampleRate, maxBlockSize, lineCapacity (0.25, newSampleRate));
+        reverbLowCut[c].reset();
+        reverbHighCut[c].reset();
+    }
+
+    dryBuffer.setSize (2, juce::jmax (0, maxBlockSize), false, false, true);
+    reverb.prepare ({newSampleRate, mono.maximumBlockSize, 2});
+}
+
+void MasterEffects::process (juce::AudioBuffer<float>& buffer, const MasterEffectsParams& params) noexcept
+{
+    const int numChannels = buffer.getNumChannels();
+    const int numSamples = buffer.getNumSamples();
+    const int n = juce::jmin (numChannels, 2);
+
+    // Block settings, every block whatever the switches say.
+    eq.update (params);
+
+    const auto dist = DistortionSettings::read (params, sampleRate);
+    for (int c = 0; c < n; ++c)
+    {
+        setBiquad (toneFilters[c], dist.tone);
+        if (dist.filterOn)
+            dist.applyFilterSettings (distFilters[c]);
+    }
+
+    const auto delay = DelaySettings::read (params, sampleRate);
+    const auto mod = ModulationSettings::read (params, sampleRate);
+    const auto reverbSettings = ReverbSettings::read (params);
+    reverb.setParameters (reverbSettings.reverb);
+
+    if (n >= 1 && numSamples >= 1)
+        processSampleStage (buffer, n, dist, delay, mod);
+
+    if (reverbSettings.on)
+        processReverbStage (buffer, reverbSettings);
+
+    eq.process (buffer);
+}
+
+void MasterEffects::computeModulation (int numSamples, const ModulationSettings& mod) noexcept
+{
+    const auto sr = (float)sampleRate;
+    const auto maxChorusA = (float)chorusLinesA[0].getMaximumDelayInSamples();
+    const auto maxChorusB = (float)chorusLinesB[0].getMaximumDelayInSamples();
+    const auto maxFlanger = (float)flangerLines[0].getMaximumDelayInSamples();
+
+    // The phases run whether or not their effect is on.
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (mod.chorusOn)
+        {
+            chorusDelayA[i] = modulatedDelay (mod.chorusDepthSeconds, std::sin (chorusPhase), 0.012f, sr, maxChorusA);
+            chorusDelayB[i] = modulatedDelay (mod.chorusDepthSeconds, std::cos (chorusPhase), 0.018f, sr, maxChorusB);
+        }
+        chorusPhase = advancePhase (chorusPhase, mod.chorusIncrement);
+
+        if (mod.flangerOn)
+            flangerDelay[i] = modulatedDelay (mod.flangerDepthSeconds, std::sin (flangerPhase), 0.003f, sr, maxFlanger);
+        flangerPhase = advancePhase (flangerPhase, mod.flangerIncrement);
+    }
+}
+
+void MasterEffects::processSampleStage (juce::AudioBuffer<float>& buffer, int n, const DistortionSettings& dist,
+                                        const DelaySettings& delay, const ModulationSettings& mod) noexcept
+{
+    const int numSamples = buffer.getNumSamples();
+
+    if (!(dist.on || delay.on || mod.chorusOn || mod.flangerOn))
+    {
+        // Nothing touches the samples; only the LFOs move on.
+        for (int i = 0; i < numSamples; ++i)
+        {
+            chorusPhase = advancePhase (chorusPhase, mod.chorusIncrement);
+            flangerPhase = advancePhase (flangerPhase, mod.flangerIncrement);
+        }
+        return;
+    }
+
+    for (int c = 0; c < n; ++c)
+        delayLines[c].setDelay (juce::jmin (delay.delaySamples, (float)delayLines[c].getMaximumDelayInSamples()));
+
+    const DistortionShaper shapers[2] = {dist.shaperFor (0), dist.shaperFor (1)};
+
+    for (int start = 0; start < numSamples; start += chunkSize)
+    {
+        const int len = juce::jmin (chunkSize, numSamples - start);
+
+        // Both channels see the same modulation: the left channel's, computed once.
+        computeModulation (len, mod);
+
+        for (int c = 0; c < n; ++c)
+        {
+            float* data = buffer.getWritePointer (c) + start;
+            DistortionChannel distortion{distFilters[c], toneFilters[c], distLastInput[c], shapers[c], dist};
+
+            for (int i = 0; i < len; ++i)
+            {
+                float x = data[i];
+                if (dist.on)
+                    x = distortion.process (x);
+                if (delay.on)
+                    x = processDelaySample (delayLines[c], x, delay);
+                if (mod.chorusOn)
+                    x = processChorusSample (chorusLinesA[c], chorusLinesB[c], x, chorusDelayA[i], chorusDelayB[i],
+                                             mod.chorusMix);
+                if (mod.flangerOn)
+                    x = processFlangerSample (flangerLines[c], x, flangerDelay[i], mod.flangerFeedback, mod.flangerMix);
+                data[i] = x;
+            }
+        }
+    }
+}
 } // namespace myr

@@ -1,18 +1,56 @@
 #pragma once
 
+#include "ChorusFlanger.h"
+#include "Delay.h"
+#include "Distortion.h"
+#include "EffectsCommon.h"
 #include "MasterEffectsParams.h"
+#include "ReverbStage.h"
+#include "WetEQ.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
 namespace myr
 {
-// The stereo master chain after the voices. (Shell: the effects follow.)
+// The stereo master chain after the voices, processed in place:
+// distortion -> delay -> chorus -> flanger -> reverb -> equaliser.
 class MasterEffects
 {
 public:
+    MasterEffects();
+
+    // Message thread, while the audio thread is outside process: sizes and clears every line and filter.
     void prepare (double newSampleRate, int maxBlockSize);
-    void process (juce::AudioBuffer<float>& buffer, const MasterEffectsParams& params);
+
+    // Channels 0 and 1 of the buffer (a mono buffer as one channel); further channels are left alone.
+    void process (juce::AudioBuffer<float>& buffer, const MasterEffectsParams& params) noexcept;
 
     double sampleRate = 44100.0;
+    WetEQ eq;
+    juce::dsp::IIR::Filter<float> toneFilters[2];
+    juce::dsp::StateVariableTPTFilter<float> distFilters[2];
+    float distLastInput[2] = {0.0f, 0.0f};
+    EffectDelayLine delayLines[2] = {EffectDelayLine (96000), EffectDelayLine (96000)};
+    EffectDelayLine chorusLinesA[2] = {EffectDelayLine (4800), EffectDelayLine (4800)};
+    EffectDelayLine chorusLinesB[2] = {EffectDelayLine (4800), EffectDelayLine (4800)};
+    float chorusPhase = 0.0f;
+    EffectDelayLine flangerLines[2] = {EffectDelayLine (2400), EffectDelayLine (2400)};
+    float flangerPhase = 0.0f;
+    juce::dsp::Reverb reverb;
+    EffectDelayLine preDelayLines[2] = {EffectDelayLine (48000), EffectDelayLine (48000)};
+    juce::dsp::IIR::Filter<float> reverbLowCut[2], reverbHighCut[2];
+    juce::AudioBuffer<float> dryBuffer{2, 0};
+
+private:
+    // The sample stage runs in chunks so that the modulated delays, which both channels share,
+    // are computed once per sample into fixed scratch arrays.
+    static constexpr int chunkSize = 64;
+
+    void processSampleStage (juce::AudioBuffer<float>& buffer, int n, const DistortionSettings& dist,
+                             const DelaySettings& delay, const ModulationSettings& mod) noexcept;
+    void computeModulation (int numSamples, const ModulationSettings& mod) noexcept;
+    void processReverbStage (juce::AudioBuffer<float>& buffer, const ReverbSettings& settings) noexcept;
+
+    float chorusDelayA[chunkSize]{}, chorusDelayB[chunkSize]{}, flangerDelay[chunkSize]{};
 };
 } // namespace myr

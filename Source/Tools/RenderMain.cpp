@@ -2,6 +2,7 @@
 
 #include "Engine/PatchBay.h"
 #include "PluginProcessor.h"
+#include "RenderBench.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
@@ -15,7 +16,8 @@ const char* const usage =
     "usage: myrtone-render --out FILE.wav [--rate 48000] [--block 512] [--seconds 4]\n"
     "                      [--set ID=VALUE]... [--patch SOURCE:TARGET]... [--note N:VEL:START:LEN]...\n"
     "                      [--midi FILE.mid] [--state FILE] [--save-state FILE] [--progress]\n"
-    "       myrtone-render --list-params\n";
+    "       myrtone-render --list-params\n"
+    "       myrtone-render --bench [SECONDS]\n";
 
 struct UsageError
 {
@@ -41,6 +43,7 @@ struct Options
     std::vector<NoteEvent> notes;
     bool progress = false;
     bool listParams = false;
+    double benchSeconds = 0.0;
 };
 
 bool parseNumber (const juce::String& text, double& value)
@@ -134,6 +137,16 @@ Options parseArgs (const juce::StringArray& args)
             o.progress = true;
         else if (flag == "--list-params")
             o.listParams = true;
+        else if (flag == "--bench")
+        {
+            o.benchSeconds = 10.0;
+            if (i + 1 < args.size() && ! args[i + 1].startsWith ("--"))
+            {
+                o.benchSeconds = numberArg (flag, args[++i]);
+                if (o.benchSeconds <= 0.0 || o.benchSeconds > 600.0)
+                    fail ("--bench: seconds must be above 0 and at most 600");
+            }
+        }
         else if (flag == "--help" || flag == "-h")
         {
             std::fputs (usage, stdout);
@@ -142,7 +155,7 @@ Options parseArgs (const juce::StringArray& args)
         else
             fail ("unknown argument '" + flag + "'");
     }
-    if (! o.listParams && ! haveOut)
+    if (! o.listParams && o.benchSeconds == 0.0 && ! haveOut)
         fail ("--out: missing (where should the WAV file go?)");
     return o;
 }
@@ -245,6 +258,9 @@ void showProgress (double fraction)
 int run (const juce::StringArray& args)
 {
     const auto options = parseArgs (args);
+    if (options.benchSeconds > 0.0)
+        return myr::runRenderBenchmark (options.benchSeconds, 5);
+
     MyrtoneAudioProcessor proc;
     if (options.listParams)
     {
@@ -282,7 +298,7 @@ int run (const juce::StringArray& args)
     proc.setPlayConfigDetails (0, 2, options.rate, options.block);
     proc.prepareToPlay (options.rate, options.block);
 
-    juce::AudioBuffer<float> output (2, (int) juce::jmax<juce::int64> (1, totalSamples));
+    juce::AudioBuffer<float> output (2, (int) std::max<juce::int64> (1, totalSamples));
     output.clear();
     juce::AudioBuffer<float> block (2, options.block);
     juce::MidiBuffer blockMidi;
@@ -290,7 +306,7 @@ int run (const juce::StringArray& args)
 
     for (juce::int64 pos = 0; pos < totalSamples; pos += options.block)
     {
-        const int n = (int) juce::jmin<juce::int64> (options.block, totalSamples - pos);
+        const int n = (int) std::min<juce::int64> (options.block, totalSamples - pos);
         block.setSize (2, n, false, false, true);
         blockMidi.clear();
         blockMidi.addEvents (events, (int) pos, n, -(int) pos);

@@ -1,1 +1,61 @@
-exit 0
+#!/usr/bin/env bash
+# Drives myrtone-render as a user would: the parameter listing, a render, a state round trip,
+# and every kind of bad input (one clear line on stderr, exit code 2, no output file).
+set -u
+render="$1"
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+listing=$("$render" --list-params)
+[ "$(printf '%s\n' "$listing" | wc -l)" -eq 122 ] || fail "--list-params does not print 122 lines"
+printf '%s\n' "$listing" | head -n 1 | grep -qP '^0\tmasterVolume\tMaster Volume\tfloat\t-24\t6\t0$' \
+    || fail "first parameter line: $(printf '%s\n' "$listing" | head -n 1)"
+printf '%s\n' "$listing" | grep -qP '^121\tpitchBendRange\tPitch Bend Range\tchoice\t0\t24\t2\t0\|1\|2\|' \
+    || fail "last parameter line"
+printf '%s\n' "$listing" | grep -qP '^97\tdelayDivision\tDelay Division\tchoice\t0\t6\t2\t1/1\|1/2\|1/4\|1/8\|1/16\|1/8t\|1/4t$' \
+    || fail "division choices"
+
+"$render" --out "$work/a.wav" --rate 44100 --block 100 --seconds 0.5 --set voiceMode=Poly --set osc2Sync=on \
+    --set filterCutoff=1500 --patch LFO1_OUT:LPF_IN --note 60:0.8:0:0.25 --save-state "$work/s.bin" 2>/dev/null \
+    || fail "a plain render failed"
+# 32-bit float stereo WAV: 44 header bytes (or more) + 0.5 s * 44100 * 2 channels * 4 bytes.
+size=$(stat -c %s "$work/a.wav" 2>/dev/null || echo 0)
+[ "$size" -ge $((22050 * 8)) ] && [ "$size" -lt $((22050 * 8 + 200)) ] || fail "WAV size $size"
+"$render" --out "$work/b.wav" --seconds 0.1 --state "$work/s.bin" --save-state "$work/s2.bin" 2>/dev/null \
+    || fail "loading a saved state failed"
+cmp -s "$work/s.bin" "$work/s2.bin" || fail "a state loaded and saved again differs"
+grep -qa 'patchRoutingMask="4"' "$work/s.bin" || fail "--patch LFO1_OUT:LPF_IN is not bit 2"
+
+echo "not a state" > "$work/bad.bin"
+printf 'MThd' > "$work/bad.mid"
+expect_error() {
+    local what="$1" pattern="$2"
+    shift 2
+    rm -f "$work/out.wav"
+    err=$("$render" --out "$work/out.wav" "$@" 2>&1 >/dev/null)
+    rc=$?
+    [ "$rc" -eq 2 ] || fail "$what: exit code $rc"
+    [ "$(printf '%s\n' "$err" | wc -l)" -eq 1 ] || fail "$what: not one line: $err"
+    printf '%s' "$err" | grep -q -- "$pattern" || fail "$what: message '$err' does not name $pattern"
+    [ ! -e "$work/out.wav" ] || fail "$what: output file left behind"
+}
+expect_error "unknown id" "--set" --set nope=1
+expect_error "unparsable value" "--set" --set filterCutoff=abc
+expect_error "out of range" "--set" --set filterCutoff=30000
+expect_error "unknown choice" "--set" --set voiceMode=Chord
+expect_error "bad patch" "--patch" --patch LFO1_OUT:NOWHERE
+expect_error "negative length" "--note" --note 60:0.5:0:-1
+expect_error "bad note" "--note" --note 60:0.5
+expect_error "block 0" "--block" --block 0
+expect_error "rate too low" "--rate" --rate 4000
+expect_error "rate too high" "--rate" --rate 400000
+expect_error "missing state" "--state" --state "$work/missing.bin"
+expect_error "bad state" "--state" --state "$work/bad.bin"
+expect_error "bad midi" "--midi" --midi "$work/bad.mid"
+expect_error "unknown flag" "--frobnicate" --frobnicate
+err=$("$render" --seconds 1 2>&1); [ $? -eq 2 ] && printf '%s' "$err" | grep -q -- "--out" || fail "missing --out"
+
+[ "$failures" -eq 0 ] && echo "render tool: all checks passed"
+exit "$failures"

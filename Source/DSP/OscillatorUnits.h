@@ -1,0 +1,106 @@
+#pragma once
+
+#include <cmath>
+
+namespace myr
+{
+// Oscillator shapes, by number.
+inline constexpr int kShapeSaw = 0;
+inline constexpr int kShapeSquare = 1;
+inline constexpr int kShapeTriangle = 2;
+inline constexpr int kShapeSine = 3;
+
+// The voice's 33 oscillator units, stored field by field (one array per field) so the unison loop
+// vectorises: units 0-15 are oscillator 1, units 16-31 oscillator 2, unit 32 the sub oscillator.
+struct OscillatorUnits
+{
+    static constexpr int kUnitsPerOscillator = 16;
+    static constexpr int kOsc1First = 0;
+    static constexpr int kOsc2First = 16;
+    static constexpr int kSub = 32;
+    static constexpr int kCount = 33;
+
+    alignas (16) float phase[kCount]{};         // position in the cycle, 0..1
+    alignas (16) float increment[kCount]{};     // phase advance per sample
+    alignas (16) float triangleState[kCount]{}; // the triangle's integrator, -1..1
+    alignas (16) bool wrapped[kCount]{};        // the phase passed 1 on the last sample
+    double sampleRate = 44100.0;
+
+    void prepare (double newSampleRate) noexcept { sampleRate = newSampleRate; }
+
+    // Every note starts with the same pattern: each oscillator's copies 1/16 of a cycle apart, the sub at 0.
+    void resetPhases() noexcept
+    {
+        for (int k = 0; k < kUnitsPerOscillator; ++k)
+        {
+            phase[kOsc1First + k] = (float)k / 16.0f;
+            phase[kOsc2First + k] = (float)k / 16.0f;
+        }
+        phase[kSub] = 0.0f;
+    }
+};
+
+// Band-limiting correction of a unit step at the phase wrap.
+inline float polyBlep (float t, float dt) noexcept
+{
+    // Both branches are computed and one selected, so the unit loop needs no jumps.
+    const float x1 = t / dt;
+    const float x2 = (t - 1.0f) / dt;
+    const float afterWrap = 2.0f * x1 - x1 * x1 - 1.0f;
+    const float beforeWrap = x2 * x2 + 2.0f * x2 + 1.0f;
+    return t < dt ? afterWrap : (t > 1.0f - dt ? beforeWrap : 0.0f);
+}
+
+// One sample of a unit at phase t and increment dt; the triangle integrates into its state.
+template <int Shape> inline float unitSample (float t, float dt, float& triangleState) noexcept
+{
+    if constexpr (Shape == kShapeSaw)
+    {
+        return 2.0f * t - 1.0f - polyBlep (t, dt);
+    }
+    else if constexpr (Shape == kShapeSquare)
+    {
+        float u = t + 0.5f;
+        u = u >= 1.0f ? u - 1.0f : u;
+        return (t < 0.5f ? 1.0f : -1.0f) + polyBlep (t, dt) - polyBlep (u, dt);
+    }
+    else if constexpr (Shape == kShapeTriangle)
+    {
+        // The plain square, integrated without band limiting; the clamp keeps the integrator bounded.
+        const float s = triangleState + 4.0f * dt * (t < 0.5f ? 1.0f : -1.0f);
+        triangleState = s < -1.0f ? -1.0f : (s > 1.0f ? 1.0f : s);
+        return triangleState;
+    }
+    else
+    {
+        return std::sin (6.2831855f * t);
+    }
+}
+
+// Renders `count` units from `first` at frequency * incrementPerHz[k] each, one sample, into out[k], and
+// advances them. The phase wraps only at the top: a negative increment lets it fall below 0.
+template <int Shape>
+inline void renderUnits (OscillatorUnits& units, int first, int count, float frequency,
+                         const float* __restrict incrementPerHz, float* __restrict out) noexcept
+{
+    float* __restrict phase = units.phase + first;
+    float* __restrict increment = units.increment + first;
+    float* __restrict triangle = units.triangleState + first;
+    bool* __restrict wrapped = units.wrapped + first;
+    for (int k = 0; k < count; ++k)
+    {
+        const float dt = frequency * incrementPerHz[k];
+        const float t = phase[k];
+        out[k] = unitSample<Shape> (t, dt, triangle[k]);
+        increment[k] = dt;
+        const float next = t + dt;
+        const bool w = next >= 1.0f;
+        wrapped[k] = w;
+        phase[k] = w ? next - 1.0f : next;
+    }
+}
+
+// Dispatches on the shape. Compiled on its own so the unit loop can be vectorised (OscillatorUnits.cpp).
+void renderUnits (int shape, OscillatorUnits& units, int first, int count, float frequency, const float* incrementPerHz,
+                  float* out) noexcept;
+} // namespace myr

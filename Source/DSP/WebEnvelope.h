@@ -1,0 +1,101 @@
+#pragma once
+
+#include <algorithm>
+#include <cmath>
+
+namespace myr
+{
+// ln(1000): decay and release fall by 60 dB over their set time.
+inline constexpr float kEnvCurve = 6.907755f;
+
+// The shortest stage only guards the division.
+inline constexpr float kMinStageSeconds = 0.0001f;
+
+// Attack-decay-sustain-release generator: linear attack, exponential decay and release. The peak is the
+// note's velocity; times, sustain and peak are fixed at note-on for the rest of the note.
+struct WebEnvelope
+{
+    static constexpr int kIdle = 0;
+    static constexpr int kAttack = 1;
+    static constexpr int kDecay = 2;
+    static constexpr int kSustain = 3;
+    static constexpr int kRelease = 4;
+
+    int stage = kIdle;
+    double sampleRate = 44100.0;
+    float value = 0.0f;
+    float startLevel = 0.0f;
+    float time = 0.0f;
+    float attack = 0.003f;
+    float decay = 0.01f;
+    float sustain = 1.0f;
+    float release = 0.01f;
+    float peak = 1.0f;
+    float timeStep = (float)(1.0 / 44100.0); // one sample in seconds
+
+    // Knob positions (0..10) to seconds and sustain fraction.
+    static float attackSeconds (float x) noexcept;
+    static float decaySeconds (float x) noexcept;
+    static float releaseSeconds (float x) noexcept;
+    static float sustainLevel (float x) noexcept { return x / 10.0f; }
+
+    void prepare (double newSampleRate) noexcept;
+    // Starts the attack from the present value (knob positions as above, peak = velocity).
+    void trigger (float attackKnob, float decayKnob, float sustainKnob, float releaseKnob, float newPeak) noexcept;
+    // Enters the release from the present value, whatever the stage.
+    void noteOff() noexcept;
+    // Advances one sample and returns the new value. Inline: three envelopes run every sample of every voice.
+    float getNextValue() noexcept;
+    bool isIdle() const noexcept { return stage == kIdle; }
+};
+
+inline float WebEnvelope::getNextValue() noexcept
+{
+    time += timeStep;
+    switch (stage)
+    {
+    case kAttack:
+    {
+        const float p = std::min (time / std::max (attack, kMinStageSeconds), 1.0f);
+        value = startLevel + (peak - startLevel) * p;
+        if (p >= 1.0f)
+        {
+            stage = kDecay;
+            startLevel = value;
+            time = 0.0f;
+        }
+        break;
+    }
+    case kDecay:
+    {
+        const float target = peak * sustain;
+        const float p = std::min (time / std::max (decay, kMinStageSeconds), 1.0f);
+        value = target + (startLevel - target) * std::exp (-kEnvCurve * p);
+        if (p >= 1.0f)
+        {
+            stage = kSustain;
+            value = target;
+        }
+        break;
+    }
+    case kSustain:
+        value = peak * sustain;
+        break;
+    case kRelease:
+    {
+        const float p = std::min (time / std::max (release, kMinStageSeconds), 1.0f);
+        value = startLevel * std::exp (-kEnvCurve * p);
+        if (p >= 1.0f)
+        {
+            stage = kIdle;
+            value = 0.0f;
+        }
+        break;
+    }
+    default:
+        value = 0.0f;
+        break;
+    }
+    return value;
+}
+} // namespace myr

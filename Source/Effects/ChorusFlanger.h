@@ -1,0 +1,52 @@
+#pragma once
+
+#include "EffectsCommon.h"
+#include "MasterEffectsParams.h"
+
+namespace myr
+{
+// Block settings of the two modulated delays.
+struct ModulationSettings
+{
+    bool chorusOn = false, flangerOn = false;
+    float chorusIncrement = 0.0f, chorusDepthSeconds = 0.0f, chorusMix = 0.0f;
+    float flangerIncrement = 0.0f, flangerDepthSeconds = 0.0f, flangerFeedback = 0.0f, flangerMix = 0.0f;
+
+    static ModulationSettings read (const MasterEffectsParams& p, double sampleRate) noexcept;
+};
+
+// Advances an LFO phase by one sample, kept within 0..2 pi.
+inline float advancePhase (float phase, float increment) noexcept
+{
+    phase += increment;
+    if (phase > juce::MathConstants<float>::twoPi)
+        phase -= juce::MathConstants<float>::twoPi;
+    return phase;
+}
+
+// A modulated delay in samples: never below one sample, never beyond the line.
+inline float modulatedDelay (float depthSeconds, float lfo, float centreSeconds, float sampleRate,
+                             float maxDelay) noexcept
+{
+    return juce::jmin (juce::jmax ((depthSeconds * lfo + centreSeconds) * sampleRate, 1.0f), maxDelay);
+}
+
+// Chorus: two taps 90 degrees apart, written before read.
+inline float processChorusSample (EffectDelayLine& lineA, EffectDelayLine& lineB, float x, float delayA, float delayB,
+                                  float mix) noexcept
+{
+    lineA.pushSample (0, x);
+    lineB.pushSample (0, x);
+    const float a = lineA.popSample (0, delayA);
+    const float b = lineB.popSample (0, delayB);
+    return x * (1.0f - mix) + 0.5f * (a + b) * mix;
+}
+
+// Flanger: read before write, because the written value carries the feedback.
+inline float processFlangerSample (EffectDelayLine& line, float x, float delay, float feedback, float mix) noexcept
+{
+    const float f = line.popSample (0, delay);
+    line.pushSample (0, x + f * feedback);
+    return x * (1.0f - mix) + f * mix;
+}
+} // namespace myr

@@ -1,0 +1,84 @@
+#include "ReverbStage.h"
+
+#include "MasterEffects.h"
+
+#include <cmath>
+
+namespace myr
+{
+float ReverbSettings::roomSizeForDecay (float decaySeconds) noexcept
+{
+    if (decaySeconds < 0.6f)
+        return 0.03712582f;
+    const float g = std::pow (0.001f, 0.0297f / juce::jmin (decaySeconds, 8.0f));
+    return juce::jlimit (0.0f, 1.0f, (g - 0.7f) / 0.28f);
+}
+
+ReverbSettings ReverbSettings::read (const MasterEffectsParams& p) noexcept
+{
+    ReverbSettings s;
+    s.on = switchOn (p.reverbOn);
+    s.reverb.roomSize = roomSizeForDecay (loadParam (p.reverbDecay));
+    s.reverb.damping = juce::jlimit (0.0f, 1.0f, 1.0f - loadParam (p.reverbSize) / 10.0f);
+    s.reverb.wetLevel = 1.0f;
+    s.reverb.dryLevel = 0.0f;
+    s.reverb.width = juce::jlimit (0.0f, 1.0f, loadParam (p.reverbWidth));
+    s.reverb.freezeMode = switchOn (p.reverbFreeze) ? 1.0f : 0.0f;
+    s.preDelaySeconds = juce::jlimit (0.0f, maxPreDelayMs, loadParam (p.reverbPreDelay)) * 0.001f;
+    s.mix = loadParam (p.reverbMix);
+    s.lowCut = loadParam (p.reverbLowCut);
+    s.highCut = loadParam (p.reverbHighCut);
+    return s;
+}
+
+void MasterEffects::processReverbStage (juce::AudioBuffer<float>& buffer, const ReverbSettings& s) noexcept
+{
+    const int numSamples = buffer.getNumSamples();
+    const int n = juce::jmin (buffer.getNumChannels(), 2);
+    if (n < 1 || numSamples < 1)
+        return;
+
+    // Grows only when a block is larger than prepare announced (the one allocation process may make).
+    if ((dryBuffer.getNumSamples() < numSamples || dryBuffer.getNumChannels() < n) &&
+        !(dryBuffer.getNumChannels() == 2 && dryBuffer.getNumSamples() == numSamples))
+        dryBuffer.setSize (2, numSamples, false, false, true);
+
+    for (int c = 0; c < n; ++c)
+        dryBuffer.copyFrom (c, 0, buffer, c, 0, numSamples);
+
+    // Pre-delay, written before read so that 0 ms passes the signal straight through.
+    const auto sr = (float)sampleRate;
+    for (int c = 0; c < n; ++c)
+    {
+        auto& line = preDelayLines[c];
+        line.setDelay (juce::jmin (juce::jmax (s.preDelaySeconds * sr, 0.0f), (float)line.getMaximumDelayInSamples()));
+        auto* data = buffer.getWritePointer (c);
+        for (int j = 0; j < numSamples; ++j)
+        {
+            line.pushSample (0, data[j]);
+            data[j] = line.popSample (0);
+        }
+    }
+
+    // Fully wet; only the first two channels take part.
+    juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), (size_t)n, (size_t)numSamples);
+    reverb.process (juce::dsp::ProcessContextReplacing<float> (block));
+
+    const float lowCut = juce::jlimit (20.0f, 1000.0f, s.lowCut);
+    const float highCut = juce::jmin (juce::jmax (s.highCut, 1000.0f), (float)(0.45 * sampleRate));
+    const auto lowCoefficients = juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (sampleRate, lowCut);
+    const auto highCoefficients = juce::dsp::IIR::ArrayCoefficients<float>::makeLowPass (sampleRate, highCut);
+
+    for (int c = 0; c < n; ++c)
+    {
+        setBiquad (reverbLowCut[c], lowCoefficients);
+        setBiquad (reverbHighCut[c], highCoefficients);
+        auto* data = buffer.getWritePointer (c);
+        runBiquad (reverbLowCut[c], data, numSamples);
+        runBiquad (reverbHighCut[c], data, numSamples);
+        const auto* dry = dryBuffer.getReadPointer (c);
+        for (int j = 0; j < numSamples; ++j)
+            data[j] = dry[j] * (1.0f - s.mix) + data[j] * s.mix;
+    }
+}
+} // namespace myr

@@ -1,0 +1,224 @@
+#include "WetEQ.h"
+
+#include <cmath>
+
+namespace myr
+{
+namespace
+{
+using Biquad = std::array<double, 6>; // b0, b1, b2, a0, a1, a2
+
+// Pole-pair Q values of Butterworth filters of order 2, 4, 6 and 8, one row per stage count.
+constexpr double butterworthQ[4][4] = {{0.70711, 0.0, 0.0, 0.0},
+                                       {0.5412, 1.30656, 0.0, 0.0},
+                                       {0.51764, 0.70711, 1.93185, 0.0},
+                                       {0.5098, 0.60134, 0.89998, 2.56292}};
+
+struct BandShape
+{
+    double A, s, c, Q;
+};
+
+BandShape bandShape (float freq, float q, float gainDb, double sampleRate) noexcept
+{
+    double f = std::isfinite (freq) ? freq : 1000.0;
+    f = juce::jlimit (20.0, 0.45 * sampleRate, f);
+    double Q = std::isfinite (q) ? q : 0.707;
+    Q = juce::jlimit (0.05, 40.0, Q);
+    const double gain = std::isfinite (gainDb) ? gainDb : 0.0;
+    const double g = gain > -100.0 ? std::pow (10.0, gain / 20.0) : 0.0;
+    const double w = juce::MathConstants<double>::twoPi * juce::jmax (f, 2.0) / sampleRate;
+    return {std::sqrt (juce::jmax (g, 1.0e-15)), std::sin (w), std::cos (w), Q};
+}
+
+Biquad lowShelf (float freq, float q, float gainDb, double sampleRate) noexcept
+{
+    const auto [A, s, c, Q] = bandShape (freq, q, gainDb, sampleRate);
+    const double beta = s * std::sqrt (A) / Q;
+    return {A * ((A + 1) - (A - 1) * c + beta), 2 * A * ((A - 1) - (A + 1) * c), A * ((A + 1) - (A - 1) * c - beta),
+            (A + 1) + (A - 1) * c + beta,       -2 * ((A - 1) + (A + 1) * c),    (A + 1) + (A - 1) * c - beta};
+}
+
+Biquad highShelf (float freq, float q, float gainDb, double sampleRate) noexcept
+{
+    const auto [A, s, c, Q] = bandShape (freq, q, gainDb, sampleRate);
+    const double beta = s * std::sqrt (A) / Q;
+    return {A * ((A + 1) + (A - 1) * c + beta), -2 * A * ((A - 1) + (A + 1) * c), A * ((A + 1) + (A - 1) * c - beta),
+            (A + 1) - (A - 1) * c + beta,       2 * ((A - 1) - (A + 1) * c),      (A + 1) - (A - 1) * c - beta};
+}
+
+Biquad peak (float freq, float q, float gainDb, double sampleRate) noexcept
+{
+    const auto [A, s, c, Q] = bandShape (freq, q, gainDb, sampleRate);
+    const double alpha = s / (2 * Q);
+    return {1 + alpha * A, -2 * c, 1 - alpha * A, 1 + alpha / A, -2 * c, 1 - alpha / A};
+}
+
+// Appends a Butterworth cascade whose last (highest-Q) stage carries the user's Q.
+int appendPassCascade (Biquad* out, bool highPass, int stages, float freq, float userQ, double sampleRate) noexcept
+{
+    stages = juce::jlimit (1, 4, stages);
+    double f = std::isfinite (freq) ? freq : 1000.0;
+    f = juce::jlimit (20.0, 0.45 * sampleRate, f);
+    const double K = std::tan (juce::MathConstants<double>::pi * f / sampleRate);
+    const double Q = std::isfinite (userQ) ? userQ : 0.707;
+    const double scale = Q < 0.05 ? 0.07071036 : juce::jmin (Q, 40.0) / 0.70711;
+
+    for (int k = 0; k < stages; ++k)
+    {
+        double q = butterworthQ[stages - 1][k];
+        if (k == stages - 1)
+            q *= scale;
+        q = juce::jlimit (0.05, 40.0, q);
+
+        if (highPass)
+        {
+            const double w = 1.0 / (1.0 + K / q + K * K);
+            out[k] = {w, -2 * w, w, 1.0, 2 * w * (K * K - 1), w * (1 - K / q + K * K)};
+        }
+        else
+        {
+            const double Ki = 1.0 / K;
+            const double w = 1.0 / (1.0 + Ki / q + Ki * Ki);
+            out[k] = {w, 2 * w, w, 1.0, 2 * w * (1 - Ki * Ki), w * (1 - Ki / q + Ki * Ki)};
+        }
+    }
+    return stages;
+}
+
+bool sameShape (const WetEQ::Settings& a, const WetEQ::Settings& b) noexcept
+{
+    const auto eq = [] (float x, float y) { return juce::approximatelyEqual (x, y); };
+    return a.lowIsHighPass == b.lowIsHighPass && a.highIsLowPass == b.highIsLowPass && a.lowStages == b.lowStages &&
+           a.highStages == b.highStages && eq (a.lowFreq, b.lowFreq) && eq (a.lowGain, b.lowGain) &&
+           eq (a.lowQ, b.lowQ) && eq (a.lowMidFreq, b.lowMidFreq) && eq (a.lowMidGain, b.lowMidGain) &&
+           eq (a.lowMidQ, b.lowMidQ) && eq (a.hiMidFreq, b.hiMidFreq) && eq (a.hiMidGain, b.hiMidGain) &&
+           eq (a.hiMidQ, b.hiMidQ) && eq (a.highFreq, b.highFreq) && eq (a.highGain, b.highGain) &&
+           eq (a.highQ, b.highQ);
+}
+
+// Runs both cascades in short slices, alternating stages and channels, so that the processor can
+// overlap the otherwise serial biquad loops; each filter still sees its samples in order.
+void runCascades (juce::dsp::IIR::Filter<float>* left, juce::dsp::IIR::Filter<float>* right, int stages,
+                  float* leftData, float* rightData, int numSamples) noexcept
+{
+    constexpr int slice = 32;
+    for (int start = 0; start < numSamples; start += slice)
+    {
+        const int len = juce::jmin (slice, numSamples - start);
+        for (int i = 0; i < stages; ++i)
+        {
+            runBiquad (left[i], leftData + start, len);
+            if (rightData != nullptr)
+                runBiquad (right[i], rightData + start, len);
+        }
+    }
+}
+} // namespace
+
+WetEQ::WetEQ()
+{
+    for (int i = 0; i < maxStages; ++i)
+    {
+        setBiquad (filtersL[i], passThroughBiquad);
+        setBiquad (filtersR[i], passThroughBiquad);
+    }
+}
+
+WetEQ::Settings WetEQ::settingsFrom (const MasterEffectsParams& p) noexcept
+{
+    Settings s;
+    s.lowIsHighPass = choiceIndex (p.eqLowType) == 1 ? 1 : 0;
+    s.lowFreq = loadParam (p.eqLowFreq);
+    s.lowGain = loadParam (p.eqLowGain);
+    s.lowQ = loadParam (p.eqLowQ);
+    s.lowStages = choiceIndex (p.eqLowSlope) + 1;
+    s.lowMidFreq = loadParam (p.eqLowMidFreq);
+    s.lowMidGain = loadParam (p.eqLowMidGain);
+    s.lowMidQ = loadParam (p.eqLowMidQ);
+    s.hiMidFreq = loadParam (p.eqHiMidFreq);
+    s.hiMidGain = loadParam (p.eqHiMidGain);
+    s.hiMidQ = loadParam (p.eqHiMidQ);
+    s.highIsLowPass = choiceIndex (p.eqHighType) == 1 ? 1 : 0;
+    s.highFreq = loadParam (p.eqHighFreq);
+    s.highGain = loadParam (p.eqHighGain);
+    s.highQ = loadParam (p.eqHighQ);
+    s.highStages = choiceIndex (p.eqHighSlope) + 1;
+    s.enabled = switchOn (p.eqOn);
+    return s;
+}
+
+void WetEQ::setSettings (const Settings& newSettings) noexcept
+{
+    // The on switch is not part of the shape: toggling it never rebuilds.
+    const bool unchanged = built && sameShape (newSettings, builtSettings);
+    current = newSettings;
+    if (!unchanged)
+        rebuildCoefficients();
+}
+
+void WetEQ::rebuildCoefficients() noexcept
+{
+    Biquad list[maxStages];
+    int count = 0;
+    const auto& s = current;
+
+    if (s.lowIsHighPass != 0)
+        count += appendPassCascade (list + count, true, s.lowStages, s.lowFreq, s.lowQ, sampleRate);
+    else
+        list[count++] = lowShelf (s.lowFreq, s.lowQ, s.lowGain, sampleRate);
+
+    list[count++] = peak (s.lowMidFreq, s.lowMidQ, s.lowMidGain, sampleRate);
+    list[count++] = peak (s.hiMidFreq, s.hiMidQ, s.hiMidGain, sampleRate);
+
+    if (s.highIsLowPass != 0)
+        count += appendPassCascade (list + count, false, s.highStages, s.highFreq, s.highQ, sampleRate);
+    else
+        list[count++] = highShelf (s.highFreq, s.highQ, s.highGain, sampleRate);
+
+    for (auto* cascade : {filtersL, filtersR})
+    {
+        for (int i = 0; i < count; ++i)
+        {
+            // A filter coming into use starts clean; filters already in use keep their state.
+            if (i >= activeStages)
+                cascade[i].reset();
+
+            const auto& b = list[i];
+            setBiquad (cascade[i], {(float)b[0], (float)b[1], (float)b[2], (float)b[3], (float)b[4], (float)b[5]});
+        }
+    }
+
+    activeStages = count;
+    builtSettings = current;
+    built = true;
+}
+
+void WetEQ::prepare (double newSampleRate) noexcept
+{
+    sampleRate = newSampleRate;
+    const auto clearAll = [this]
+    {
+        for (int i = 0; i < maxStages; ++i)
+        {
+            filtersL[i].reset();
+            filtersR[i].reset();
+        }
+    };
+    clearAll();
+    built = false;
+    activeStages = 0;
+    rebuildCoefficients();
+    clearAll();
+}
+
+void WetEQ::process (juce::AudioBuffer<float>& buffer) noexcept
+{
+    const int numSamples = buffer.getNumSamples();
+    if (!current.enabled || numSamples < 1 || buffer.getNumChannels() < 1)
+        return;
+
+    runCascades (filtersL, filtersR, activeStages, buffer.getWritePointer (0),
+                 buffer.getNumChannels() >= 2 ? buffer.getWritePointer (1) : nullptr, numSamples);
+}
+} // namespace myr

@@ -1,0 +1,69 @@
+#include "Lfos.h"
+
+#include "TempoDivisions.h"
+
+#include <cmath>
+
+namespace myr
+{
+void Lfos::prepare (int maxBlockSize)
+{
+    for (auto& b : buffer)
+        b.resize ((size_t) juce::jmax (0, maxBlockSize));
+}
+
+float Lfos::rateFor (const Settings& settings, int lfo)
+{
+    if (settings.sync)
+        return (float) (1.0 / divisionSeconds (settings.division[lfo], (double) settings.bpm));
+    return settings.rate[lfo];
+}
+
+void Lfos::process (const Settings& settings, double sampleRate, int numSamples)
+{
+    float depth[2], increment[2];
+    for (int k = 0; k < 2; ++k)
+    {
+        depth[k] = settings.amount[k] / 10.0f * (settings.modWheelLink[k] ? settings.modWheel : 1.0f);
+        increment[k] = rateFor (settings, k) / (float) sampleRate;
+        // Within capacity after prepare; only a block larger than prepared grows the buffer.
+        buffer[k].resize ((size_t) juce::jmax (0, numSamples));
+    }
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        for (int k = 0; k < 2; ++k)
+        {
+            const float p = phase[k];
+            float value;
+            switch (settings.shape[k])
+            {
+                case square:
+                    value = p < 0.5f ? 1.0f : -1.0f;
+                    break;
+                case triangle:
+                    value = p < 0.5f ? 4.0f * p - 1.0f : 3.0f - 4.0f * p;
+                    break;
+                case randomLevel:
+                    value = heldValue[k];
+                    break;
+                default:
+                    value = std::sin (6.2831855f * p);
+                    break;
+            }
+            buffer[k][(size_t) i] = depth[k] * value;
+        }
+
+        // Both phases advance after both values; LFO 1 draws its new level before LFO 2.
+        for (int k = 0; k < 2; ++k)
+        {
+            phase[k] += increment[k];
+            if (phase[k] >= 1.0f)
+            {
+                phase[k] -= 1.0f;
+                heldValue[k] = 2.0f * random.nextFloat() - 1.0f;
+            }
+        }
+    }
+}
+} // namespace myr

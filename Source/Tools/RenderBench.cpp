@@ -1,0 +1,109 @@
+#include "RenderBench.h"
+
+#include "PluginProcessor.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <sys/resource.h>
+
+namespace myr
+{
+namespace
+{
+constexpr double sampleRate = 48000.0;
+constexpr int blockSize = 512;
+
+void set (MyrtoneAudioProcessor& proc, const char* id, float value)
+{
+    auto* p = proc.valueTreeState.getParameter (id);
+    p->setValueNotifyingHost (p->convertTo0to1 (value));
+}
+
+void heaviestOscillators (MyrtoneAudioProcessor& proc)
+{
+    const std::pair<const char*, float> values[] = {
+        { "voiceMode", 0 }, { "osc1Voices", 16 }, { "osc2Voices", 16 }, { "filterResonance", 10 },
+        { "filterCutoff", 1200 }, { "fmAmount", 4 }, { "osc2Sync", 1 }, { "pitchEnvOn", 1 },
+        { "mixOsc2", 6 }, { "mixNoise", 2 }, { "envSustain", 8 }, { "filterEnvSustain", 8 },
+    };
+    for (auto [id, v] : values)
+        set (proc, id, v);
+}
+
+void everything (MyrtoneAudioProcessor& proc)
+{
+    heaviestOscillators (proc);
+    const std::pair<const char*, float> values[] = {
+        { "distDrive", 5 },   { "distMix", 0.5f },   { "distOversample", 1 }, { "distFilterOn", 1 },
+        { "delayMix", 0.3f }, { "chorusMix", 0.4f }, { "flangerMix", 0.3f },  { "reverbMix", 0.3f },
+        { "eqLowType", 1 },   { "eqHighType", 1 },   { "eqLowSlope", 3 },     { "eqHighSlope", 3 },
+    };
+    for (auto [id, v] : values)
+        set (proc, id, v);
+    proc.patchRoutingMask.store ((int64_t (1) << 60) - 1);
+}
+
+struct Case
+{
+    const char* name;
+    void (*setUp) (MyrtoneAudioProcessor&);
+    int notes;
+};
+
+const Case cases[] = {
+    { "default patch, one note", [] (MyrtoneAudioProcessor&) {}, 1 },
+    { "8-voice chord, heaviest oscillators", heaviestOscillators, 8 },
+    { "8-voice chord, heaviest, all effects and cables", everything, 8 },
+    { "arpeggiator 1/16 at 240 BPM", [] (MyrtoneAudioProcessor& p)
+      {
+          set (p, "arpOn", 1);
+          set (p, "arpSync", 1);
+          set (p, "arpDivision", 4);
+          set (p, "bpm", 240);
+          set (p, "arpOctaves", 2);
+      },
+      4 },
+};
+
+double secondsForOneRun (const Case& c, double seconds)
+{
+    MyrtoneAudioProcessor proc;
+    c.setUp (proc);
+    proc.prepareToPlay (sampleRate, blockSize);
+    juce::AudioBuffer<float> buffer (2, blockSize);
+    juce::MidiBuffer midi;
+    for (int k = 0; k < c.notes; ++k)
+        midi.addEvent (juce::MidiMessage::noteOn (1, 48 + k * 3, (juce::uint8) 100), 0);
+
+    const int blocks = (int) (seconds * sampleRate / blockSize);
+    const auto start = std::chrono::steady_clock::now();
+    for (int b = 0; b < blocks; ++b)
+    {
+        proc.processBlock (buffer, midi);
+        midi.clear();
+    }
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    return elapsed.count() * (seconds / (blocks * blockSize / sampleRate));
+}
+} // namespace
+
+int runRenderBenchmark (double secondsPerRun, int runs)
+{
+    std::printf ("%-50s %12s %14s\n", "case (48 kHz, 512-sample blocks)", "x real time", "ns/sample");
+    for (const auto& c : cases)
+    {
+        std::vector<double> times;
+        for (int r = 0; r < runs; ++r)
+            times.push_back (secondsForOneRun (c, secondsPerRun));
+        std::sort (times.begin(), times.end());
+        const double median = times[times.size() / 2];
+        std::printf ("%-50s %12.1f %14.1f\n", c.name, secondsPerRun / median,
+                     median * 1.0e9 / (secondsPerRun * sampleRate));
+    }
+    rusage usage {};
+    getrusage (RUSAGE_SELF, &usage);
+    std::printf ("peak memory: %.1f MB\n", (double) usage.ru_maxrss / 1024.0);
+    return 0;
+}
+} // namespace myr

@@ -1,0 +1,19 @@
+#!/usr/bin/env bash
+# Runs the web page tests (tests/web/) with node's test runner, playwright-core and Debian's chromium.
+# Installs what is missing first: the Debian packages (scripts/install-deps.sh test), the JUCE tree
+# that holds the framework's JavaScript library (scripts/fetch-juce.sh), and node_modules (npm ci).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/install-deps.sh test
+bash scripts/fetch-juce.sh >/dev/null
+
+# never let playwright fetch a browser of its own: the tests use /usr/bin/chromium
+export PLAYWRIGHT_SKIP_BROWSER_DOWNLOAD=1
+stamp=node_modules/.package-lock.json
+if [ ! -d node_modules/playwright-core ] || [ ! -f "$stamp" ] || [ package-lock.json -nt "$stamp" ] || [ package.json -nt "$stamp" ]; then
+    npm ci --no-audit --no-fund
+fi
+
+mkdir -p build/screenshots
+node --test --test-concurrency=1 tests/web/

@@ -1,0 +1,182 @@
+#include "PluginProcessor.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+juce::MemoryBlock saveState (MyrtoneAudioProcessor& proc)
+{
+    juce::MemoryBlock blob;
+    proc.getStateInformation (blob);
+    return blob;
+}
+
+juce::String xmlText (const juce::MemoryBlock& blob)
+{
+    return juce::String::fromUTF8 (static_cast<const char*> (blob.getData()) + 8, (int) blob.getSize() - 9);
+}
+
+juce::MemoryBlock wrapXml (const juce::String& xml)
+{
+    juce::MemoryBlock blob;
+    juce::MemoryOutputStream out (blob, false);
+    out.writeInt (0x21324356);
+    const auto utf8 = xml.toUTF8();
+    const auto length = (int) utf8.sizeInBytes() - 1;
+    out.writeInt (length);
+    out.write (utf8.getAddress(), (size_t) length);
+    out.writeByte (0);
+    out.flush();
+    return blob;
+}
+
+float raw (MyrtoneAudioProcessor& proc, const char* id) { return proc.valueTreeState.getRawParameterValue (id)->load(); }
+
+void setRaw (MyrtoneAudioProcessor& proc, const char* id, float value)
+{
+    auto* p = proc.valueTreeState.getParameter (id);
+    p->setValueNotifyingHost (p->convertTo0to1 (value));
+}
+
+// A processor moved away from its defaults, so that a load that changes nothing can be told apart.
+struct Modified
+{
+    Modified()
+    {
+        setRaw (proc, "filterCutoff", 1234.0f);
+        setRaw (proc, "voiceMode", 0.0f);
+        proc.patchRoutingMask.store (42);
+        proc.updateCheck.store (false);
+    }
+
+    void expectUnchanged()
+    {
+        EXPECT_FLOAT_EQ (raw (proc, "filterCutoff"), 1234.0f);
+        EXPECT_FLOAT_EQ (raw (proc, "voiceMode"), 0.0f);
+        EXPECT_EQ (proc.patchRoutingMask.load(), 42);
+        EXPECT_FALSE (proc.updateCheck.load());
+    }
+
+    MyrtoneAudioProcessor proc;
+};
+} // namespace
+
+TEST (State, FreshBlobLayout)
+{
+    MyrtoneAudioProcessor proc;
+    const auto blob = saveState (proc);
+    const auto* bytes = static_cast<const uint8_t*> (blob.getData());
+    ASSERT_GT (blob.getSize(), 9u);
+    EXPECT_EQ (juce::String::fromUTF8 ((const char*) bytes, 4), "VC2!");
+    const auto length = juce::ByteOrder::littleEndianInt (bytes + 4);
+    EXPECT_EQ (length, blob.getSize() - 9);
+    EXPECT_EQ (bytes[blob.getSize() - 1], 0);
+
+    const auto text = xmlText (blob);
+    EXPECT_TRUE (text.startsWith ("<?xml version=\"1.0\" encoding=\"UTF-8\"?> "
+                                  "<PARAMETERS patchRoutingMask=\"0\" updateCheck=\"1\">"))
+        << text.substring (0, 120);
+    EXPECT_FALSE (text.containsChar ('\n'));
+    auto xml = juce::parseXML (text);
+    ASSERT_NE (xml, nullptr);
+    EXPECT_EQ (xml->getNumChildElements(), 122);
+    for (auto* child : xml->getChildIterator())
+        EXPECT_EQ (child->getTagName(), "PARAM");
+}
+
+TEST (State, RoundTripCarriesParametersMaskAndUpdateFlag)
+{
+    MyrtoneAudioProcessor a;
+    setRaw (a, "filterCutoff", 800.0f);
+    setRaw (a, "arpOn", 1.0f);
+    setRaw (a, "distType", 4.0f);
+    a.patchRoutingMask.store (-5); // negative masks survive, written with a minus sign
+    a.updateCheck.store (false);
+    const auto blob = saveState (a);
+    EXPECT_TRUE (xmlText (blob).contains ("patchRoutingMask=\"-5\" updateCheck=\"0\""));
+
+    MyrtoneAudioProcessor b;
+    b.setStateInformation (blob.getData(), (int) blob.getSize());
+    EXPECT_FLOAT_EQ (raw (b, "filterCutoff"), 800.0f);
+    EXPECT_FLOAT_EQ (raw (b, "arpOn"), 1.0f);
+    EXPECT_FLOAT_EQ (raw (b, "distType"), 4.0f);
+    EXPECT_EQ (b.patchRoutingMask.load(), -5);
+    EXPECT_FALSE (b.updateCheck.load());
+
+    // A fresh instance's blob returns everything to the defaults.
+    MyrtoneAudioProcessor fresh;
+    const auto freshBlob = saveState (fresh);
+    b.setStateInformation (freshBlob.getData(), (int) freshBlob.getSize());
+    EXPECT_FLOAT_EQ (raw (b, "filterCutoff"), 20000.0f);
+    EXPECT_EQ (b.patchRoutingMask.load(), 0);
+    EXPECT_TRUE (b.updateCheck.load());
+}
+
+TEST (State, BadBlobsChangeNothing)
+{
+    const auto good = wrapXml ("<PARAMETERS><PARAM id=\"filterCutoff\" value=\"500\"/></PARAMETERS>");
+    struct Case
+    {
+        const char* what;
+        juce::MemoryBlock blob;
+    };
+    std::vector<Case> cases;
+    cases.push_back ({ "empty", {} });
+    cases.push_back ({ "eight bytes", juce::MemoryBlock (good.getData(), 8) });
+    auto wrongMagic = good;
+    static_cast<char*> (wrongMagic.getData())[0] = 'X';
+    cases.push_back ({ "wrong magic", wrongMagic });
+    auto zeroLength = good;
+    std::memset (static_cast<char*> (zeroLength.getData()) + 4, 0, 4);
+    cases.push_back ({ "zero length", zeroLength });
+    auto negativeLength = good;
+    std::memset (static_cast<char*> (negativeLength.getData()) + 4, 0xff, 4);
+    cases.push_back ({ "negative length", negativeLength });
+    cases.push_back ({ "not xml", wrapXml ("this is not xml at all") });
+    cases.push_back ({ "other root tag", wrapXml ("<SETTINGS><PARAM id=\"filterCutoff\" value=\"500\"/></SETTINGS>") });
+    cases.push_back ({ "truncated", juce::MemoryBlock (good.getData(), 20) });
+
+    for (auto& c : cases)
+    {
+        SCOPED_TRACE (c.what);
+        Modified m;
+        m.proc.setStateInformation (c.blob.getData(), (int) c.blob.getSize());
+        m.expectUnchanged();
+    }
+}
+
+TEST (State, LoadingRules)
+{
+    struct Case
+    {
+        const char* xml;
+        int64_t mask;
+        bool update;
+        float cutoff;
+    };
+    const Case cases[] = {
+        // Lower-case root tag loads; missing attributes clear the cables and allow update checks.
+        { "<parameters><PARAM id=\"filterCutoff\" value=\"500\"/></parameters>", 0, true, 500.0f },
+        { "<PARAMETERS patchRoutingMask=\"12\" updateCheck=\"yes\"/>", 12, true, 20000.0f },
+        { "<PARAMETERS patchRoutingMask=\"  -7xyz\" updateCheck=\"true\"/>", -7, true, 20000.0f },
+        { "<PARAMETERS patchRoutingMask=\"abc\" updateCheck=\"0\"/>", 0, false, 20000.0f },
+        { "<PARAMETERS updateCheck=\"no\"/>", 0, false, 20000.0f },
+        { "<PARAMETERS updateCheck=\"false\"/>", 0, false, 20000.0f },
+        { "<PARAMETERS updateCheck=\" T\"/>", 0, true, 20000.0f },
+        // Values are clamped into range; unknown IDs are ignored.
+        { "<PARAMETERS><PARAM id=\"filterCutoff\" value=\"99999\"/><PARAM id=\"nope\" value=\"1\"/></PARAMETERS>", 0,
+          true, 20000.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.xml);
+        Modified m;
+        const auto blob = wrapXml (c.xml);
+        m.proc.setStateInformation (blob.getData(), (int) blob.getSize());
+        EXPECT_EQ (m.proc.patchRoutingMask.load(), c.mask);
+        EXPECT_EQ (m.proc.updateCheck.load(), c.update);
+        EXPECT_FLOAT_EQ (raw (m.proc, "filterCutoff"), c.cutoff);
+        // Parameters the blob does not list return to their defaults.
+        EXPECT_FLOAT_EQ (raw (m.proc, "voiceMode"), 2.0f);
+    }
+}

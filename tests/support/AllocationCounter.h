@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+
+namespace myr::test
+{
+// Counts heap allocations made by the current thread while a ScopedAllocationCount is alive.
+struct ScopedAllocationCount
+{
+    ScopedAllocationCount();
+    ~ScopedAllocationCount();
+    size_t count() const;
+};
+} // namespace myr::test
