@@ -34,8 +34,8 @@ test-engine: test-deps configure
 # The engine tests again under the address and undefined-behaviour sanitisers, plus a short fuzzing run.
 test-asan: test-deps
 	cmake --preset asan >/dev/null
-	cmake --build build/asan -j$(JOBS) --target myrtone-tests myrtone-fuzz-state
-	ctest --test-dir build/asan --output-on-failure -E '^(render-tool|lv2-bundle|editor)'
+	cmake --build build/asan -j$(JOBS) --target myrtone-tests myrtone-fuzz-state myrtone-fuzz-native
+	ctest --test-dir build/asan --output-on-failure -E '^(render-tool|lv2-bundle)'
 
 test-web: test-deps
 	@if [ -f scripts/test-web.sh ]; then bash scripts/test-web.sh; fi
