@@ -9,6 +9,7 @@ pkgs=(build-essential cmake pkg-config dpkg-dev ccache
       libfreetype-dev libfontconfig1-dev libx11-dev libxcomposite-dev libxcursor-dev libxext-dev
       libxinerama-dev libxrandr-dev libxrender-dev libwebkit2gtk-4.1-dev libgtk-3-dev
       libglu1-mesa-dev mesa-common-dev zlib1g-dev libpng-dev libjpeg-dev
+      gstreamer1.0-plugins-good gstreamer1.0-libav
       xvfb xauth)
 if [ "$what" = test ]; then
     pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev lilv-utils liblilv-dev lv2-dev clang libclang-rt-14-dev
