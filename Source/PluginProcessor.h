@@ -49,6 +49,7 @@ public:
     void setStateInformation (const void* data, int sizeInBytes) override;
     // Applies a state blob as setStateInformation does; false when the blob was ignored.
     bool loadState (const void* data, int sizeInBytes);
+    static std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes);
 
     // The plug-in build installs the web editor here; without it (tests, tools) a generic editor is made.
     static std::function<juce::AudioProcessorEditor* (MyrtoneAudioProcessor&)> editorFactory;

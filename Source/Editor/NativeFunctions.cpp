@@ -5,14 +5,30 @@
 #include "PluginProcessor.h"
 
 #include <cmath>
+#include <optional>
 
 namespace
 {
 constexpr int midiChannel = 1;
 
-bool isMidiNote (int note)
+// The page's note number, truncated like any number-to-integer conversion; nothing for a value that is not
+// a note (NaN, infinities and huge numbers are checked before they are converted).
+std::optional<int> midiNote (const juce::var& value)
 {
-    return note >= 0 && note <= 127;
+    int note = -1;
+    if (value.isDouble())
+    {
+        const double d = value;
+        if (d > -1.0 && d < 128.0)
+            note = (int) d;
+    }
+    else
+    {
+        note = value;
+    }
+    if (note >= 0 && note <= 127)
+        return note;
+    return std::nullopt;
 }
 
 juce::var cable (const juce::String& source, const juce::String& target)
@@ -25,18 +41,16 @@ namespace myr::bridge
 {
 juce::var noteOn (MyrtoneAudioProcessor& p, const Arguments& args)
 {
-    const int note = args[0];
-    const auto velocity = (float) (double) args[1];
-    if (isMidiNote (note))
-        p.keyboardState.noteOn (midiChannel, note, std::isfinite (velocity) ? juce::jlimit (0.0f, 1.0f, velocity) : 0.0f);
+    const double velocity = args[1];
+    if (const auto note = midiNote (args[0]))
+        p.keyboardState.noteOn (midiChannel, *note, std::isfinite (velocity) ? (float) juce::jlimit (0.0, 1.0, velocity) : 0.0f);
     return {};
 }
 
 juce::var noteOff (MyrtoneAudioProcessor& p, const Arguments& args)
 {
-    const int note = args[0];
-    if (isMidiNote (note) && p.keyboardState.isNoteOn (midiChannel, note))
-        p.keyboardState.noteOff (midiChannel, note, 0.0f);
+    if (const auto note = midiNote (args[0]); note && p.keyboardState.isNoteOn (midiChannel, *note))
+        p.keyboardState.noteOff (midiChannel, *note, 0.0f);
     return {};
 }
 

@@ -135,6 +135,10 @@ TEST (State, BadBlobsChangeNothing)
     cases.push_back ({ "not xml", wrapXml ("this is not xml at all") });
     cases.push_back ({ "other root tag", wrapXml ("<SETTINGS><PARAM id=\"filterCutoff\" value=\"500\"/></SETTINGS>") });
     cases.push_back ({ "truncated", juce::MemoryBlock (good.getData(), 20) });
+    // Text ending inside a multi-byte character is not UTF-8, so not an XML document either.
+    auto brokenUtf8 = wrapXml ("<PARAMETERS patchRoutingMask=\"1\"/>?");
+    static_cast<uint8_t*> (brokenUtf8.getData())[brokenUtf8.getSize() - 2] = 0xc3;
+    cases.push_back ({ "broken utf-8", brokenUtf8 });
 
     for (auto& c : cases)
     {

@@ -4,6 +4,7 @@
 #include "PluginProcessor.h"
 #include "Update/UpdateCheck.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 
@@ -15,6 +16,18 @@ const Function functions[] = { myr::bridge::noteOn,        myr::bridge::noteOff,
                                myr::bridge::isStandalone,  myr::bridge::getAllParams, myr::bridge::getPatchConnections,
                                myr::bridge::getViewState,  myr::bridge::setUpdateCheck };
 
+// A string as the page's JSON delivers it: always valid text (invalid bytes are folded into ASCII).
+juce::String makeString (juce::MemoryInputStream& in)
+{
+    char bytes[32] {};
+    const int length = (int) (uint8_t) in.readByte() % 31;
+    in.read (bytes, length);
+    if (! juce::CharPointer_UTF8::isValidString (bytes, length))
+        for (auto& b : bytes)
+            b = (char) (b & 0x7f);
+    return juce::String::fromUTF8 (bytes, length);
+}
+
 // Turns fuzz bytes into the values a page can send: numbers of every kind, strings (patch names among them),
 // booleans, undefined, nested arrays and objects.
 juce::var makeValue (juce::MemoryInputStream& in, int depth)
@@ -23,12 +36,17 @@ juce::var makeValue (juce::MemoryInputStream& in, int depth)
     switch (in.readByte() % 10)
     {
         case 0: return in.readInt();
-        case 1: return in.readDouble();
+        case 1:
+        {
+            // The page's arguments cross as JSON, which has no NaN; infinities and huge values do arrive.
+            const double d = in.readDouble();
+            return std::isnan (d) ? 0.0 : d;
+        }
         case 2: return in.readBool();
         case 3: return juce::var::undefined();
         case 4: return {};
         case 5: return names[(uint8_t) in.readByte() % 7];
-        case 6: return in.readString();
+        case 6: return makeString (in);
         case 7:
         {
             if (depth > 3)
@@ -51,8 +69,10 @@ juce::var makeValue (juce::MemoryInputStream& in, int depth)
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    static juce::ScopedJuceInitialiser_GUI juce;
-    static MyrtoneAudioProcessor proc;
+    // Made once and never destroyed: the fuzzer ends the process with exit().
+    static auto* juceInit = new juce::ScopedJuceInitialiser_GUI();
+    static auto& proc = *new MyrtoneAudioProcessor();
+    juce::ignoreUnused (juceInit);
     static const bool isolated = []
     {
         // A check the fuzzer starts must not leave the machine: point it at a closed local port.

@@ -7,8 +7,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
 {
-    static juce::ScopedJuceInitialiser_GUI juce;
-    static MyrtoneAudioProcessor proc;
+    // Made once and never destroyed: the fuzzer ends the process with exit().
+    static auto* juceInit = new juce::ScopedJuceInitialiser_GUI();
+    static auto& proc = *new MyrtoneAudioProcessor();
+    juce::ignoreUnused (juceInit);
     static juce::MemoryBlock reference = []
     {
         juce::MemoryBlock b;
