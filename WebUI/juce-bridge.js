@@ -1,4 +1,4 @@
-// Myrtone — the page half of the native bridge (Part 5.3).
+// Myrtone — the page half of the native bridge.
 // Wraps the framework's JavaScript library and publishes window.__myrBridge, the one object through
 // which the page script talks to the native side. Outside the editor's web view it does nothing.
 import * as Juce from "./juce/index.js";
@@ -37,7 +37,7 @@ export const sliderParamNames = [
 
 const DIVISIONS = ["1/1", "1/2", "1/4", "1/8", "1/16", "1/8t", "1/4t"];
 
-// Each choice parameter's page values by choice index (Part 1.1's order). Numbers are numbers.
+// Each choice parameter's page values by choice index (the host's parameter order). Numbers are numbers.
 export const comboParamChoices = {
   voiceMode: ["poly", "unison", "mono"],
   osc1Wave: ["sawtooth", "square", "triangle"],

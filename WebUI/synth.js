@@ -1,5 +1,5 @@
-/* Myrtone — the page script (Parts 6.1 to 6.6). One classic script, one function scope, strict mode.
-   It finds its controls only through the markup's data-* markers, classes and ids (Part 6.1). */
+/* Myrtone — the page script. One classic script, one function scope, strict mode.
+   It finds its controls only through the markup's data-* markers, classes and ids. */
 (function () {
   "use strict";
 
@@ -37,7 +37,7 @@
   const clamp = (v, lo, hi) => Math.min(hi, Math.max(lo, v));
   const $ = (id) => document.getElementById(id);
 
-  // ===================================================================== parameter store (Part 6.2)
+  // ===================================================================== parameter store
   const STARTING_PARAMS = {
     masterVolume: 0, masterTune: 0, glide: 0, voiceMode: "mono", bpm: 120,
     arpOn: false, arpMode: "up", arpRate: 8, arpDivision: "1/4", arpSync: false, arpSwing: 0, arpGate: 100, arpOctaves: 1,
@@ -70,12 +70,12 @@
   };
   const params = Object.assign({}, STARTING_PARAMS);
 
-  // ===================================================================== knob display (Part 6.2)
+  // ===================================================================== knob display
   const sq = (x) => x * x;
   const RES_Q0 = 0.7071;
   const RES_Q1 = 28;
   const KNOB_DISPLAY = {};
-  function display(names, spec) { names.forEach((n) => { KNOB_DISPLAY[n] = spec; }); }
+  function display(names, format) { names.forEach((n) => { KNOB_DISPLAY[n] = format; }); }
   display(["masterVolume"], { unit: " dB", decimals: 1 });
   display(["masterTune", "osc1Tune", "osc2Tune"], { unit: " st", decimals: 0 });
   display(["glide"], { unit: " ms", decimals: 0, to: (v) => sq(v / 10) * 1500, from: (d) => Math.sqrt(Math.max(0, d) / 1500) * 10 });
@@ -536,7 +536,7 @@
     placeXYDot();
   }
 
-  // ===================================================================== patch bay (Part 6.3)
+  // ===================================================================== patch bay
   const IDLE_HINT = "Klik een jack, klik dan een tweede om te patchen";
   let patchConnections = [];
   let selectedJack = null;
@@ -647,7 +647,7 @@
     redrawCables();
   }
 
-  // ===================================================================== keyboard (Part 6.3)
+  // ===================================================================== keyboard
   const KEY_MAP = { z: 60, s: 61, x: 62, d: 63, c: 64, v: 65, g: 66, b: 67, h: 68, n: 69, j: 70, m: 71,
     q: 72, 2: 73, w: 74, 3: 75, e: 76, r: 77, 5: 78, t: 79, 6: 80, y: 81, 7: 82, u: 83 };
   const keyElByNote = {};
@@ -761,7 +761,7 @@
     window.addEventListener("focus", release);
   }
 
-  // ===================================================================== presets (Part 6.4)
+  // ===================================================================== presets
   const CATEGORY_ORDER = ["Basis", "Bass", "Lead", "Pad", "Keys", "Pluck", "Arp", "FX"];
   const SECTIONS = ["subNoiseOn", "eqOn", "distOn", "chorusOn", "flangerOn", "delayOn", "reverbOn"];
   function preset(name, category, values) {
@@ -871,7 +871,7 @@
   })();
   let presetIdx = 0;
 
-  // ===================================================================== undo history (Part 6.4)
+  // ===================================================================== undo history
   const history = [JSON.parse(JSON.stringify(params))];
   let historyIdx = 0;
   let historyTimer = null;
@@ -1061,7 +1061,7 @@
     pushHistorySnapshot();
   }
 
-  // ===================================================================== top bar, menu, zoom (Part 6.5)
+  // ===================================================================== top bar, menu, zoom
   const updateState = { checkEnabled: true, available: "" };
   let updateAnnounced = false;
 
@@ -1253,7 +1253,7 @@
     else hc.appendChild(btn);
   }
 
-  // ===================================================================== graphs (Part 6.6)
+  // ===================================================================== graphs
   const FS = 44100;
   const EQ_BUTTERWORTH_Q = { 1: [0.70711], 2: [0.5412, 1.30656], 3: [0.51764, 0.70711, 1.93185], 4: [0.5098, 0.60134, 0.89998, 2.56292] };
   const EQ_BANDS = [
@@ -1479,7 +1479,7 @@
     distGraph.svg.classList.toggle("off", !params.distFilterOn);
   }
 
-  // ===================================================================== start-up (Part 6.1)
+  // ===================================================================== start-up
   function runStep(name, fn) {
     try {
       fn();

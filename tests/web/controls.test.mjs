@@ -1,4 +1,4 @@
-// Controls and parameter binding in browser-preview mode (Parts 6.1, 6.2, 6.3).
+// Controls and parameter binding in browser-preview mode.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { launch, openPage } from "./helpers.mjs";

@@ -1,4 +1,4 @@
-// Page structure (Part 6.1): sizes, panels, controls, artwork, screenshots.
+// Page structure: sizes, panels, controls, artwork, screenshots.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";

@@ -1,5 +1,5 @@
-// Plug-in mode against a mock native side that speaks the framework library's event protocol
-// (Parts 5.3, 6.1, 6.2): relays, native functions, start-up exchange.
+// Plug-in mode against a mock native side that speaks the framework library's event protocol:
+// relays, native functions, start-up exchange.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { launch, openPage, valuesSentTo } from "./helpers.mjs";

@@ -1,4 +1,4 @@
-// Start-up: a failing init step costs only that step (Part 6.1).
+// Start-up: a failing init step costs only that step.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { launch, openPage } from "./helpers.mjs";

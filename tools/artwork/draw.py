@@ -1,5 +1,5 @@
 #!/usr/bin/python3
-"""Draws Myrtone's artwork into WebUI/img/ (Part 6.1): the nineteen panel bitmaps, the top bar,
+"""Draws Myrtone's artwork into WebUI/img/: the nineteen panel bitmaps, the top bar,
 the keyboard frame with its 33 white and 23 black keys, the knob face, the jack, the logo wordmark,
 panel-amplifier.png, raster.png and the frames of raster.mp4.
 
