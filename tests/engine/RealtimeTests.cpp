@@ -61,6 +61,8 @@ size_t allocationsWhileRendering (MyrtoneAudioProcessor& proc, int blockSize, in
 
 TEST (Realtime, NoAllocationOnTheAudioThread)
 {
+    if (! myr::test::ScopedAllocationCount::available())
+        GTEST_SKIP() << "allocations cannot be counted in this build";
     struct Case
     {
         bool arp;
@@ -86,6 +88,8 @@ TEST (Realtime, NoAllocationOnTheAudioThread)
 
 TEST (Realtime, ABlockLargerThanPreparedGrowsOnceOnly)
 {
+    if (! myr::test::ScopedAllocationCount::available())
+        GTEST_SKIP() << "allocations cannot be counted in this build";
     MyrtoneAudioProcessor proc;
     makeHeavy (proc, true);
     proc.prepareToPlay (48000.0, 256);

@@ -11,6 +11,15 @@
  #endif
 #endif
 
+// The thread sanitiser brings its own allocation functions, so nothing can be counted under it.
+#if defined(__SANITIZE_THREAD__)
+ #define MYR_NO_COUNTING 1
+#elif defined(__has_feature)
+ #if __has_feature(thread_sanitizer)
+  #define MYR_NO_COUNTING 1
+ #endif
+#endif
+
 namespace
 {
 thread_local bool counting = false;
@@ -48,6 +57,7 @@ extern "C"
 }
 #endif
 
+#if ! defined(MYR_NO_COUNTING)
 namespace
 {
 void* allocate (size_t size)
@@ -98,6 +108,8 @@ void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
 void operator delete (void* p, size_t, std::align_val_t) noexcept { std::free (p); }
 void operator delete[] (void* p, size_t, std::align_val_t) noexcept { std::free (p); }
 
+#endif
+
 namespace myr::test
 {
 ScopedAllocationCount::ScopedAllocationCount()
@@ -107,4 +119,13 @@ ScopedAllocationCount::ScopedAllocationCount()
 }
 ScopedAllocationCount::~ScopedAllocationCount() { counting = false; }
 size_t ScopedAllocationCount::count() const { return allocations; }
+
+bool ScopedAllocationCount::available()
+{
+#if defined(MYR_NO_COUNTING)
+    return false;
+#else
+    return true;
+#endif
+}
 } // namespace myr::test

@@ -10,5 +10,7 @@ struct ScopedAllocationCount
     ScopedAllocationCount();
     ~ScopedAllocationCount();
     size_t count() const;
+    // False in builds whose sanitiser owns the allocation functions.
+    static bool available();
 };
 } // namespace myr::test
