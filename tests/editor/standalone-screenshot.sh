@@ -6,8 +6,9 @@ if [ -z "${DISPLAY:-}" ]; then
     exec bash "$(dirname "$0")/with-display.sh" "$0" "$@"
 fi
 mkdir -p "$(dirname "$2")"
-"$1" >/dev/null 2>&1 &
+# In a session of its own, so that the web view's helper process goes down with the app.
+setsid "$1" >/dev/null 2>&1 &
 app=$!
-trap 'kill $app 2>/dev/null || true; wait $app 2>/dev/null || true' EXIT
+trap 'kill -- -$app 2>/dev/null || true; wait $app 2>/dev/null || true' EXIT
 sleep "${SCREENSHOT_WAIT:-10}"
 import -window root "$2"
