@@ -1,25 +1,11 @@
 #include "Engine/Arpeggiator.h"
+#include "../dsp/VoiceTestFixture.h"
 
 #include <gtest/gtest.h>
 
-#include <array>
-#include <atomic>
 
 namespace
 {
-// Voice parameters at plain values, enough for voice 0 to start notes.
-struct VoiceParamValues
-{
-    VoiceParamValues()
-    {
-        auto* p = reinterpret_cast<const std::atomic<float>**> (&params);
-        for (size_t i = 0; i < values.size(); ++i)
-            p[i] = &values[i];
-    }
-    std::array<std::atomic<float>, sizeof (myr::VoiceParams) / sizeof (void*)> values {};
-    myr::VoiceParams params;
-};
-
 // Runs the arpeggiator block by block and records when voice 0 starts and releases notes.
 struct ArpRun
 {
@@ -39,7 +25,7 @@ struct ArpRun
             const bool wasGated = voice.gate;
             const float velocityBefore = voice.velocity;
             voice.velocity = 0.0f; // noteOn sets it back to 0.9, which marks a step
-            arp.process (settings, 48000.0, blockSize, voice, vp.params);
+            arp.process (settings, 48000.0, blockSize, voice, voiceParams);
             if (voice.velocity == 0.9f)
                 events.push_back ({ pos, voice.note });
             else
@@ -67,7 +53,8 @@ struct ArpRun
         return gaps;
     }
 
-    VoiceParamValues vp;
+    myr::test::VoicePatch patch;
+    myr::VoiceParams voiceParams = patch.params();
     myr::Voice voice;
     myr::Arpeggiator arp;
     myr::Arpeggiator::Settings settings;
