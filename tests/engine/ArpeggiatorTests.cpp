@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace
 {
 // Runs the arpeggiator block by block and records when voice 0 starts and releases notes.
