@@ -23,10 +23,10 @@ float saturate (float x) noexcept
 
 void VoiceFilter::prepare (double sampleRate)
 {
-    const juce::dsp::ProcessSpec spec{sampleRate, 512, 2};
+    const juce::dsp::ProcessSpec processSetup{sampleRate, 512, 2};
     for (auto* section : {&modeFilter, &lowpassStage1, &lowpassStage2})
     {
-        section->prepare (spec);
+        section->prepare (processSetup);
         section->setType (juce::dsp::StateVariableTPTFilter<float>::Type::lowpass);
     }
     maxCutoff = (float)(sampleRate * kMaxCutoffFraction);
