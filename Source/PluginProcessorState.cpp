@@ -2,33 +2,132 @@
 
 #include "PluginProcessor.h"
 
+#include <cstdlib>
+#include <cstring>
+
 void MyrtoneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = valueTreeState.copyState();
     std::unique_ptr<juce::XmlElement> xml (state.createXml());
     if (xml == nullptr)
         return;
-    xml->setAttribute ("patchRoutingMask", juce::String ((juce::int64) patchRoutingMask.load()));
+    xml->setAttribute ("patchRoutingMask", juce::String ((juce::int64)patchRoutingMask.load()));
     xml->setAttribute ("updateCheck", updateCheck.load() ? 1 : 0);
     destData.reset();
     copyXmlToBinary (*xml, destData);
 }
 
+namespace
+{
+// Strict UTF-8: every lead byte followed by the continuation bytes it announces, shortest forms only, no
+// surrogates, nothing above U+10FFFF. The framework's own check accepts any byte in a continuation position,
+// and its XML parser skips a multi-byte character's length blindly, so a lead byte before a zero or an ASCII
+// byte would let the parser step over the end of the text.
+bool isStrictUtf8 (const uint8_t* bytes, int numBytes) noexcept
+{
+    for (int i = 0; i < numBytes;)
+    {
+        const uint32_t lead = bytes[i];
+        int extra = 0;
+        uint32_t min = 0;
+        if (lead < 0x80)
+        {
+            ++i;
+            continue;
+        }
+        if (lead >= 0xc2 && lead <= 0xdf)
+            extra = 1, min = 0x80;
+        else if (lead >= 0xe0 && lead <= 0xef)
+            extra = 2, min = 0x800;
+        else if (lead >= 0xf0 && lead <= 0xf4)
+            extra = 3, min = 0x10000;
+        else
+            return false;
+
+        if (i + extra >= numBytes)
+            return false;
+        uint32_t codePoint = lead & (0x3fu >> extra);
+        for (int k = 1; k <= extra; ++k)
+        {
+            const uint32_t next = bytes[i + k];
+            if ((next & 0xc0) != 0x80)
+                return false;
+            codePoint = (codePoint << 6) | (next & 0x3f);
+        }
+        if (codePoint < min || codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff))
+            return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+bool isDigit (juce::juce_wchar c) noexcept
+{
+    return c >= '0' && c <= '9';
+}
+
+// The framework reads a parameter's value text itself; two kinds of text it must not be given. "nan" would
+// make the parameter NaN: the value is dropped and the parameter takes its default, as if the value were
+// missing. An exponent of ten digits or more overflows the framework's integer arithmetic; such a value is 0
+// or infinite whatever the other digits, and is written as that. Every other text is passed on untouched.
+void makeValueTextSafe (juce::XmlElement& param)
+{
+    if (!param.hasAttribute ("value"))
+        return;
+    const auto text = param.getStringAttribute ("value");
+    auto p = text.getCharPointer().findEndOfWhitespace();
+    bool negative = false;
+    if (*p == '-' || *p == '+')
+        negative = p.getAndAdvance() == '-';
+    if ((*p == 'n' || *p == 'N') && (p[1] == 'a' || p[1] == 'A') && (p[2] == 'n' || p[2] == 'N'))
+    {
+        param.removeAttribute ("value");
+        return;
+    }
+
+    bool nonZero = false;
+    for (bool pointFound = false;; ++p)
+    {
+        if (isDigit (*p))
+            nonZero = nonZero || *p != '0';
+        else if (!pointFound && *p == '.')
+            pointFound = true;
+        else
+            break;
+    }
+    if (*p != 'e' && *p != 'E')
+        return;
+    ++p;
+    bool negativeExponent = false;
+    if (*p == '-' || *p == '+')
+        negativeExponent = p.getAndAdvance() == '-';
+    while (*p == '0')
+        ++p;
+    int exponentDigits = 0;
+    for (; isDigit (*p); ++p)
+        ++exponentDigits;
+    if (exponentDigits >= 10)
+        param.setAttribute ("value", !nonZero || negativeExponent ? "0" : (negative ? "-inf" : "inf"));
+}
+} // namespace
+
 // The framework's XML-in-binary unwrapping (magic number, positive length, text clipped to the bytes that
-// follow), with one check more: text that is not valid UTF-8 is no XML document. The framework's parser
-// would otherwise walk past the end of a blob that ends inside a multi-byte character.
+// follow and ending at its first zero byte), with one check more: text that is not valid UTF-8 is no XML
+// document.
 std::unique_ptr<juce::XmlElement> MyrtoneAudioProcessor::readStateXml (const void* data, int sizeInBytes)
 {
     if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != 0x21324356)
         return {};
-    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    const auto length = (int)juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
     if (length <= 0)
         return {};
-    const auto* text = static_cast<const char*> (data) + 8;
+    const auto* text = static_cast<const uint8_t*> (data) + 8;
     const int available = juce::jmin (sizeInBytes - 8, length);
-    if (! juce::CharPointer_UTF8::isValidString (text, available))
+    const auto* end = static_cast<const uint8_t*> (std::memchr (text, 0, (size_t)available));
+    const int textLength = end != nullptr ? (int)(end - text) : available;
+    if (textLength == 0 || !isStrictUtf8 (text, textLength))
         return {};
-    return juce::parseXML (juce::String::fromUTF8 (text, available));
+    return juce::parseXML (juce::String::fromUTF8 (reinterpret_cast<const char*> (text), textLength));
 }
 
 void MyrtoneAudioProcessor::setStateInformation (const void* data, int sizeInBytes)
@@ -39,11 +138,14 @@ void MyrtoneAudioProcessor::setStateInformation (const void* data, int sizeInByt
 bool MyrtoneAudioProcessor::loadState (const void* data, int sizeInBytes)
 {
     std::unique_ptr<juce::XmlElement> xml (readStateXml (data, sizeInBytes));
-    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (valueTreeState.state.getType().toString()))
+    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase (valueTreeState.state.getType().toString()))
         return false;
 
-    patchRoutingMask.store (xml->getStringAttribute ("patchRoutingMask", "0").getLargeIntValue());
+    // A whole number as the C library reads it: leading blanks, a sign, digits; beyond 64 bits it saturates.
+    patchRoutingMask.store (std::strtoll (xml->getStringAttribute ("patchRoutingMask", "0").toRawUTF8(), nullptr, 10));
     updateCheck.store (xml->getBoolAttribute ("updateCheck", true));
+    for (auto* child : xml->getChildIterator())
+        makeValueTextSafe (*child);
     valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
     return true;
 }

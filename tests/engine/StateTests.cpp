@@ -139,6 +139,22 @@ TEST (State, BadBlobsChangeNothing)
     auto brokenUtf8 = wrapXml ("<PARAMETERS patchRoutingMask=\"1\"/>?");
     static_cast<uint8_t*> (brokenUtf8.getData())[brokenUtf8.getSize() - 2] = 0xc3;
     cases.push_back ({ "broken utf-8", brokenUtf8 });
+    // Lead bytes whose continuation bytes are missing, and code points UTF-8 forbids: the parser must never
+    // be handed them, because it steps over a character's announced length and so past the end of the text.
+    const auto wrapBytes = [] (const char* bytes, size_t n)
+    {
+        juce::MemoryBlock blob;
+        juce::MemoryOutputStream out (blob, false);
+        out.writeInt (0x21324356);
+        out.writeInt ((int) n);
+        out.write (bytes, n);
+        out.flush();
+        return blob;
+    };
+    cases.push_back ({ "lead byte before ascii", wrapBytes ("  <?\xf2?>", 7) });
+    cases.push_back ({ "lead byte before the zero", wrapBytes ("<PARAMETERS/><?\xe1\0\0", 18) });
+    cases.push_back ({ "surrogate", wrapBytes ("<PARAMETERS a=\"\xed\xa0\x80\"/>", 21) });
+    cases.push_back ({ "overlong", wrapBytes ("<PARAMETERS a=\"\xc0\xaf\"/>", 20) });
 
     for (auto& c : cases)
     {
@@ -167,6 +183,18 @@ TEST (State, LoadingRules)
         { "<PARAMETERS updateCheck=\"no\"/>", 0, false, 20000.0f },
         { "<PARAMETERS updateCheck=\"false\"/>", 0, false, 20000.0f },
         { "<PARAMETERS updateCheck=\" T\"/>", 0, true, 20000.0f },
+        // The smallest whole number loads; digits beyond 64 bits saturate.
+        { "<PARAMETERS patchRoutingMask=\"-9223372036854775808\"/>", INT64_MIN, true, 20000.0f },
+        { "<PARAMETERS patchRoutingMask=\"18446744073709551619\"/>", INT64_MAX, true, 20000.0f },
+        // Values beyond any number clamp to the range's ends; "nan" is no value at all, so the default.
+        { "<PARAMETERS><PARAM id=\"filterCutoff\" value=\"-inf\"/></PARAMETERS>", 0, true, 20.0f },
+        { "<PARAMETERS><PARAM id=\"filterCutoff\" value=\"2E4000000059604645\"/></PARAMETERS>", 0, true, 20000.0f },
+        { "<PARAMETERS><PARAM id=\"filterCutoff\" value=\" -7.5e+00000000000000099\"/></PARAMETERS>", 0, true, 20.0f },
+        { "<PARAMETERS><PARAM id=\"filterCutoff\" value=\"3e-9999999999\"/></PARAMETERS>", 0, true, 20.0f },
+        { "<PARAMETERS><PARAM id=\"filterCutoff\" value=\"0E4000000059604645\"/></PARAMETERS>", 0, true, 20.0f },
+        { "<PARAMETERS><PARAM id=\"filterCutoff\" value=\"NaN\"/></PARAMETERS>", 0, true, 20000.0f },
+        // Text in any script loads: two-, three- and four-byte characters.
+        { "<PARAMETERS name=\"Myrt\xc3\xb8ne \xe2\x99\xaa \xf0\x9d\x84\x9e\" patchRoutingMask=\"3\"/>", 3, true, 20000.0f },
         // Values are clamped into range; unknown IDs are ignored.
         { "<PARAMETERS><PARAM id=\"filterCutoff\" value=\"99999\"/><PARAM id=\"nope\" value=\"1\"/></PARAMETERS>", 0,
           true, 20000.0f },
@@ -175,7 +203,7 @@ TEST (State, LoadingRules)
     {
         SCOPED_TRACE (c.xml);
         Modified m;
-        const auto blob = wrapXml (c.xml);
+        const auto blob = wrapXml (juce::String::fromUTF8 (c.xml));
         m.proc.setStateInformation (blob.getData(), (int) blob.getSize());
         EXPECT_EQ (m.proc.patchRoutingMask.load(), c.mask);
         EXPECT_EQ (m.proc.updateCheck.load(), c.update);
