@@ -50,6 +50,11 @@ void VoiceFilter::setup (int newMode, float resonance)
     }
 }
 
+// The framework's sections are compiled as calls; pulling them into this per-sample function saves more
+// than the sections' own arithmetic costs (the results are the same instructions, in line).
+#if defined(__GNUC__)
+__attribute__ ((flatten))
+#endif
 float VoiceFilter::process (float x, float cutoff) noexcept
 {
     cutoff = std::min (cutoff, maxCutoff);

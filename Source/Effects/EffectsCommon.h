@@ -1,5 +1,7 @@
 #pragma once
 
+#include "LinearDelayLine.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
@@ -7,8 +9,8 @@
 
 namespace myr
 {
-// Every delay in the chain: the framework's line with linear interpolation, used on its channel 0.
-using EffectDelayLine = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolationTypes::Linear>;
+// Every delay in the chain: a line with linear interpolation, used on its channel 0.
+using EffectDelayLine = LinearDelayLine;
 
 // A raw parameter value; a record that was never filled reads as 0 (every switch off).
 inline float loadParam (const std::atomic<float>* p) noexcept
