@@ -103,4 +103,35 @@ inline void renderUnits (OscillatorUnits& units, int first, int count, float fre
 // Dispatches on the shape. Compiled on its own so the unit loop can be vectorised (OscillatorUnits.cpp).
 void renderUnits (int shape, OscillatorUnits& units, int first, int count, float frequency, const float* incrementPerHz,
                   float* out) noexcept;
+
+// The same for one unit (the sub, and an oscillator without unison), in line: a call per unit and sample
+// would cost more than the unit itself.
+inline void renderOneUnit (int shape, OscillatorUnits& units, int first, float frequency, const float* incrementPerHz,
+                           float* out) noexcept
+{
+    switch (shape)
+    {
+    case kShapeSaw:
+        renderUnits<kShapeSaw> (units, first, 1, frequency, incrementPerHz, out);
+        break;
+    case kShapeSquare:
+        renderUnits<kShapeSquare> (units, first, 1, frequency, incrementPerHz, out);
+        break;
+    case kShapeTriangle:
+        renderUnits<kShapeTriangle> (units, first, 1, frequency, incrementPerHz, out);
+        break;
+    default:
+        renderUnits<kShapeSine> (units, first, 1, frequency, incrementPerHz, out);
+        break;
+    }
+}
+
+inline void renderOscillator (int shape, OscillatorUnits& units, int first, int count, float frequency,
+                              const float* incrementPerHz, float* out) noexcept
+{
+    if (count == 1)
+        renderOneUnit (shape, units, first, frequency, incrementPerHz, out);
+    else
+        renderUnits (shape, units, first, count, frequency, incrementPerHz, out);
+}
 } // namespace myr

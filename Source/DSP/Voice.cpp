@@ -167,14 +167,16 @@ void Voice::render (juce::AudioBuffer<float>& buffer, int startSample, int numSa
         // The sub follows oscillator 1's tuning and the pitch envelope, not its unison, patch term or FM.
         const float subIncrement = (float)(s.subRatio * f1Base * pitchFactor / units.sampleRate);
 
-        renderUnits (s.osc1Shape, units, OscillatorUnits::kOsc1First, s.osc1Units, f1, s.osc1IncrementPerHz, osc1Out);
+        renderOscillator (s.osc1Shape, units, OscillatorUnits::kOsc1First, s.osc1Units, f1, s.osc1IncrementPerHz,
+                          osc1Out);
         if (isOn (params.osc2Sync) && units.wrapped[OscillatorUnits::kOsc1First])
             std::fill_n (units.phase + OscillatorUnits::kOsc2First, OscillatorUnits::kUnitsPerOscillator, 0.0f);
         const float fmAmount = params.fmAmount->load();
         if (fmAmount > 0.0f)
             f2 += osc1Out[0] * fmAmount * kFmHzPerUnit;
-        renderUnits (s.osc2Shape, units, OscillatorUnits::kOsc2First, s.osc2Units, f2, s.osc2IncrementPerHz, osc2Out);
-        renderUnits (s.subShape, units, OscillatorUnits::kSub, 1, subIncrement, &subIncrementPerHz, &lastSub);
+        renderOscillator (s.osc2Shape, units, OscillatorUnits::kOsc2First, s.osc2Units, f2, s.osc2IncrementPerHz,
+                          osc2Out);
+        renderOneUnit (s.subShape, units, OscillatorUnits::kSub, subIncrement, &subIncrementPerHz, &lastSub);
         lastNoise = noise.next (s.noiseColour);
 
         float sum1 = 0.0f;

@@ -21,20 +21,20 @@ float saturate (float x) noexcept
 }
 } // namespace
 
-void VoiceFilter::prepare (double sampleRate)
+void VoiceFilter::prepare (double newSampleRate)
 {
-    const juce::dsp::ProcessSpec processSetup{sampleRate, 512, 2};
+    sampleRate = newSampleRate;
     for (auto* section : {&modeFilter, &lowpassStage1, &lowpassStage2})
     {
-        section->prepare (processSetup);
-        section->setType (juce::dsp::StateVariableTPTFilter<float>::Type::lowpass);
+        section->prepare (newSampleRate);
+        section->setType (FilterSection::Type::lowpass);
     }
-    maxCutoff = (float)(sampleRate * kMaxCutoffFraction);
+    maxCutoff = (float)(newSampleRate * kMaxCutoffFraction);
 }
 
 void VoiceFilter::setup (int newMode, float resonance)
 {
-    using Type = juce::dsp::StateVariableTPTFilter<float>::Type;
+    using Type = FilterSection::Type;
     mode = newMode;
     const float q = filterQ (resonance);
     bandpassGain = mode == 1 ? 1.0f / q : 1.0f;
@@ -50,34 +50,29 @@ void VoiceFilter::setup (int newMode, float resonance)
     }
 }
 
-// The framework's sections are compiled as calls; pulling them into this per-sample function saves more
-// than the sections' own arithmetic costs (the results are the same instructions, in line).
-#if defined(__GNUC__)
-__attribute__ ((flatten))
-#endif
 float VoiceFilter::process (float x, float cutoff) noexcept
 {
     cutoff = std::min (cutoff, maxCutoff);
     if (mode == 0)
     {
-        setCutoff (lowpassStage1, cutoff);
-        const float lp1 = lowpassStage1.processSample (0, x);
+        // The coefficients follow the cutoff only when it moved; both halves share one tangent.
+        if (!juce::exactlyEqual (lowpassStage1.getCutoffFrequency(), cutoff) ||
+            !juce::exactlyEqual (lowpassStage2.getCutoffFrequency(), cutoff))
+        {
+            const float tangent = FilterSection::tangentFor (cutoff, sampleRate);
+            lowpassStage1.setCutoffFrequency (cutoff, tangent);
+            lowpassStage2.setCutoffFrequency (cutoff, tangent);
+        }
+        const float lp1 = lowpassStage1.processSample (x);
         const float s = saturate (1.4f * lp1) * 0.85f;
-        setCutoff (lowpassStage2, cutoff);
-        return lowpassStage2.processSample (0, s);
+        return lowpassStage2.processSample (s);
     }
-    setCutoff (modeFilter, cutoff);
-    return modeFilter.processSample (0, x) * bandpassGain;
+    if (!juce::exactlyEqual (modeFilter.getCutoffFrequency(), cutoff))
+        modeFilter.setCutoffFrequency (cutoff, FilterSection::tangentFor (cutoff, sampleRate));
+    return modeFilter.processSample (x) * bandpassGain;
 }
 
-// The coefficients are recomputed (a tangent) only when the cutoff moved.
-void VoiceFilter::setCutoff (juce::dsp::StateVariableTPTFilter<float>& section, float cutoff) noexcept
-{
-    if (!juce::exactlyEqual (section.getCutoffFrequency(), cutoff))
-        section.setCutoffFrequency (cutoff);
-}
-
-void VoiceFilter::setResonance (juce::dsp::StateVariableTPTFilter<float>& section, float q) noexcept
+void VoiceFilter::setResonance (FilterSection& section, float q) noexcept
 {
     if (!juce::exactlyEqual (section.getResonance(), q))
         section.setResonance (q);

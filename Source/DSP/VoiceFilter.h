@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FilterSection.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 namespace myr
@@ -30,14 +32,14 @@ public:
     void setup (int newMode, float resonance);
     float process (float x, float cutoff) noexcept;
 
-    juce::dsp::StateVariableTPTFilter<float> modeFilter;
-    juce::dsp::StateVariableTPTFilter<float> lowpassStage1;
-    juce::dsp::StateVariableTPTFilter<float> lowpassStage2;
+    FilterSection modeFilter;
+    FilterSection lowpassStage1;
+    FilterSection lowpassStage2;
 
 private:
-    static void setCutoff (juce::dsp::StateVariableTPTFilter<float>& section, float cutoff) noexcept;
-    static void setResonance (juce::dsp::StateVariableTPTFilter<float>& section, float q) noexcept;
+    static void setResonance (FilterSection& section, float q) noexcept;
 
+    double sampleRate = 44100.0;
     int mode = 0;
     float bandpassGain = 1.0f;
     float maxCutoff = 20000.0f;

@@ -1,0 +1,101 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <cmath>
+
+namespace myr
+{
+// One topology-preserving state-variable section (low-pass, band-pass or high-pass output), mono, with
+// exactly the framework section's arithmetic: the same tangent in double precision, the same float
+// products and the same update order, so the same samples come out.
+// It exists for speed: the framework's section is compiled out of line and takes its tangent inside
+// every cutoff change. The voice's two low-pass halves share one cutoff, so the voice computes that
+// tangent once per sample and hands it to both; and the per-sample work inlines.
+class FilterSection
+{
+public:
+    using Type = juce::dsp::StateVariableTPTFilterType;
+
+    FilterSection() noexcept { update(); }
+
+    void prepare (double newSampleRate) noexcept
+    {
+        sampleRate = newSampleRate;
+        reset();
+        update();
+    }
+
+    void reset() noexcept { s1 = s2 = 0.0f; }
+
+    void setType (Type newType) noexcept { type = newType; }
+
+    void setResonance (float newResonance) noexcept
+    {
+        resonance = newResonance;
+        update();
+    }
+
+    // The coefficient the framework works out for a cutoff at a sample rate.
+    static float tangentFor (float cutoff, double rate) noexcept
+    {
+        return static_cast<float> (std::tan (juce::MathConstants<double>::pi * cutoff / rate));
+    }
+
+    void setCutoffFrequency (float newCutoff) noexcept
+    {
+        setCutoffFrequency (newCutoff, tangentFor (newCutoff, sampleRate));
+    }
+
+    // With the tangent already worked out for this cutoff at this section's rate.
+    void setCutoffFrequency (float newCutoff, float tangent) noexcept
+    {
+        cutoff = newCutoff;
+        g = tangent;
+        updateGains();
+    }
+
+    float getCutoffFrequency() const noexcept { return cutoff; }
+    float getResonance() const noexcept { return resonance; }
+    double getSampleRate() const noexcept { return sampleRate; }
+
+    float processSample (float x) noexcept
+    {
+        const float yHP = h * (x - s1 * (g + R2) - s2);
+        const float yBP = yHP * g + s1;
+        s1 = yHP * g + yBP;
+        const float yLP = yBP * g + s2;
+        s2 = yBP * g + yLP;
+        switch (type)
+        {
+        case Type::bandpass:
+            return yBP;
+        case Type::highpass:
+            return yHP;
+        case Type::lowpass:
+        default:
+            return yLP;
+        }
+    }
+
+private:
+    void update() noexcept
+    {
+        g = tangentFor (cutoff, sampleRate);
+        updateGains();
+    }
+
+    void updateGains() noexcept
+    {
+        R2 = static_cast<float> (1.0 / resonance);
+        h = static_cast<float> (1.0 / (1.0 + R2 * g + g * g));
+    }
+
+    float g = 0.0f, h = 0.0f, R2 = 0.0f;
+    float s1 = 0.0f, s2 = 0.0f;
+    double sampleRate = 44100.0;
+    Type type = Type::lowpass;
+    float cutoff = 1000.0f;
+    float resonance = static_cast<float> (1.0 / std::sqrt (2.0));
+};
+} // namespace myr
