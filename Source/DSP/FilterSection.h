@@ -33,6 +33,7 @@ public:
     void setResonance (float newResonance) noexcept
     {
         resonance = newResonance;
+        R2 = static_cast<float> (1.0 / resonance);
         update();
     }
 
@@ -85,17 +86,15 @@ private:
         updateGains();
     }
 
-    void updateGains() noexcept
-    {
-        R2 = static_cast<float> (1.0 / resonance);
-        h = static_cast<float> (1.0 / (1.0 + R2 * g + g * g));
-    }
+    // R2 follows the resonance alone and is kept from setResonance.
+    void updateGains() noexcept { h = static_cast<float> (1.0 / (1.0 + R2 * g + g * g)); }
 
-    float g = 0.0f, h = 0.0f, R2 = 0.0f;
+    float g = 0.0f, h = 0.0f;
     float s1 = 0.0f, s2 = 0.0f;
     double sampleRate = 44100.0;
     Type type = Type::lowpass;
     float cutoff = 1000.0f;
     float resonance = static_cast<float> (1.0 / std::sqrt (2.0));
+    float R2 = static_cast<float> (1.0 / resonance);
 };
 } // namespace myr
