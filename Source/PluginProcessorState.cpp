@@ -2,6 +2,8 @@
 
 #include "PluginProcessor.h"
 
+#include "NumberText.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -61,53 +63,17 @@ bool isStrictUtf8 (const uint8_t* bytes, int numBytes) noexcept
     return true;
 }
 
-bool isDigit (juce::juce_wchar c) noexcept
-{
-    return c >= '0' && c <= '9';
-}
-
-// The framework reads a parameter's value text itself; two kinds of text it must not be given. "nan" would
-// make the parameter NaN: the value is dropped and the parameter takes its default, as if the value were
-// missing. An exponent of ten digits or more overflows the framework's integer arithmetic; such a value is 0
-// or infinite whatever the other digits, and is written as that. Every other text is passed on untouched.
+// The framework reads a parameter's value text itself: a text it must not be given is replaced first, and
+// "nan" drops the value, so the parameter takes its default as if the value were missing.
 void makeValueTextSafe (juce::XmlElement& param)
 {
     if (!param.hasAttribute ("value"))
         return;
     const auto text = param.getStringAttribute ("value");
-    auto p = text.getCharPointer().findEndOfWhitespace();
-    bool negative = false;
-    if (*p == '-' || *p == '+')
-        negative = p.getAndAdvance() == '-';
-    if ((*p == 'n' || *p == 'N') && (p[1] == 'a' || p[1] == 'A') && (p[2] == 'n' || p[2] == 'N'))
-    {
+    if (const auto safe = myr::safeNumberText (text); !safe)
         param.removeAttribute ("value");
-        return;
-    }
-
-    bool nonZero = false;
-    for (bool pointFound = false;; ++p)
-    {
-        if (isDigit (*p))
-            nonZero = nonZero || *p != '0';
-        else if (!pointFound && *p == '.')
-            pointFound = true;
-        else
-            break;
-    }
-    if (*p != 'e' && *p != 'E')
-        return;
-    ++p;
-    bool negativeExponent = false;
-    if (*p == '-' || *p == '+')
-        negativeExponent = p.getAndAdvance() == '-';
-    while (*p == '0')
-        ++p;
-    int exponentDigits = 0;
-    for (; isDigit (*p); ++p)
-        ++exponentDigits;
-    if (exponentDigits >= 10)
-        param.setAttribute ("value", !nonZero || negativeExponent ? "0" : (negative ? "-inf" : "inf"));
+    else if (*safe != text)
+        param.setAttribute ("value", *safe);
 }
 } // namespace
 

@@ -3,6 +3,7 @@
 #include "PluginEditor.h"
 #include "Engine/PatchBay.h"
 #include "PluginProcessor.h"
+#include "NumberText.h"
 
 #include <cmath>
 #include <optional>
@@ -12,13 +13,14 @@ namespace
 constexpr int midiChannel = 1;
 
 // The page's note number, truncated like any number-to-integer conversion; nothing for a value that is not
-// a note (NaN, infinities and huge numbers are checked before they are converted).
+// a note (NaN, infinities and huge numbers are checked before they are converted; a string is read as a
+// number first).
 std::optional<int> midiNote (const juce::var& value)
 {
     int note = -1;
-    if (value.isDouble())
+    if (value.isDouble() || value.isString())
     {
-        const double d = value;
+        const double d = myr::numberFromVar (value);
         if (d > -1.0 && d < 128.0)
             note = (int) d;
     }
@@ -41,7 +43,7 @@ namespace myr::bridge
 {
 juce::var noteOn (MyrtoneAudioProcessor& p, const Arguments& args)
 {
-    const double velocity = args[1];
+    const double velocity = myr::numberFromVar (args[1]);
     if (const auto note = midiNote (args[0]))
         p.keyboardState.noteOn (midiChannel, *note, std::isfinite (velocity) ? (float) juce::jlimit (0.0, 1.0, velocity) : 0.0f);
     return {};

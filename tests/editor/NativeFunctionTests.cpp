@@ -120,6 +120,16 @@ TEST_F (NativeFunctions, NotesReachTheNextBlockOnChannelOne)
     bridge::noteOn (processor, {});
     bridge::noteOn (processor, { 61, 3.0 });
     EXPECT_EQ (pendingMidi (processor), (Bytes { { 0x90, 0, 0 }, { 0x90, 61, 127 } }));
+
+    // Numbers sent as text are read as numbers. An exponent too long for any number reads as infinite or as
+    // 0, and "nan" as no number; a velocity that is not finite is 0, a note that is no number plays nothing.
+    using juce::var;
+    bridge::noteOn (processor, { var ("6.2e1"), var ("0.5") });
+    bridge::noteOn (processor, { var (" 63"), var ("7E4000000059604645") });
+    bridge::noteOn (processor, { var (64), var ("7E-4000000059604645") });
+    bridge::noteOn (processor, { var (65), var ("NaN") });
+    bridge::noteOn (processor, { var ("nan"), var (1.0) });
+    EXPECT_EQ (pendingMidi (processor), (Bytes { { 0x90, 62, 64 }, { 0x90, 63, 0 }, { 0x90, 64, 0 }, { 0x90, 65, 0 } }));
 }
 
 TEST_F (NativeFunctions, BadNotesAreIgnored)
