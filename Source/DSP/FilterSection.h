@@ -37,18 +37,15 @@ public:
         update();
     }
 
-    // The coefficient the framework works out for a cutoff at a sample rate.
-    static float tangentFor (float cutoff, double rate) noexcept
+    // The coefficient the framework works out for a cutoff at this section's rate.
+    float tangentFor (float newCutoff) const noexcept
     {
-        return static_cast<float> (std::tan (juce::MathConstants<double>::pi * cutoff / rate));
+        return static_cast<float> (std::tan (juce::MathConstants<double>::pi * newCutoff / sampleRate));
     }
 
-    void setCutoffFrequency (float newCutoff) noexcept
-    {
-        setCutoffFrequency (newCutoff, tangentFor (newCutoff, sampleRate));
-    }
+    void setCutoffFrequency (float newCutoff) noexcept { setCutoffFrequency (newCutoff, tangentFor (newCutoff)); }
 
-    // With the tangent already worked out for this cutoff at this section's rate.
+    // With the tangent already worked out for this cutoff (tangentFor of a section at the same rate).
     void setCutoffFrequency (float newCutoff, float tangent) noexcept
     {
         cutoff = newCutoff;
@@ -58,7 +55,6 @@ public:
 
     float getCutoffFrequency() const noexcept { return cutoff; }
     float getResonance() const noexcept { return resonance; }
-    double getSampleRate() const noexcept { return sampleRate; }
 
     float processSample (float x) noexcept
     {
@@ -82,7 +78,7 @@ public:
 private:
     void update() noexcept
     {
-        g = tangentFor (cutoff, sampleRate);
+        g = tangentFor (cutoff);
         updateGains();
     }
 

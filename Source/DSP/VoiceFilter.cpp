@@ -23,7 +23,6 @@ float saturate (float x) noexcept
 
 void VoiceFilter::prepare (double newSampleRate)
 {
-    sampleRate = newSampleRate;
     for (auto* section : {&modeFilter, &lowpassStage1, &lowpassStage2})
     {
         section->prepare (newSampleRate);
@@ -59,7 +58,7 @@ float VoiceFilter::process (float x, float cutoff) noexcept
         if (!juce::exactlyEqual (lowpassStage1.getCutoffFrequency(), cutoff) ||
             !juce::exactlyEqual (lowpassStage2.getCutoffFrequency(), cutoff))
         {
-            const float tangent = FilterSection::tangentFor (cutoff, sampleRate);
+            const float tangent = lowpassStage1.tangentFor (cutoff);
             lowpassStage1.setCutoffFrequency (cutoff, tangent);
             lowpassStage2.setCutoffFrequency (cutoff, tangent);
         }
@@ -68,7 +67,7 @@ float VoiceFilter::process (float x, float cutoff) noexcept
         return lowpassStage2.processSample (s);
     }
     if (!juce::exactlyEqual (modeFilter.getCutoffFrequency(), cutoff))
-        modeFilter.setCutoffFrequency (cutoff, FilterSection::tangentFor (cutoff, sampleRate));
+        modeFilter.setCutoffFrequency (cutoff);
     return modeFilter.processSample (x) * bandpassGain;
 }
 

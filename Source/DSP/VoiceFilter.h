@@ -39,7 +39,6 @@ public:
 private:
     static void setResonance (FilterSection& section, float q) noexcept;
 
-    double sampleRate = 44100.0;
     int mode = 0;
     float bandpassGain = 1.0f;
     float maxCutoff = 20000.0f;

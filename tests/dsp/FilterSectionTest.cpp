@@ -49,7 +49,7 @@ TEST (FilterSection, MatchesTheFrameworkSectionSampleForSample)
                 case 2:
                 {
                     const float c = cutoff (random);
-                    ours.setCutoffFrequency (c, FilterSection::tangentFor (c, rate));
+                    ours.setCutoffFrequency (c, ours.tangentFor (c));
                     theirs.setCutoffFrequency (c);
                     break;
                 }

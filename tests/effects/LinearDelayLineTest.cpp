@@ -20,9 +20,9 @@ TEST (LinearDelayLine, MatchesTheFrameworkLineSampleForSample)
         SCOPED_TRACE (capacity);
         LinearDelayLine ours (capacity);
         FrameworkLine theirs (capacity);
-        const juce::dsp::ProcessSpec spec{48000.0, 512, 1};
-        ours.prepare (spec);
-        theirs.prepare (spec);
+        const juce::dsp::ProcessSpec setup{48000.0, 512, 1};
+        ours.prepare (setup);
+        theirs.prepare (setup);
         ASSERT_EQ (ours.getMaximumDelayInSamples(), theirs.getMaximumDelayInSamples());
 
         std::mt19937 random (1234u + (unsigned)capacity);
@@ -41,8 +41,8 @@ TEST (LinearDelayLine, MatchesTheFrameworkLineSampleForSample)
             }
             if (i == 16000)
             {
-                ours.prepare (spec);
-                theirs.prepare (spec);
+                ours.prepare (setup);
+                theirs.prepare (setup);
             }
 
             const float x = sample (random);

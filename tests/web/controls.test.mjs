@@ -1,15 +1,10 @@
 // Controls and parameter binding in browser-preview mode.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { launch, openPage } from "./helpers.mjs";
+import { usePage } from "./helpers.mjs";
 
-let env;
 let page;
-before(async () => {
-  env = await launch();
-  page = await openPage(env);
-});
-after(async () => { await env.close(); });
+usePage((p) => { page = p; });
 
 const P = (id) => page.evaluate((i) => window.myrtone.params[i], id);
 const set = (id, v) => page.evaluate(([i, x]) => window.myrtone.setParam(i, x, false), [id, v]);

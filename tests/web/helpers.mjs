@@ -2,6 +2,7 @@
 import fs from "node:fs";
 import os from "node:os";
 import path from "node:path";
+import { before, after } from "node:test";
 import { chromium } from "playwright-core";
 import { startServer, juceJsRoot, repoRoot } from "../../tools/devserver.mjs";
 
@@ -130,3 +131,13 @@ export function valuesSentTo(page, eventId) {
   return page.evaluate((id) => window.__mock.sent.filter((m) => m.eventId === id && m.payload && m.payload.eventType === "valueChanged").map((m) => m.payload.value), eventId);
 }
 export { juceJsRoot };
+
+// One browser and one preview page for a whole test file: `onOpen` receives the page before the first test.
+export function usePage(onOpen, options) {
+  let env;
+  before(async () => {
+    env = await launch();
+    onOpen(await openPage(env, options));
+  });
+  after(async () => { await env.close(); });
+}

@@ -1,17 +1,12 @@
 // Page structure: sizes, panels, controls, artwork, screenshots.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import fs from "node:fs";
 import path from "node:path";
-import { launch, openPage, SCREENSHOT_DIR } from "./helpers.mjs";
+import { usePage, SCREENSHOT_DIR } from "./helpers.mjs";
 
-let env;
 let page;
-before(async () => {
-  env = await launch();
-  page = await openPage(env);
-});
-after(async () => { await env.close(); });
+usePage((p) => { page = p; });
 
 test("surface, rows and keyboard are exactly 1536 px wide at 100 %, with the specified columns", async () => {
   const r = await page.evaluate(() => {
