@@ -8,7 +8,7 @@ export CCACHE_DIR ?= $(HOME)/.cache/myrtone/ccache
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 
-.PHONY: deps test-deps configure build run test test-engine test-asan test-web clean
+.PHONY: deps test-deps configure build run test check-format test-engine test-asan test-web clean
 
 deps:
 	bash scripts/install-deps.sh build
@@ -40,7 +40,11 @@ test-asan: test-deps
 test-web: test-deps
 	@if [ -f scripts/test-web.sh ]; then bash scripts/test-web.sh; fi
 
-test: test-engine test-asan test-web
+# Layout first: a file that is not formatted fails before anything is built.
+check-format: test-deps
+	bash scripts/check-format.sh
+
+test: check-format test-engine test-asan test-web
 
 clean:
 	rm -rf build

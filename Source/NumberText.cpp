@@ -26,7 +26,7 @@ std::optional<juce::String> safeNumberText (const juce::String& text)
     {
         if (isDigit (*p))
             nonZero = nonZero || *p != '0';
-        else if (!pointFound && *p == '.')
+        else if (! pointFound && *p == '.')
             pointFound = true;
         else
             break;
@@ -44,12 +44,12 @@ std::optional<juce::String> safeNumberText (const juce::String& text)
         ++exponentDigits;
     if (exponentDigits < 10)
         return text;
-    return juce::String (!nonZero || negativeExponent ? "0" : (negative ? "-inf" : "inf"));
+    return juce::String (! nonZero || negativeExponent ? "0" : (negative ? "-inf" : "inf"));
 }
 
 double numberFromVar (const juce::var& value)
 {
-    if (!value.isString())
+    if (! value.isString())
         return value;
     const auto safe = safeNumberText (value.toString());
     return safe ? safe->getDoubleValue() : std::numeric_limits<double>::quiet_NaN();

@@ -15,7 +15,7 @@ constexpr size_t noteStackCapacity = 1024;
 constexpr float outputCeiling = 100.0f;
 } // namespace
 
-std::function<juce::AudioProcessorEditor* (MyrtoneAudioProcessor&)> MyrtoneAudioProcessor::editorFactory;
+std::function<juce::AudioProcessorEditor*(MyrtoneAudioProcessor&)> MyrtoneAudioProcessor::editorFactory;
 
 MyrtoneAudioProcessor::MyrtoneAudioProcessor()
     : juce::AudioProcessor (BusesProperties().withOutput ("Output", juce::AudioChannelSet::stereo(), true)),
@@ -186,9 +186,8 @@ void MyrtoneAudioProcessor::processBlock (juce::AudioBuffer<float>& buffer, juce
     const float* lfo1 = modulationOn ? lfos.buffer[0].data() : nullptr;
     const float* lfo2 = modulationOn ? lfos.buffer[1].data() : nullptr;
 
-    myr::VoiceMonitorBuffers monitors { monitorBuffers[0].data(), monitorBuffers[1].data(),
-                                        monitorBuffers[2].data(), monitorBuffers[3].data(),
-                                        monitorBuffers[4].data(), monitorBuffers[5].data(),
+    myr::VoiceMonitorBuffers monitors { monitorBuffers[0].data(), monitorBuffers[1].data(), monitorBuffers[2].data(),
+                                        monitorBuffers[3].data(), monitorBuffers[4].data(), monitorBuffers[5].data(),
                                         monitorBuffers[6].data(), monitorBuffers[7].data() };
     voices[0].render (buffer, 0, numSamples, voiceParams, lfo1, lfo2, mask, nullptr, &monitors);
     for (size_t i = 1; i < voices.size(); ++i)

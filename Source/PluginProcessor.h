@@ -52,7 +52,7 @@ public:
     static std::unique_ptr<juce::XmlElement> readStateXml (const void* data, int sizeInBytes);
 
     // The plug-in build installs the web editor here; without it (tests, tools) a generic editor is made.
-    static std::function<juce::AudioProcessorEditor* (MyrtoneAudioProcessor&)> editorFactory;
+    static std::function<juce::AudioProcessorEditor*(MyrtoneAudioProcessor&)> editorFactory;
 
     juce::AudioProcessorValueTreeState valueTreeState;
     juce::MidiKeyboardState keyboardState;

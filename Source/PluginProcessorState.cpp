@@ -13,7 +13,7 @@ void MyrtoneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     std::unique_ptr<juce::XmlElement> xml (state.createXml());
     if (xml == nullptr)
         return;
-    xml->setAttribute ("patchRoutingMask", juce::String ((juce::int64)patchRoutingMask.load()));
+    xml->setAttribute ("patchRoutingMask", juce::String ((juce::int64) patchRoutingMask.load()));
     xml->setAttribute ("updateCheck", updateCheck.load() ? 1 : 0);
     destData.reset();
     copyXmlToBinary (*xml, destData);
@@ -67,10 +67,10 @@ bool isStrictUtf8 (const uint8_t* bytes, int numBytes) noexcept
 // "nan" drops the value, so the parameter takes its default as if the value were missing.
 void makeValueTextSafe (juce::XmlElement& param)
 {
-    if (!param.hasAttribute ("value"))
+    if (! param.hasAttribute ("value"))
         return;
     const auto text = param.getStringAttribute ("value");
-    if (const auto safe = myr::safeNumberText (text); !safe)
+    if (const auto safe = myr::safeNumberText (text); ! safe)
         param.removeAttribute ("value");
     else if (*safe != text)
         param.setAttribute ("value", *safe);
@@ -84,14 +84,14 @@ std::unique_ptr<juce::XmlElement> MyrtoneAudioProcessor::readStateXml (const voi
 {
     if (data == nullptr || sizeInBytes <= 8 || juce::ByteOrder::littleEndianInt (data) != 0x21324356)
         return {};
-    const auto length = (int)juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
+    const auto length = (int) juce::ByteOrder::littleEndianInt (juce::addBytesToPointer (data, 4));
     if (length <= 0)
         return {};
     const auto* text = static_cast<const uint8_t*> (data) + 8;
     const int available = juce::jmin (sizeInBytes - 8, length);
-    const auto* end = static_cast<const uint8_t*> (std::memchr (text, 0, (size_t)available));
-    const int textLength = end != nullptr ? (int)(end - text) : available;
-    if (textLength == 0 || !isStrictUtf8 (text, textLength))
+    const auto* end = static_cast<const uint8_t*> (std::memchr (text, 0, (size_t) available));
+    const int textLength = end != nullptr ? (int) (end - text) : available;
+    if (textLength == 0 || ! isStrictUtf8 (text, textLength))
         return {};
     return juce::parseXML (juce::String::fromUTF8 (reinterpret_cast<const char*> (text), textLength));
 }
@@ -104,7 +104,7 @@ void MyrtoneAudioProcessor::setStateInformation (const void* data, int sizeInByt
 bool MyrtoneAudioProcessor::loadState (const void* data, int sizeInBytes)
 {
     std::unique_ptr<juce::XmlElement> xml (readStateXml (data, sizeInBytes));
-    if (xml == nullptr || !xml->getTagName().equalsIgnoreCase (valueTreeState.state.getType().toString()))
+    if (xml == nullptr || ! xml->getTagName().equalsIgnoreCase (valueTreeState.state.getType().toString()))
         return false;
 
     // A whole number as the C library reads it: leading blanks, a sign, digits; beyond 64 bits it saturates.

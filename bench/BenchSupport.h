@@ -22,9 +22,9 @@ inline void reportPerSample (benchmark::State& state, int samplesPerIteration)
 
 // 16 + 16 unison copies, low-pass at full resonance with a moving envelope, FM, sync, pitch envelope, noise.
 inline const std::map<juce::String, float> heaviestPatch {
-    { "osc1Voices", 16.0f },  { "osc2Voices", 16.0f }, { "mixOsc2", 7.0f },         { "filterCutoff", 2000.0f },
-    { "filterResonance", 10.0f }, { "filterMode", 0.0f }, { "fmAmount", 5.0f },     { "osc2Sync", 1.0f },
-    { "pitchEnvOn", 1.0f },   { "mixNoise", 5.0f },    { "mixSub", 5.0f },          { "ringModMix", 5.0f },
+    { "osc1Voices", 16.0f },      { "osc2Voices", 16.0f }, { "mixOsc2", 7.0f },  { "filterCutoff", 2000.0f },
+    { "filterResonance", 10.0f }, { "filterMode", 0.0f },  { "fmAmount", 5.0f }, { "osc2Sync", 1.0f },
+    { "pitchEnvOn", 1.0f },       { "mixNoise", 5.0f },    { "mixSub", 5.0f },   { "ringModMix", 5.0f },
 };
 
 inline void setParameters (MyrtoneAudioProcessor& processor, const std::map<juce::String, float>& values)

@@ -83,7 +83,7 @@ void BM_EffectsChainOneEffect (benchmark::State& state)
     myr::testing::EffectParamValues v;
     setHeavy (v);
     v.setAllSwitches (false);
-    std::atomic<float>* switches[] = {&v.distOn, &v.delayOn, &v.chorusOn, &v.flangerOn, &v.reverbOn, &v.eqOn};
+    std::atomic<float>* switches[] = { &v.distOn, &v.delayOn, &v.chorusOn, &v.flangerOn, &v.reverbOn, &v.eqOn };
     switches[state.range (0)]->store (1.0f);
     runChain (state, v);
 }

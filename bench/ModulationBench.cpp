@@ -25,7 +25,10 @@ void BM_ProcessorEightHeaviestAllCables (benchmark::State& state)
     eightHeavyVoicesWithCables (state, (int64_t (1) << 60) - 1);
 }
 
-void BM_ProcessorEightHeaviestNoCable (benchmark::State& state) { eightHeavyVoicesWithCables (state, 0); }
+void BM_ProcessorEightHeaviestNoCable (benchmark::State& state)
+{
+    eightHeavyVoicesWithCables (state, 0);
+}
 
 void BM_ProcessorEightHeaviestOneCable (benchmark::State& state)
 {
@@ -37,8 +40,12 @@ void BM_ProcessorArpeggiatorSixteenthsAt240 (benchmark::State& state)
     juce::ScopedJuceInitialiser_GUI juce;
     MyrtoneAudioProcessor processor;
     setParameters (processor, heaviestPatch);
-    setParameters (processor, { { "arpOn", 1.0f }, { "arpSync", 1.0f }, { "arpDivision", 4.0f }, { "bpm", 240.0f },
-                                { "arpOctaves", 2.0f }, { "arpGate", 50.0f } });
+    setParameters (processor, { { "arpOn", 1.0f },
+                                { "arpSync", 1.0f },
+                                { "arpDivision", 4.0f },
+                                { "bpm", 240.0f },
+                                { "arpOctaves", 2.0f },
+                                { "arpGate", 50.0f } });
     runProcessor (state, processor, { 48, 52, 55, 59 });
 }
 } // namespace

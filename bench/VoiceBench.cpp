@@ -22,18 +22,53 @@ struct VoiceValues
     explicit VoiceValues (const std::map<juce::String, float>& overrides)
     {
         const std::pair<const char*, float> defaults[] = {
-            { "masterVolume", 0 },      { "masterTune", 0 },        { "pitchWheel", 0 },       { "midiPitchBend", 0 },
-            { "pitchBendRange", 2 },    { "osc1On", 1 },            { "osc1Wave", 0 },         { "osc1Tune", 0 },
-            { "osc1Detune", 0 },        { "osc1Octave", 0 },        { "osc2On", 1 },           { "osc2Wave", 0 },
-            { "osc2Tune", 0 },          { "osc2Detune", 0 },        { "osc2Octave", 0 },       { "osc2Sync", 0 },
-            { "osc1Voices", 1 },        { "osc1Spread", 15 },       { "osc2Voices", 1 },       { "osc2Spread", 15 },
-            { "subNoiseOn", 1 },        { "subWave", 0 },           { "subOctave", -1 },       { "noiseColor", 1 },
-            { "mixOsc1", 7 },           { "mixOsc2", 0 },           { "mixSub", 0 },           { "mixNoise", 0 },
-            { "filterOn", 1 },          { "filterCutoff", 20000 },  { "filterResonance", 0 },  { "filterMode", 0 },
-            { "envAttack", 0 },         { "envDecay", 7.49f },      { "envSustain", 6.5f },    { "envRelease", 6.8f },
-            { "filterEnvAttack", 0 },   { "filterEnvDecay", 7.49f }, { "filterEnvSustain", 6.5f },
-            { "filterEnvRelease", 6.8f }, { "pitchEnvOn", 0 },      { "pitchEnvAttack", 0 },   { "pitchEnvDecay", 7.49f },
-            { "pitchEnvSustain", 0 },   { "pitchEnvRelease", 6.8f }, { "ringModMix", 0 },      { "fmAmount", 0 },
+            { "masterVolume", 0 },
+            { "masterTune", 0 },
+            { "pitchWheel", 0 },
+            { "midiPitchBend", 0 },
+            { "pitchBendRange", 2 },
+            { "osc1On", 1 },
+            { "osc1Wave", 0 },
+            { "osc1Tune", 0 },
+            { "osc1Detune", 0 },
+            { "osc1Octave", 0 },
+            { "osc2On", 1 },
+            { "osc2Wave", 0 },
+            { "osc2Tune", 0 },
+            { "osc2Detune", 0 },
+            { "osc2Octave", 0 },
+            { "osc2Sync", 0 },
+            { "osc1Voices", 1 },
+            { "osc1Spread", 15 },
+            { "osc2Voices", 1 },
+            { "osc2Spread", 15 },
+            { "subNoiseOn", 1 },
+            { "subWave", 0 },
+            { "subOctave", -1 },
+            { "noiseColor", 1 },
+            { "mixOsc1", 7 },
+            { "mixOsc2", 0 },
+            { "mixSub", 0 },
+            { "mixNoise", 0 },
+            { "filterOn", 1 },
+            { "filterCutoff", 20000 },
+            { "filterResonance", 0 },
+            { "filterMode", 0 },
+            { "envAttack", 0 },
+            { "envDecay", 7.49f },
+            { "envSustain", 6.5f },
+            { "envRelease", 6.8f },
+            { "filterEnvAttack", 0 },
+            { "filterEnvDecay", 7.49f },
+            { "filterEnvSustain", 6.5f },
+            { "filterEnvRelease", 6.8f },
+            { "pitchEnvOn", 0 },
+            { "pitchEnvAttack", 0 },
+            { "pitchEnvDecay", 7.49f },
+            { "pitchEnvSustain", 0 },
+            { "pitchEnvRelease", 6.8f },
+            { "ringModMix", 0 },
+            { "fmAmount", 0 },
         };
         for (const auto& [id, value] : defaults)
             values[id].store (overrides.count (id) != 0 ? overrides.at (id) : value);
@@ -62,8 +97,14 @@ void benchmarkVoice (benchmark::State& state, const std::map<juce::String, float
     reportPerSample (state, kBlock);
 }
 
-void BM_VoiceDefault (benchmark::State& state) { benchmarkVoice (state, {}); }
-void BM_VoiceHeaviest (benchmark::State& state) { benchmarkVoice (state, heaviestPatch); }
+void BM_VoiceDefault (benchmark::State& state)
+{
+    benchmarkVoice (state, {});
+}
+void BM_VoiceHeaviest (benchmark::State& state)
+{
+    benchmarkVoice (state, heaviestPatch);
+}
 
 void BM_ProcessorEightHeaviestPolyVoices (benchmark::State& state)
 {

@@ -12,7 +12,7 @@ pkgs=(build-essential cmake pkg-config dpkg-dev ccache
       gstreamer1.0-plugins-good gstreamer1.0-libav
       xvfb xauth)
 if [ "$what" = test ]; then
-    pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev lilv-utils liblilv-dev lv2-dev clang libclang-rt-14-dev
+    pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev lilv-utils liblilv-dev lv2-dev clang clang-format libclang-rt-14-dev
            chromium x11-utils xdotool imagemagick
            python3-pil ffmpeg fonts-dseg fonts-dejavu-core)
     command -v node >/dev/null 2>&1 || pkgs+=(nodejs)

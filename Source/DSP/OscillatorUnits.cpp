@@ -1,7 +1,7 @@
 // The unit loop is branch-free only if the compiler may evaluate both sides of a select; that does not
 // change any result, it only drops the assumption that floating-point operations trap.
-#if defined(__GNUC__) && !defined(__clang__)
-#pragma GCC optimize("no-trapping-math")
+#if defined(__GNUC__) && ! defined(__clang__)
+ #pragma GCC optimize("no-trapping-math")
 #endif
 
 #include "OscillatorUnits.h"

@@ -20,10 +20,10 @@ struct OscillatorUnits
     static constexpr int kSub = 32;
     static constexpr int kCount = 33;
 
-    alignas (16) float phase[kCount]{};         // position in the cycle, 0..1
-    alignas (16) float increment[kCount]{};     // phase advance per sample
-    alignas (16) float triangleState[kCount]{}; // the triangle's integrator, -1..1
-    alignas (16) bool wrapped[kCount]{};        // the phase passed 1 on the last sample
+    alignas (16) float phase[kCount] {};         // position in the cycle, 0..1
+    alignas (16) float increment[kCount] {};     // phase advance per sample
+    alignas (16) float triangleState[kCount] {}; // the triangle's integrator, -1..1
+    alignas (16) bool wrapped[kCount] {};        // the phase passed 1 on the last sample
     double sampleRate = 44100.0;
 
     void prepare (double newSampleRate) noexcept { sampleRate = newSampleRate; }
@@ -33,8 +33,8 @@ struct OscillatorUnits
     {
         for (int k = 0; k < kUnitsPerOscillator; ++k)
         {
-            phase[kOsc1First + k] = (float)k / 16.0f;
-            phase[kOsc2First + k] = (float)k / 16.0f;
+            phase[kOsc1First + k] = (float) k / 16.0f;
+            phase[kOsc2First + k] = (float) k / 16.0f;
         }
         phase[kSub] = 0.0f;
     }
@@ -52,7 +52,8 @@ inline float polyBlep (float t, float dt) noexcept
 }
 
 // One sample of a unit at phase t and increment dt; the triangle integrates into its state.
-template <int Shape> inline float unitSample (float t, float dt, float& triangleState) noexcept
+template <int Shape>
+inline float unitSample (float t, float dt, float& triangleState) noexcept
 {
     if constexpr (Shape == kShapeSaw)
     {

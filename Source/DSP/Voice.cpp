@@ -17,7 +17,7 @@ bool isOn (const std::atomic<float>* p) noexcept
 
 float noteFrequency (int midiNote) noexcept
 {
-    return (float)(440.0 * std::pow (2.0, (midiNote - 69) / 12.0));
+    return (float) (440.0 * std::pow (2.0, (midiNote - 69) / 12.0));
 }
 
 void fillTap (float* tap, int numSamples, float value) noexcept
@@ -50,7 +50,7 @@ void Voice::prepare (double newSampleRate)
 {
     sampleRate = newSampleRate;
     units.prepare (newSampleRate);
-    for (auto* env : {&ampEnv, &filterEnv, &pitchEnv})
+    for (auto* env : { &ampEnv, &filterEnv, &pitchEnv })
         env->prepare (newSampleRate);
     filter.prepare (newSampleRate);
 }
@@ -79,7 +79,7 @@ void Voice::noteOn (int midiNote, float vel, const VoiceParams& params, float de
 void Voice::release()
 {
     gate = false;
-    for (auto* env : {&ampEnv, &filterEnv, &pitchEnv})
+    for (auto* env : { &ampEnv, &filterEnv, &pitchEnv })
         env->noteOff();
 }
 
@@ -97,8 +97,8 @@ void Voice::glideTo (int midiNote, float ratio, float glideSeconds)
     targetFrequency = noteFrequency (midiNote) * ratio;
     if (glideSeconds > 0.0f)
     {
-        glideSamplesLeft = std::max (1, (int)(glideSeconds * sampleRate));
-        glideStep = (targetFrequency - currentFrequency) / (float)glideSamplesLeft;
+        glideSamplesLeft = std::max (1, (int) (glideSeconds * sampleRate));
+        glideStep = (targetFrequency - currentFrequency) / (float) glideSamplesLeft;
     }
     else
     {
@@ -114,7 +114,7 @@ void Voice::render (juce::AudioBuffer<float>& buffer, int startSample, int numSa
 {
     if (numSamples <= 0)
         return;
-    if (!active)
+    if (! active)
     {
         if (monitorOut != nullptr)
             writeIdleMonitorTaps (*monitorOut, numSamples);
@@ -125,7 +125,7 @@ void Voice::render (juce::AudioBuffer<float>& buffer, int startSample, int numSa
     if (s.filterOn)
         filter.setup (s.filterMode, s.filterResonance);
     const auto patch = VoicePatchInputs::decode (routingMask);
-    const float triggerStep = (float)(1.0 / (kTriggerSeconds * sampleRate));
+    const float triggerStep = (float) (1.0 / (kTriggerSeconds * sampleRate));
 
     float* out0 = buffer.getWritePointer (0, startSample);
     float* out1 = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1, startSample) : nullptr;
@@ -133,8 +133,8 @@ void Voice::render (juce::AudioBuffer<float>& buffer, int startSample, int numSa
     alignas (16) float osc1Out[OscillatorUnits::kUnitsPerOscillator];
     alignas (16) float osc2Out[OscillatorUnits::kUnitsPerOscillator];
     const float subIncrementPerHz = 1.0f;
-    float sources[numPatchSources]{};
-    float u[numPatchTargets]{};
+    float sources[numPatchSources] {};
+    float u[numPatchTargets] {};
 
     for (int j = 0; j < numSamples; ++j)
     {
@@ -165,7 +165,7 @@ void Voice::render (juce::AudioBuffer<float>& buffer, int startSample, int numSa
         if (patch.any[VoicePatchInputs::pitch2])
             f2 += kHzPerPatchUnit * u[VoicePatchInputs::pitch2];
         // The sub follows oscillator 1's tuning and the pitch envelope, not its unison, patch term or FM.
-        const float subIncrement = (float)(s.subRatio * f1Base * pitchFactor / units.sampleRate);
+        const float subIncrement = (float) (s.subRatio * f1Base * pitchFactor / units.sampleRate);
 
         renderOscillator (s.osc1Shape, units, OscillatorUnits::kOsc1First, s.osc1Units, f1, s.osc1IncrementPerHz,
                           osc1Out);
@@ -233,16 +233,16 @@ void Voice::gatherPatchSources (float* values, int j, const float* lfo1, const f
     values[2] = ampEnv.isIdle() ? 0.0f : ampEnv.value;
     values[3] = filterEnv.isIdle() ? 0.0f : filterEnv.value;
 
-    const float own[8] = {lastOsc1,           lastOsc2,     lastSub,  lastNoise,
-                          gate ? 1.0f : 0.0f, triggerLevel, velocity, keyboardValue()};
+    const float own[8] = { lastOsc1,           lastOsc2,     lastSub,  lastNoise,
+                           gate ? 1.0f : 0.0f, triggerLevel, velocity, keyboardValue() };
     if (monitorIn == nullptr)
     {
         std::copy (own, own + 8, values + 4);
         return;
     }
     // Voices 1 to 7 follow voice 0's oscillators, noise and note.
-    const float* const taps[8] = {monitorIn->osc1, monitorIn->osc2, monitorIn->sub, monitorIn->noise,
-                                  monitorIn->gate, monitorIn->trig, monitorIn->vel, monitorIn->kybd};
+    const float* const taps[8] = { monitorIn->osc1, monitorIn->osc2, monitorIn->sub, monitorIn->noise,
+                                   monitorIn->gate, monitorIn->trig, monitorIn->vel, monitorIn->kybd };
     for (int i = 0; i < 8; ++i)
         values[4 + i] = readTap (taps[i], j, own[i]);
 }
@@ -261,7 +261,7 @@ void Voice::writeMonitorTaps (VoiceMonitorBuffers& taps, int j) const noexcept
 
 void Voice::writeIdleMonitorTaps (VoiceMonitorBuffers& taps, int numSamples) const noexcept
 {
-    for (float* tap : {taps.osc1, taps.osc2, taps.sub, taps.noise, taps.gate, taps.trig})
+    for (float* tap : { taps.osc1, taps.osc2, taps.sub, taps.noise, taps.gate, taps.trig })
         fillTap (tap, numSamples, 0.0f);
     fillTap (taps.vel, numSamples, velocity);
     fillTap (taps.kybd, numSamples, keyboardValue());

@@ -57,6 +57,6 @@ private:
                              const VoiceMonitorBuffers* monitorIn) const noexcept;
     void writeMonitorTaps (VoiceMonitorBuffers& taps, int sample) const noexcept;
     void writeIdleMonitorTaps (VoiceMonitorBuffers& taps, int numSamples) const noexcept;
-    float keyboardValue() const noexcept { return (float)(note - 60) / 24.0f; }
+    float keyboardValue() const noexcept { return (float) (note - 60) / 24.0f; }
 };
 } // namespace myr

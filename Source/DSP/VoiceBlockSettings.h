@@ -6,7 +6,7 @@
 namespace myr
 {
 // `subWave` choice ("Square", "Sine", "Triangle") to oscillator shape.
-inline constexpr int subShapeForChoice[3] = {kShapeSquare, kShapeSine, kShapeTriangle};
+inline constexpr int subShapeForChoice[3] = { kShapeSquare, kShapeSine, kShapeTriangle };
 
 // Master volume in dB to gain; the bottom of the knob (-24 dB) is silence.
 inline float masterGain (float volumeDb) noexcept
@@ -31,8 +31,8 @@ struct VoiceBlockSettings
     float osc1Gain = 1.0f; // 1/sqrt(units)
     float osc2Gain = 1.0f;
     // Each unit's detune ratio divided by the sample rate: frequency times this is the increment.
-    alignas (16) float osc1IncrementPerHz[OscillatorUnits::kUnitsPerOscillator]{};
-    alignas (16) float osc2IncrementPerHz[OscillatorUnits::kUnitsPerOscillator]{};
+    alignas (16) float osc1IncrementPerHz[OscillatorUnits::kUnitsPerOscillator] {};
+    alignas (16) float osc2IncrementPerHz[OscillatorUnits::kUnitsPerOscillator] {};
 
     float osc1Level = 0.0f;
     float osc2Level = 0.0f;

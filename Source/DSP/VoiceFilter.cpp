@@ -11,24 +11,24 @@ constexpr double kMaxCutoffFraction = 0.49;
 // costs a fraction of it. Tiny inputs return themselves, large ones the limit.
 float saturate (float x) noexcept
 {
-    const double ax = std::abs ((double)x);
+    const double ax = std::abs ((double) x);
     if (ax < 1.0e-8)
         return x;
     if (ax > 20.0)
         return x > 0.0f ? 1.0f : -1.0f;
-    const double e = std::exp (2.0 * (double)x);
-    return (float)((e - 1.0) / (e + 1.0));
+    const double e = std::exp (2.0 * (double) x);
+    return (float) ((e - 1.0) / (e + 1.0));
 }
 } // namespace
 
 void VoiceFilter::prepare (double newSampleRate)
 {
-    for (auto* section : {&modeFilter, &lowpassStage1, &lowpassStage2})
+    for (auto* section : { &modeFilter, &lowpassStage1, &lowpassStage2 })
     {
         section->prepare (newSampleRate);
         section->setType (FilterSection::Type::lowpass);
     }
-    maxCutoff = (float)(newSampleRate * kMaxCutoffFraction);
+    maxCutoff = (float) (newSampleRate * kMaxCutoffFraction);
 }
 
 void VoiceFilter::setup (int newMode, float resonance)
@@ -55,8 +55,8 @@ float VoiceFilter::process (float x, float cutoff) noexcept
     if (mode == 0)
     {
         // The coefficients follow the cutoff only when it moved; both halves share one tangent.
-        if (!juce::exactlyEqual (lowpassStage1.getCutoffFrequency(), cutoff) ||
-            !juce::exactlyEqual (lowpassStage2.getCutoffFrequency(), cutoff))
+        if (! juce::exactlyEqual (lowpassStage1.getCutoffFrequency(), cutoff)
+            || ! juce::exactlyEqual (lowpassStage2.getCutoffFrequency(), cutoff))
         {
             const float tangent = lowpassStage1.tangentFor (cutoff);
             lowpassStage1.setCutoffFrequency (cutoff, tangent);
@@ -66,14 +66,14 @@ float VoiceFilter::process (float x, float cutoff) noexcept
         const float s = saturate (1.4f * lp1) * 0.85f;
         return lowpassStage2.processSample (s);
     }
-    if (!juce::exactlyEqual (modeFilter.getCutoffFrequency(), cutoff))
+    if (! juce::exactlyEqual (modeFilter.getCutoffFrequency(), cutoff))
         modeFilter.setCutoffFrequency (cutoff);
     return modeFilter.processSample (x) * bandpassGain;
 }
 
 void VoiceFilter::setResonance (FilterSection& section, float q) noexcept
 {
-    if (!juce::exactlyEqual (section.getResonance(), q))
+    if (! juce::exactlyEqual (section.getResonance(), q))
         section.setResonance (q);
 }
 } // namespace myr

@@ -19,8 +19,8 @@ struct VoicePatchInputs
         mix
     };
 
-    uint32_t sources[numPatchTargets]{};
-    bool any[numPatchTargets]{};
+    uint32_t sources[numPatchTargets] {};
+    bool any[numPatchTargets] {};
     bool anyCable = false;
 
     static VoicePatchInputs decode (uint64_t mask) noexcept

@@ -32,7 +32,7 @@ float WebEnvelope::releaseSeconds (float x) noexcept
 void WebEnvelope::prepare (double newSampleRate) noexcept
 {
     sampleRate = newSampleRate;
-    timeStep = (float)(1.0 / sampleRate);
+    timeStep = (float) (1.0 / sampleRate);
 }
 
 void WebEnvelope::trigger (float attackKnob, float decayKnob, float sustainKnob, float releaseKnob,

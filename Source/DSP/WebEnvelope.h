@@ -31,7 +31,7 @@ struct WebEnvelope
     float sustain = 1.0f;
     float release = 0.01f;
     float peak = 1.0f;
-    float timeStep = (float)(1.0 / 44100.0); // one sample in seconds
+    float timeStep = (float) (1.0 / 44100.0); // one sample in seconds
 
     // Knob positions (0..10) to seconds and sustain fraction.
     static float attackSeconds (float x) noexcept;

@@ -45,7 +45,8 @@ juce::var noteOn (MyrtoneAudioProcessor& p, const Arguments& args)
 {
     const double velocity = myr::numberFromVar (args[1]);
     if (const auto note = midiNote (args[0]))
-        p.keyboardState.noteOn (midiChannel, *note, std::isfinite (velocity) ? (float) juce::jlimit (0.0, 1.0, velocity) : 0.0f);
+        p.keyboardState.noteOn (midiChannel, *note,
+                                std::isfinite (velocity) ? (float) juce::jlimit (0.0, 1.0, velocity) : 0.0f);
     return {};
 }
 

@@ -67,7 +67,7 @@ NativeFunction bridged (MyrtoneAudioProcessorEditor& editor, const juce::String&
                         std::function<juce::var (const myr::bridge::Arguments&)> body)
 {
     return [&editor, name, body = std::move (body)] (const juce::Array<juce::var>& args,
-                                                      juce::WebBrowserComponent::NativeFunctionCompletion completion)
+                                                     juce::WebBrowserComponent::NativeFunctionCompletion completion)
     {
         if (editor.onNativeCall)
             editor.onNativeCall (name);
@@ -91,7 +91,8 @@ juce::WebBrowserComponent::Options buildWebViewOptions (
         { "patchDisconnect", on (myr::bridge::patchDisconnect) },
         { "patchClear", on (myr::bridge::patchClear) },
         { "panic", on (myr::bridge::panic) },
-        { "giveFocusToHost", [&editor] (const myr::bridge::Arguments&)
+        { "giveFocusToHost",
+          [&editor] (const myr::bridge::Arguments&)
           {
               myr::giveKeyboardFocusToHost (editor);
               return juce::var();
@@ -182,10 +183,11 @@ void MyrtoneAudioProcessorEditor::openWhenOnScreen()
     {
         // The standalone window is usually still hidden here; take the keyboard once it shows.
         webView->grabKeyboardFocus();
-        juce::MessageManager::callAsync ([safe = juce::Component::SafePointer<juce::Component> (&*webView)]
-        {
-            if (safe != nullptr && ! safe->hasKeyboardFocus (true))
-                safe->grabKeyboardFocus();
-        });
+        juce::MessageManager::callAsync (
+            [safe = juce::Component::SafePointer<juce::Component> (&*webView)]
+            {
+                if (safe != nullptr && ! safe->hasKeyboardFocus (true))
+                    safe->grabKeyboardFocus();
+            });
     }
 }

@@ -88,10 +88,9 @@ namespace myr
 const char* mimeForExtension (const juce::String& extension)
 {
     static const std::map<juce::String, const char*> types {
-        { "html", "text/html" },     { "htm", "text/html" },      { "css", "text/css" },
-        { "js", "text/javascript" }, { "png", "image/png" },      { "jpg", "image/jpeg" },
-        { "jpeg", "image/jpeg" },    { "svg", "image/svg+xml" },  { "ttf", "font/ttf" },
-        { "woff", "font/woff" },     { "woff2", "font/woff2" },   { "mp4", "video/mp4" },
+        { "html", "text/html" },        { "htm", "text/html" },  { "css", "text/css" },     { "js", "text/javascript" },
+        { "png", "image/png" },         { "jpg", "image/jpeg" }, { "jpeg", "image/jpeg" },  { "svg", "image/svg+xml" },
+        { "ttf", "font/ttf" },          { "woff", "font/woff" }, { "woff2", "font/woff2" }, { "mp4", "video/mp4" },
         { "json", "application/json" },
     };
     const auto found = types.find (extension.toLowerCase());
@@ -101,7 +100,8 @@ const char* mimeForExtension (const juce::String& extension)
 std::optional<juce::WebBrowserComponent::Resource> provideResource (const juce::String& path,
                                                                     const juce::File& developmentRoot)
 {
-    const auto relativePath = path == "/" ? juce::String ("index.html") : path.fromFirstOccurrenceOf ("/", false, false);
+    const auto relativePath =
+        path == "/" ? juce::String ("index.html") : path.fromFirstOccurrenceOf ("/", false, false);
 
     if (auto resource = fromDevelopmentFolder (developmentRoot, relativePath))
         return resource;

@@ -4,7 +4,7 @@ namespace myr
 {
 ModulationSettings ModulationSettings::read (const MasterEffectsParams& p, double sampleRate) noexcept
 {
-    const auto sr = (float)sampleRate;
+    const auto sr = (float) sampleRate;
     constexpr auto twoPi = juce::MathConstants<float>::twoPi;
     ModulationSettings s;
     s.chorusOn = switchOn (p.chorusOn);

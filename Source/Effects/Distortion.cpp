@@ -5,8 +5,8 @@ namespace myr
 DistortionShaper DistortionShaper::make (int typeIndex, float drive) noexcept
 {
     DistortionShaper s;
-    s.type = juce::isPositiveAndNotGreaterThan (typeIndex, (int)ShaperType::bitcrush) ? (ShaperType)typeIndex
-                                                                                      : ShaperType::soft;
+    s.type = juce::isPositiveAndNotGreaterThan (typeIndex, (int) ShaperType::bitcrush) ? (ShaperType) typeIndex
+                                                                                       : ShaperType::soft;
     s.d = drive / 10.0f;
     s.k = 100.0f * s.d;
     switch (s.type)
@@ -45,7 +45,7 @@ DistortionSettings DistortionSettings::read (const MasterEffectsParams& p, doubl
     s.filterType = filterType == 1 ? Type::bandpass : filterType == 2 ? Type::highpass : Type::lowpass;
     // Kept below Nyquist too, so a low sample rate cannot make the filter unstable.
     s.filterCutoff =
-        juce::jlimit (20.0f, juce::jmin (20000.0f, (float)(0.49 * sampleRate)), loadParam (p.distFilterFreq));
+        juce::jlimit (20.0f, juce::jmin (20000.0f, (float) (0.49 * sampleRate)), loadParam (p.distFilterFreq));
     s.filterQ = loadParam (p.distFilterRes) * 9.5f / 10.0f + 0.5f;
     s.bandPassGain = filterType == 1 ? 1.0f / s.filterQ : 1.0f;
 

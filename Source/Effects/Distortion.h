@@ -90,7 +90,7 @@ struct DistortionSettings
     float filterCutoff = 2000.0f;
     float filterQ = 0.5f;
     float bandPassGain = 1.0f;
-    std::array<float, 6> tone{};
+    std::array<float, 6> tone {};
     float drive = 0.0f;
     float mix = 0.0f;
     int type = 0;

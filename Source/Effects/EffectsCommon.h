@@ -37,7 +37,7 @@ inline int lineCapacity (double seconds, double sampleRate) noexcept
 // Prepares a line for one channel and gives it room for delays of 0..capacity samples (clears it).
 inline void prepareLine (EffectDelayLine& line, double sampleRate, int maxBlockSize, int capacity)
 {
-    line.prepare ({sampleRate, static_cast<juce::uint32> (juce::jmax (1, maxBlockSize)), 1});
+    line.prepare ({ sampleRate, static_cast<juce::uint32> (juce::jmax (1, maxBlockSize)), 1 });
     line.setMaximumDelayInSamples (capacity);
 }
 
@@ -52,8 +52,8 @@ inline void setBiquad (juce::dsp::IIR::Filter<float>& filter, const std::array<f
 // direct form II as its per-sample call, with tiny states snapped to zero at the end of the block).
 inline void runBiquad (juce::dsp::IIR::Filter<float>& filter, float* data, int numSamples) noexcept
 {
-    float* channels[] = {data};
-    juce::dsp::AudioBlock<float> block (channels, 1, (size_t)numSamples);
+    float* channels[] = { data };
+    juce::dsp::AudioBlock<float> block (channels, 1, (size_t) numSamples);
     filter.process (juce::dsp::ProcessContextReplacing<float> (block));
 }
 
@@ -63,5 +63,5 @@ inline float fastTanh (float x) noexcept
     return 1.0f - 2.0f / (std::exp (2.0f * x) + 1.0f);
 }
 
-inline constexpr std::array<float, 6> passThroughBiquad{1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f};
+inline constexpr std::array<float, 6> passThroughBiquad { 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f };
 } // namespace myr

@@ -25,7 +25,7 @@ public:
     {
         jassert (maximumDelayInSamples >= 0);
         totalSize = juce::jmax (4, maximumDelayInSamples + 2);
-        buffer.resize ((size_t)totalSize);
+        buffer.resize ((size_t) totalSize);
         reset();
     }
 
@@ -40,9 +40,9 @@ public:
 
     void setDelay (float newDelayInSamples) noexcept
     {
-        delay = juce::jlimit (0.0f, (float)getMaximumDelayInSamples(), newDelayInSamples);
+        delay = juce::jlimit (0.0f, (float) getMaximumDelayInSamples(), newDelayInSamples);
         delayInt = static_cast<int> (std::floor (delay));
-        delayFrac = delay - (float)delayInt;
+        delayFrac = delay - (float) delayInt;
     }
 
     float getDelay() const noexcept { return delay; }
@@ -51,7 +51,7 @@ public:
     {
         jassert (channel == 0);
         juce::ignoreUnused (channel);
-        buffer[(size_t)writePos] = sample;
+        buffer[(size_t) writePos] = sample;
         writePos = writePos == 0 ? totalSize - 1 : writePos - 1;
     }
 
@@ -71,8 +71,8 @@ public:
             index1 = index1 >= totalSize ? index1 - totalSize : index1;
             index2 -= totalSize;
         }
-        const float value1 = buffer[(size_t)index1];
-        const float value2 = buffer[(size_t)index2];
+        const float value1 = buffer[(size_t) index1];
+        const float value2 = buffer[(size_t) index2];
         const float result = value1 + delayFrac * (value2 - value1);
 
         if (updateReadPointer)

@@ -7,10 +7,10 @@ MasterEffects::MasterEffects()
     // Usable before the first prepare: lines get their channel, filters become biquads.
     for (int c = 0; c < 2; ++c)
     {
-        for (auto* line : {&delayLines[c], &chorusLinesA[c], &chorusLinesB[c], &flangerLines[c], &preDelayLines[c]})
-            line->prepare ({sampleRate, 512, 1});
-        distFilters[c].prepare ({sampleRate, 512, 1});
-        for (auto* filter : {&toneFilters[c], &reverbLowCut[c], &reverbHighCut[c]})
+        for (auto* line : { &delayLines[c], &chorusLinesA[c], &chorusLinesB[c], &flangerLines[c], &preDelayLines[c] })
+            line->prepare ({ sampleRate, 512, 1 });
+        distFilters[c].prepare ({ sampleRate, 512, 1 });
+        for (auto* filter : { &toneFilters[c], &reverbLowCut[c], &reverbHighCut[c] })
             setBiquad (*filter, passThroughBiquad);
     }
 }
@@ -20,7 +20,7 @@ void MasterEffects::prepare (double newSampleRate, int maxBlockSize)
     sampleRate = newSampleRate;
     eq.prepare (newSampleRate);
 
-    const juce::dsp::ProcessSpec mono{newSampleRate, static_cast<juce::uint32> (juce::jmax (1, maxBlockSize)), 1};
+    const juce::dsp::ProcessSpec mono { newSampleRate, static_cast<juce::uint32> (juce::jmax (1, maxBlockSize)), 1 };
     for (int c = 0; c < 2; ++c)
     {
         toneFilters[c].reset();
@@ -35,7 +35,7 @@ void MasterEffects::prepare (double newSampleRate, int maxBlockSize)
     }
 
     dryBuffer.setSize (2, juce::jmax (0, maxBlockSize), false, false, true);
-    reverb.prepare ({newSampleRate, mono.maximumBlockSize, 2});
+    reverb.prepare ({ newSampleRate, mono.maximumBlockSize, 2 });
 }
 
 void MasterEffects::process (juce::AudioBuffer<float>& buffer, const MasterEffectsParams& params) noexcept
@@ -71,10 +71,10 @@ void MasterEffects::process (juce::AudioBuffer<float>& buffer, const MasterEffec
 
 void MasterEffects::computeModulation (int numSamples, const ModulationSettings& mod) noexcept
 {
-    const auto sr = (float)sampleRate;
-    const auto maxChorusA = (float)chorusLinesA[0].getMaximumDelayInSamples();
-    const auto maxChorusB = (float)chorusLinesB[0].getMaximumDelayInSamples();
-    const auto maxFlanger = (float)flangerLines[0].getMaximumDelayInSamples();
+    const auto sr = (float) sampleRate;
+    const auto maxChorusA = (float) chorusLinesA[0].getMaximumDelayInSamples();
+    const auto maxChorusB = (float) chorusLinesB[0].getMaximumDelayInSamples();
+    const auto maxFlanger = (float) flangerLines[0].getMaximumDelayInSamples();
 
     // The phases run whether or not their effect is on.
     for (int i = 0; i < numSamples; ++i)
@@ -97,7 +97,7 @@ void MasterEffects::processSampleStage (juce::AudioBuffer<float>& buffer, int n,
 {
     const int numSamples = buffer.getNumSamples();
 
-    if (!(dist.on || delay.on || mod.chorusOn || mod.flangerOn))
+    if (! (dist.on || delay.on || mod.chorusOn || mod.flangerOn))
     {
         // Nothing touches the samples; only the LFOs move on.
         for (int i = 0; i < numSamples; ++i)
@@ -109,9 +109,9 @@ void MasterEffects::processSampleStage (juce::AudioBuffer<float>& buffer, int n,
     }
 
     for (int c = 0; c < n; ++c)
-        delayLines[c].setDelay (juce::jmin (delay.delaySamples, (float)delayLines[c].getMaximumDelayInSamples()));
+        delayLines[c].setDelay (juce::jmin (delay.delaySamples, (float) delayLines[c].getMaximumDelayInSamples()));
 
-    const DistortionShaper shapers[2] = {dist.shaperFor (0), dist.shaperFor (1)};
+    const DistortionShaper shapers[2] = { dist.shaperFor (0), dist.shaperFor (1) };
 
     for (int start = 0; start < numSamples; start += chunkSize)
     {
@@ -123,7 +123,7 @@ void MasterEffects::processSampleStage (juce::AudioBuffer<float>& buffer, int n,
         for (int c = 0; c < n; ++c)
         {
             float* data = buffer.getWritePointer (c) + start;
-            DistortionChannel distortion{distFilters[c], toneFilters[c], distLastInput[c], shapers[c], dist};
+            DistortionChannel distortion { distFilters[c], toneFilters[c], distLastInput[c], shapers[c], dist };
 
             for (int i = 0; i < len; ++i)
             {

@@ -29,17 +29,17 @@ public:
     WetEQ eq;
     juce::dsp::IIR::Filter<float> toneFilters[2];
     juce::dsp::StateVariableTPTFilter<float> distFilters[2];
-    float distLastInput[2] = {0.0f, 0.0f};
-    EffectDelayLine delayLines[2] = {EffectDelayLine (96000), EffectDelayLine (96000)};
-    EffectDelayLine chorusLinesA[2] = {EffectDelayLine (4800), EffectDelayLine (4800)};
-    EffectDelayLine chorusLinesB[2] = {EffectDelayLine (4800), EffectDelayLine (4800)};
+    float distLastInput[2] = { 0.0f, 0.0f };
+    EffectDelayLine delayLines[2] = { EffectDelayLine (96000), EffectDelayLine (96000) };
+    EffectDelayLine chorusLinesA[2] = { EffectDelayLine (4800), EffectDelayLine (4800) };
+    EffectDelayLine chorusLinesB[2] = { EffectDelayLine (4800), EffectDelayLine (4800) };
     float chorusPhase = 0.0f;
-    EffectDelayLine flangerLines[2] = {EffectDelayLine (2400), EffectDelayLine (2400)};
+    EffectDelayLine flangerLines[2] = { EffectDelayLine (2400), EffectDelayLine (2400) };
     float flangerPhase = 0.0f;
     juce::dsp::Reverb reverb;
-    EffectDelayLine preDelayLines[2] = {EffectDelayLine (48000), EffectDelayLine (48000)};
+    EffectDelayLine preDelayLines[2] = { EffectDelayLine (48000), EffectDelayLine (48000) };
     juce::dsp::IIR::Filter<float> reverbLowCut[2], reverbHighCut[2];
-    juce::AudioBuffer<float> dryBuffer{2, 0};
+    juce::AudioBuffer<float> dryBuffer { 2, 0 };
 
 private:
     // The sample stage runs in chunks so that the modulated delays, which both channels share,
@@ -51,6 +51,6 @@ private:
     void computeModulation (int numSamples, const ModulationSettings& mod) noexcept;
     void processReverbStage (juce::AudioBuffer<float>& buffer, const ReverbSettings& settings) noexcept;
 
-    float chorusDelayA[chunkSize]{}, chorusDelayB[chunkSize]{}, flangerDelay[chunkSize]{};
+    float chorusDelayA[chunkSize] {}, chorusDelayB[chunkSize] {}, flangerDelay[chunkSize] {};
 };
 } // namespace myr

@@ -39,19 +39,19 @@ void MasterEffects::processReverbStage (juce::AudioBuffer<float>& buffer, const 
         return;
 
     // Grows only when a block is larger than prepare announced (the one allocation process may make).
-    if ((dryBuffer.getNumSamples() < numSamples || dryBuffer.getNumChannels() < n) &&
-        !(dryBuffer.getNumChannels() == 2 && dryBuffer.getNumSamples() == numSamples))
+    if ((dryBuffer.getNumSamples() < numSamples || dryBuffer.getNumChannels() < n)
+        && ! (dryBuffer.getNumChannels() == 2 && dryBuffer.getNumSamples() == numSamples))
         dryBuffer.setSize (2, numSamples, false, false, true);
 
     for (int c = 0; c < n; ++c)
         dryBuffer.copyFrom (c, 0, buffer, c, 0, numSamples);
 
     // Pre-delay, written before read so that 0 ms passes the signal straight through.
-    const auto sr = (float)sampleRate;
+    const auto sr = (float) sampleRate;
     for (int c = 0; c < n; ++c)
     {
         auto& line = preDelayLines[c];
-        line.setDelay (juce::jmin (juce::jmax (s.preDelaySeconds * sr, 0.0f), (float)line.getMaximumDelayInSamples()));
+        line.setDelay (juce::jmin (juce::jmax (s.preDelaySeconds * sr, 0.0f), (float) line.getMaximumDelayInSamples()));
         auto* data = buffer.getWritePointer (c);
         for (int j = 0; j < numSamples; ++j)
         {
@@ -61,11 +61,11 @@ void MasterEffects::processReverbStage (juce::AudioBuffer<float>& buffer, const 
     }
 
     // Fully wet; only the first two channels take part.
-    juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), (size_t)n, (size_t)numSamples);
+    juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), (size_t) n, (size_t) numSamples);
     reverb.process (juce::dsp::ProcessContextReplacing<float> (block));
 
     const float lowCut = juce::jlimit (20.0f, 1000.0f, s.lowCut);
-    const float highCut = juce::jmin (juce::jmax (s.highCut, 1000.0f), (float)(0.45 * sampleRate));
+    const float highCut = juce::jmin (juce::jmax (s.highCut, 1000.0f), (float) (0.45 * sampleRate));
     const auto lowCoefficients = juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (sampleRate, lowCut);
     const auto highCoefficients = juce::dsp::IIR::ArrayCoefficients<float>::makeLowPass (sampleRate, highCut);
 

@@ -9,10 +9,10 @@ namespace
 using Biquad = std::array<double, 6>; // b0, b1, b2, a0, a1, a2
 
 // Pole-pair Q values of Butterworth filters of order 2, 4, 6 and 8, one row per stage count.
-constexpr double butterworthQ[4][4] = {{0.70711, 0.0, 0.0, 0.0},
-                                       {0.5412, 1.30656, 0.0, 0.0},
-                                       {0.51764, 0.70711, 1.93185, 0.0},
-                                       {0.5098, 0.60134, 0.89998, 2.56292}};
+constexpr double butterworthQ[4][4] = { { 0.70711, 0.0, 0.0, 0.0 },
+                                        { 0.5412, 1.30656, 0.0, 0.0 },
+                                        { 0.51764, 0.70711, 1.93185, 0.0 },
+                                        { 0.5098, 0.60134, 0.89998, 2.56292 } };
 
 struct BandShape
 {
@@ -28,30 +28,30 @@ BandShape bandShape (float freq, float q, float gainDb, double sampleRate) noexc
     const double gain = std::isfinite (gainDb) ? gainDb : 0.0;
     const double g = gain > -100.0 ? std::pow (10.0, gain / 20.0) : 0.0;
     const double w = juce::MathConstants<double>::twoPi * juce::jmax (f, 2.0) / sampleRate;
-    return {std::sqrt (juce::jmax (g, 1.0e-15)), std::sin (w), std::cos (w), Q};
+    return { std::sqrt (juce::jmax (g, 1.0e-15)), std::sin (w), std::cos (w), Q };
 }
 
 Biquad lowShelf (float freq, float q, float gainDb, double sampleRate) noexcept
 {
     const auto [A, s, c, Q] = bandShape (freq, q, gainDb, sampleRate);
     const double beta = s * std::sqrt (A) / Q;
-    return {A * ((A + 1) - (A - 1) * c + beta), 2 * A * ((A - 1) - (A + 1) * c), A * ((A + 1) - (A - 1) * c - beta),
-            (A + 1) + (A - 1) * c + beta,       -2 * ((A - 1) + (A + 1) * c),    (A + 1) + (A - 1) * c - beta};
+    return { A * ((A + 1) - (A - 1) * c + beta), 2 * A * ((A - 1) - (A + 1) * c), A * ((A + 1) - (A - 1) * c - beta),
+             (A + 1) + (A - 1) * c + beta,       -2 * ((A - 1) + (A + 1) * c),    (A + 1) + (A - 1) * c - beta };
 }
 
 Biquad highShelf (float freq, float q, float gainDb, double sampleRate) noexcept
 {
     const auto [A, s, c, Q] = bandShape (freq, q, gainDb, sampleRate);
     const double beta = s * std::sqrt (A) / Q;
-    return {A * ((A + 1) + (A - 1) * c + beta), -2 * A * ((A - 1) + (A + 1) * c), A * ((A + 1) + (A - 1) * c - beta),
-            (A + 1) - (A - 1) * c + beta,       2 * ((A - 1) - (A + 1) * c),      (A + 1) - (A - 1) * c - beta};
+    return { A * ((A + 1) + (A - 1) * c + beta), -2 * A * ((A - 1) + (A + 1) * c), A * ((A + 1) + (A - 1) * c - beta),
+             (A + 1) - (A - 1) * c + beta,       2 * ((A - 1) - (A + 1) * c),      (A + 1) - (A - 1) * c - beta };
 }
 
 Biquad peak (float freq, float q, float gainDb, double sampleRate) noexcept
 {
     const auto [A, s, c, Q] = bandShape (freq, q, gainDb, sampleRate);
     const double alpha = s / (2 * Q);
-    return {1 + alpha * A, -2 * c, 1 - alpha * A, 1 + alpha / A, -2 * c, 1 - alpha / A};
+    return { 1 + alpha * A, -2 * c, 1 - alpha * A, 1 + alpha / A, -2 * c, 1 - alpha / A };
 }
 
 // Appends a Butterworth cascade whose last (highest-Q) stage carries the user's Q.
@@ -74,13 +74,13 @@ int appendPassCascade (Biquad* out, bool highPass, int stages, float freq, float
         if (highPass)
         {
             const double w = 1.0 / (1.0 + K / q + K * K);
-            out[k] = {w, -2 * w, w, 1.0, 2 * w * (K * K - 1), w * (1 - K / q + K * K)};
+            out[k] = { w, -2 * w, w, 1.0, 2 * w * (K * K - 1), w * (1 - K / q + K * K) };
         }
         else
         {
             const double Ki = 1.0 / K;
             const double w = 1.0 / (1.0 + Ki / q + Ki * Ki);
-            out[k] = {w, 2 * w, w, 1.0, 2 * w * (1 - Ki * Ki), w * (1 - Ki / q + Ki * Ki)};
+            out[k] = { w, 2 * w, w, 1.0, 2 * w * (1 - Ki * Ki), w * (1 - Ki / q + Ki * Ki) };
         }
     }
     return stages;
@@ -89,12 +89,12 @@ int appendPassCascade (Biquad* out, bool highPass, int stages, float freq, float
 bool sameShape (const WetEQ::Settings& a, const WetEQ::Settings& b) noexcept
 {
     const auto eq = [] (float x, float y) { return juce::approximatelyEqual (x, y); };
-    return a.lowIsHighPass == b.lowIsHighPass && a.highIsLowPass == b.highIsLowPass && a.lowStages == b.lowStages &&
-           a.highStages == b.highStages && eq (a.lowFreq, b.lowFreq) && eq (a.lowGain, b.lowGain) &&
-           eq (a.lowQ, b.lowQ) && eq (a.lowMidFreq, b.lowMidFreq) && eq (a.lowMidGain, b.lowMidGain) &&
-           eq (a.lowMidQ, b.lowMidQ) && eq (a.hiMidFreq, b.hiMidFreq) && eq (a.hiMidGain, b.hiMidGain) &&
-           eq (a.hiMidQ, b.hiMidQ) && eq (a.highFreq, b.highFreq) && eq (a.highGain, b.highGain) &&
-           eq (a.highQ, b.highQ);
+    return a.lowIsHighPass == b.lowIsHighPass && a.highIsLowPass == b.highIsLowPass && a.lowStages == b.lowStages
+           && a.highStages == b.highStages && eq (a.lowFreq, b.lowFreq) && eq (a.lowGain, b.lowGain)
+           && eq (a.lowQ, b.lowQ) && eq (a.lowMidFreq, b.lowMidFreq) && eq (a.lowMidGain, b.lowMidGain)
+           && eq (a.lowMidQ, b.lowMidQ) && eq (a.hiMidFreq, b.hiMidFreq) && eq (a.hiMidGain, b.hiMidGain)
+           && eq (a.hiMidQ, b.hiMidQ) && eq (a.highFreq, b.highFreq) && eq (a.highGain, b.highGain)
+           && eq (a.highQ, b.highQ);
 }
 
 // Runs both cascades in short slices, alternating stages and channels, so that the processor can
@@ -153,7 +153,7 @@ void WetEQ::setSettings (const Settings& newSettings) noexcept
     // The on switch is not part of the shape: toggling it never rebuilds.
     const bool unchanged = built && sameShape (newSettings, builtSettings);
     current = newSettings;
-    if (!unchanged)
+    if (! unchanged)
         rebuildCoefficients();
 }
 
@@ -176,7 +176,7 @@ void WetEQ::rebuildCoefficients() noexcept
     else
         list[count++] = highShelf (s.highFreq, s.highQ, s.highGain, sampleRate);
 
-    for (auto* cascade : {filtersL, filtersR})
+    for (auto* cascade : { filtersL, filtersR })
     {
         for (int i = 0; i < count; ++i)
         {
@@ -185,7 +185,8 @@ void WetEQ::rebuildCoefficients() noexcept
                 cascade[i].reset();
 
             const auto& b = list[i];
-            setBiquad (cascade[i], {(float)b[0], (float)b[1], (float)b[2], (float)b[3], (float)b[4], (float)b[5]});
+            setBiquad (cascade[i],
+                       { (float) b[0], (float) b[1], (float) b[2], (float) b[3], (float) b[4], (float) b[5] });
         }
     }
 
@@ -215,7 +216,7 @@ void WetEQ::prepare (double newSampleRate) noexcept
 void WetEQ::process (juce::AudioBuffer<float>& buffer) noexcept
 {
     const int numSamples = buffer.getNumSamples();
-    if (!current.enabled || numSamples < 1 || buffer.getNumChannels() < 1)
+    if (! current.enabled || numSamples < 1 || buffer.getNumChannels() < 1)
         return;
 
     runCascades (filtersL, filtersR, activeStages, buffer.getWritePointer (0),

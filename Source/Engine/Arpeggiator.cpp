@@ -67,8 +67,8 @@ void Arpeggiator::process (const Settings& s, double sampleRate, int numSamples,
         return;
     }
 
-    const double stepSeconds = s.sync ? divisionSeconds (s.division, (double) s.bpm)
-                                      : 1.0 / std::max ((double) s.rate, 0.01);
+    const double stepSeconds =
+        s.sync ? divisionSeconds (s.division, (double) s.bpm) : 1.0 / std::max ((double) s.rate, 0.01);
     const double swing = juce::jlimit (0.0, 0.9, (double) s.swing / 100.0);
     const double factor = (stepIndex % 2 == 0) ? 1.0 - swing : 1.0 + swing;
 

@@ -38,18 +38,18 @@ void Lfos::process (const Settings& settings, double sampleRate, int numSamples)
             float value;
             switch (settings.shape[k])
             {
-                case square:
-                    value = p < 0.5f ? 1.0f : -1.0f;
-                    break;
-                case triangle:
-                    value = p < 0.5f ? 4.0f * p - 1.0f : 3.0f - 4.0f * p;
-                    break;
-                case randomLevel:
-                    value = heldValue[k];
-                    break;
-                default:
-                    value = std::sin (6.2831855f * p);
-                    break;
+            case square:
+                value = p < 0.5f ? 1.0f : -1.0f;
+                break;
+            case triangle:
+                value = p < 0.5f ? 4.0f * p - 1.0f : 3.0f - 4.0f * p;
+                break;
+            case randomLevel:
+                value = heldValue[k];
+                break;
+            default:
+                value = std::sin (6.2831855f * p);
+                break;
             }
             buffer[k][(size_t) i] = depth[k] * value;
         }

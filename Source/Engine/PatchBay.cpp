@@ -2,9 +2,8 @@
 
 namespace myr
 {
-const char* const patchSourceNames[numPatchSources] = { "LFO1_OUT", "LFO2_OUT", "ENV_OUT", "EG_OUT",
-                                                        "OSC1",     "OSC2",     "SUB",     "NOISE",
-                                                        "GATE",     "TRIG",     "VEL",     "KYBD" };
+const char* const patchSourceNames[numPatchSources] = { "LFO1_OUT", "LFO2_OUT", "ENV_OUT", "EG_OUT", "OSC1", "OSC2",
+                                                        "SUB",      "NOISE",    "GATE",    "TRIG",   "VEL",  "KYBD" };
 const char* const patchTargetNames[numPatchTargets] = { "PITCH1", "PITCH2", "MOD3", "MOD4", "MIX_IN" };
 
 bool patchSourceIndex (const juce::String& name, int& index)
@@ -27,7 +26,7 @@ bool patchTargetIndex (const juce::String& name, int& index)
         const char* name;
         int target;
     };
-    static constexpr Alias aliases[] = { { "PITCH1", 0 }, { "PITCH2", 1 }, { "MOD3", 2 }, { "LPF_IN", 2 },
+    static constexpr Alias aliases[] = { { "PITCH1", 0 }, { "PITCH2", 1 }, { "MOD3", 2 },   { "LPF_IN", 2 },
                                          { "HPF_IN", 2 }, { "MOD4", 3 },   { "VCA_IN", 3 }, { "MIX_IN", 4 } };
     for (const auto& a : aliases)
     {

@@ -18,7 +18,10 @@ extern const char* const patchTargetNames[numPatchTargets];
 bool patchSourceIndex (const juce::String& name, int& index);
 bool patchTargetIndex (const juce::String& name, int& index);
 
-constexpr int patchBit (int source, int target) noexcept { return source * numPatchTargets + target; }
+constexpr int patchBit (int source, int target) noexcept
+{
+    return source * numPatchTargets + target;
+}
 
 // Cable operations on a mask; unrecognised names change nothing.
 bool connectPatch (std::atomic<int64_t>& mask, const juce::String& source, const juce::String& target);

@@ -23,9 +23,9 @@ void set (MyrtoneAudioProcessor& proc, const char* id, float value)
 void heaviestOscillators (MyrtoneAudioProcessor& proc)
 {
     const std::pair<const char*, float> values[] = {
-        { "voiceMode", 0 }, { "osc1Voices", 16 }, { "osc2Voices", 16 }, { "filterResonance", 10 },
-        { "filterCutoff", 1200 }, { "fmAmount", 4 }, { "osc2Sync", 1 }, { "pitchEnvOn", 1 },
-        { "mixOsc2", 6 }, { "mixNoise", 2 }, { "envSustain", 8 }, { "filterEnvSustain", 8 },
+        { "voiceMode", 0 },       { "osc1Voices", 16 }, { "osc2Voices", 16 }, { "filterResonance", 10 },
+        { "filterCutoff", 1200 }, { "fmAmount", 4 },    { "osc2Sync", 1 },    { "pitchEnvOn", 1 },
+        { "mixOsc2", 6 },         { "mixNoise", 2 },    { "envSustain", 8 },  { "filterEnvSustain", 8 },
     };
     for (auto [id, v] : values)
         set (proc, id, v);
@@ -55,7 +55,8 @@ const Case cases[] = {
     { "default patch, one note", [] (MyrtoneAudioProcessor&) {}, 1 },
     { "8-voice chord, heaviest oscillators", heaviestOscillators, 8 },
     { "8-voice chord, heaviest, all effects and cables", everything, 8 },
-    { "arpeggiator 1/16 at 240 BPM", [] (MyrtoneAudioProcessor& p)
+    { "arpeggiator 1/16 at 240 BPM",
+      [] (MyrtoneAudioProcessor& p)
       {
           set (p, "arpOn", 1);
           set (p, "arpSync", 1);

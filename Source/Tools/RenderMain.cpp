@@ -24,7 +24,10 @@ struct UsageError
     juce::String message;
 };
 
-[[noreturn]] void fail (const juce::String& message) { throw UsageError { message }; }
+[[noreturn]] void fail (const juce::String& message)
+{
+    throw UsageError { message };
+}
 
 struct NoteEvent
 {
@@ -65,7 +68,10 @@ double numberArg (const juce::String& flag, const juce::String& text)
     return v;
 }
 
-juce::File fileArg (const juce::String& text) { return juce::File::getCurrentWorkingDirectory().getChildFile (text); }
+juce::File fileArg (const juce::String& text)
+{
+    return juce::File::getCurrentWorkingDirectory().getChildFile (text);
+}
 
 Options parseArgs (const juce::StringArray& args)
 {

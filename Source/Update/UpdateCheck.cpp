@@ -90,20 +90,21 @@ UpdateCheckGuard::~UpdateCheckGuard()
 
 void UpdateCheckGuard::launch()
 {
-    const auto started = juce::Thread::launch ([shared = link, where = getUpdateServer()]
-    {
-        const auto candidate = fetchAdvertisedVersion (where.baseAddress, where.connectionTimeoutMs);
-
-        const std::lock_guard<std::mutex> lock (shared->mutex);
-        if (shared->running == nullptr)
-            return; // the processor has gone
+    const auto started = juce::Thread::launch (
+        [shared = link, where = getUpdateServer()]
         {
-            const juce::ScopedLock resultLock (*shared->resultLock);
-            *shared->result = candidate.isNotEmpty() && isNewerVersion (candidate, versionText) ? candidate
-                                                                                               : juce::String();
-        }
-        shared->running->store (false);
-    });
+            const auto candidate = fetchAdvertisedVersion (where.baseAddress, where.connectionTimeoutMs);
+
+            const std::lock_guard<std::mutex> lock (shared->mutex);
+            if (shared->running == nullptr)
+                return; // the processor has gone
+            {
+                const juce::ScopedLock resultLock (*shared->resultLock);
+                *shared->result =
+                    candidate.isNotEmpty() && isNewerVersion (candidate, versionText) ? candidate : juce::String();
+            }
+            shared->running->store (false);
+        });
 
     if (! started)
         if (link->running != nullptr)

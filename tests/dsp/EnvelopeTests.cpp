@@ -50,7 +50,7 @@ TEST (WebEnvelope, AttackIsLinearAndTakesThreeMilliseconds)
     std::vector<float> values;
     while (env.stage == WebEnvelope::kAttack)
         values.push_back (env.getNextValue());
-    EXPECT_NEAR ((double)values.size(), 144.0, 1.0); // 3 ms at 48 kHz
+    EXPECT_NEAR ((double) values.size(), 144.0, 1.0); // 3 ms at 48 kHz
     EXPECT_FLOAT_EQ (values.back(), 0.8f);
     EXPECT_NEAR (values[71], 0.8f * 72.0f / 144.0f, 1e-4f);
 }
@@ -60,11 +60,11 @@ TEST (WebEnvelope, DecayReachesSustainAtTheEndOfItsTime)
     auto env = preparedEnvelope();
     env.trigger (0.0f, 7.49f, 6.5f, 6.8f, 1.0f);
     samplesIn (env, WebEnvelope::kAttack);
-    const int decaySamples = (int)std::lround (WebEnvelope::decaySeconds (7.49f) * kRate);
+    const int decaySamples = (int) std::lround (WebEnvelope::decaySeconds (7.49f) * kRate);
     std::vector<float> values;
     while (env.stage == WebEnvelope::kDecay)
         values.push_back (env.getNextValue());
-    EXPECT_NEAR ((double)values.size(), decaySamples, decaySamples * 1e-3); // time is summed in floats
+    EXPECT_NEAR ((double) values.size(), decaySamples, decaySamples * 1e-3); // time is summed in floats
     // 60 dB of the way there just before the end, then exactly the sustain level.
     EXPECT_NEAR (values[values.size() - 2], 0.65f + 0.35f * 0.001f, 2e-5f);
     EXPECT_EQ (values.back(), 0.65f);
@@ -76,7 +76,7 @@ TEST (WebEnvelope, DecayReachesSustainAtTheEndOfItsTime)
 TEST (WebEnvelope, ReleaseFallsSixtyDecibelsFromTheLevelReached)
 {
     // From the sustain level, and from early in a long attack.
-    for (bool duringAttack : {false, true})
+    for (bool duringAttack : { false, true })
     {
         SCOPED_TRACE (duringAttack);
         auto env = preparedEnvelope();
@@ -90,7 +90,7 @@ TEST (WebEnvelope, ReleaseFallsSixtyDecibelsFromTheLevelReached)
         std::vector<float> values;
         while (env.stage == WebEnvelope::kRelease)
             values.push_back (env.getNextValue());
-        EXPECT_NEAR ((double)values.size(), WebEnvelope::releaseSeconds (6.8f) * kRate, 30.0);
+        EXPECT_NEAR ((double) values.size(), WebEnvelope::releaseSeconds (6.8f) * kRate, 30.0);
         EXPECT_LT (values.front(), from);
         EXPECT_NEAR (values[values.size() - 2], from * 0.001f, from * 2e-5f);
         EXPECT_EQ (values.back(), 0.0f);
@@ -111,7 +111,7 @@ TEST (WebEnvelope, SustainZeroStaysInSustainUntilReleased)
 
 TEST (VoiceEnvelopes, RetriggerAndKillContinueFromTheHeldLevel)
 {
-    for (bool killFirst : {false, true})
+    for (bool killFirst : { false, true })
     {
         SCOPED_TRACE (killFirst);
         VoiceRig rig (kRate);

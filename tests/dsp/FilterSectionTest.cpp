@@ -15,22 +15,22 @@ using FrameworkSection = juce::dsp::StateVariableTPTFilter<float>;
 // from 8 kHz to 192 kHz and a reset in the middle.
 TEST (FilterSection, MatchesTheFrameworkSectionSampleForSample)
 {
-    for (const double rate : {8000.0, 44100.0, 48000.0, 192000.0})
+    for (const double rate : { 8000.0, 44100.0, 48000.0, 192000.0 })
         for (const auto type :
-             {FilterSection::Type::lowpass, FilterSection::Type::bandpass, FilterSection::Type::highpass})
+             { FilterSection::Type::lowpass, FilterSection::Type::bandpass, FilterSection::Type::highpass })
         {
             SCOPED_TRACE (rate);
-            SCOPED_TRACE ((int)type);
+            SCOPED_TRACE ((int) type);
             FilterSection ours;
             FrameworkSection theirs;
             ours.prepare (rate);
-            theirs.prepare ({rate, 512, 1});
+            theirs.prepare ({ rate, 512, 1 });
             ours.setType (type);
             theirs.setType (type);
 
-            std::mt19937 random (99u + (unsigned)rate + (unsigned)type);
+            std::mt19937 random (99u + (unsigned) rate + (unsigned) type);
             std::uniform_real_distribution<float> input (-1.5f, 1.5f);
-            std::uniform_real_distribution<float> cutoff (20.0f, (float)(rate * 0.49));
+            std::uniform_real_distribution<float> cutoff (20.0f, (float) (rate * 0.49));
             std::uniform_real_distribution<float> q (0.5f, 28.0f);
             std::uniform_int_distribution<int> action (0, 9);
 

@@ -20,8 +20,8 @@ double sineGain (int mode, float resonance, double cutoff, double frequency)
     for (size_t i = 0; i < out.size(); ++i)
     {
         const float x =
-            amplitude * (float)std::sin (2.0 * juce::MathConstants<double>::pi * frequency * (double)i / kRate);
-        out[i] = filter.process (x, (float)cutoff);
+            amplitude * (float) std::sin (2.0 * juce::MathConstants<double>::pi * frequency * (double) i / kRate);
+        out[i] = filter.process (x, (float) cutoff);
     }
     return magnitudeAt (out, kRate, frequency, 24000) / amplitude;
 }
@@ -47,18 +47,18 @@ TEST (VoiceFilter, GainsAtAndAroundTheCutoff)
     };
     const double clipperSlope = 1.4 * 0.85;
     const Case cases[] = {
-        {"band-pass is unity at the centre, r 0", 1, 0.0f, 1000.0, 1.0, 0.01},
-        {"band-pass is unity at the centre, r 5", 1, 5.0f, 1000.0, 1.0, 0.01},
-        {"band-pass is unity at the centre, r 10", 1, 10.0f, 1000.0, 1.0, 0.01},
-        {"band-pass falls away from the centre", 1, 10.0f, 2000.0, 0.024, 0.005},
-        {"high-pass peaks at Q, r 0", 2, 0.0f, 1000.0, 0.7071, 0.01},
-        {"high-pass peaks at Q, r 5", 2, 5.0f, 1000.0, 7.5303, 0.08},
-        {"high-pass peaks at Q, r 10", 2, 10.0f, 1000.0, 28.0, 0.3},
-        {"high-pass stops the lows", 9, 0.0f, 100.0, 0.01, 0.001},
-        {"low-pass at the cutoff, r 0", 0, 0.0f, 1000.0, 0.5 * 0.7071 * clipperSlope, 0.01},
-        {"low-pass at the cutoff, r 10", 0, 10.0f, 1000.0, 0.5 * 28.0 * clipperSlope, 0.3},
-        {"low-pass passes the lows", 0, 0.0f, 50.0, clipperSlope, 0.01},
-        {"low-pass falls at least 24 dB per octave", 0, 0.0f, 10000.0, 0.6e-4, 0.6e-4},
+        { "band-pass is unity at the centre, r 0", 1, 0.0f, 1000.0, 1.0, 0.01 },
+        { "band-pass is unity at the centre, r 5", 1, 5.0f, 1000.0, 1.0, 0.01 },
+        { "band-pass is unity at the centre, r 10", 1, 10.0f, 1000.0, 1.0, 0.01 },
+        { "band-pass falls away from the centre", 1, 10.0f, 2000.0, 0.024, 0.005 },
+        { "high-pass peaks at Q, r 0", 2, 0.0f, 1000.0, 0.7071, 0.01 },
+        { "high-pass peaks at Q, r 5", 2, 5.0f, 1000.0, 7.5303, 0.08 },
+        { "high-pass peaks at Q, r 10", 2, 10.0f, 1000.0, 28.0, 0.3 },
+        { "high-pass stops the lows", 9, 0.0f, 100.0, 0.01, 0.001 },
+        { "low-pass at the cutoff, r 0", 0, 0.0f, 1000.0, 0.5 * 0.7071 * clipperSlope, 0.01 },
+        { "low-pass at the cutoff, r 10", 0, 10.0f, 1000.0, 0.5 * 28.0 * clipperSlope, 0.3 },
+        { "low-pass passes the lows", 0, 0.0f, 50.0, clipperSlope, 0.01 },
+        { "low-pass falls at least 24 dB per octave", 0, 0.0f, 10000.0, 0.6e-4, 0.6e-4 },
     };
     for (const auto& c : cases)
         EXPECT_NEAR (sineGain (c.mode, c.resonance, 1000.0, c.frequency), c.gain, c.tolerance) << c.name;
@@ -66,9 +66,9 @@ TEST (VoiceFilter, GainsAtAndAroundTheCutoff)
 
 TEST (VoiceFilter, StaysFiniteNearNyquistAtEverySampleRate)
 {
-    for (double rate : {8000.0, 11025.0, 22050.0, 32000.0, 44100.0, 96000.0, 384000.0})
-        for (int mode : {0, 1, 2})
-            for (float cutoff : {3900.0f, 15000.0f, 20000.0f})
+    for (double rate : { 8000.0, 11025.0, 22050.0, 32000.0, 44100.0, 96000.0, 384000.0 })
+        for (int mode : { 0, 1, 2 })
+            for (float cutoff : { 3900.0f, 15000.0f, 20000.0f })
             {
                 VoiceFilter filter;
                 filter.prepare (rate);

@@ -27,53 +27,53 @@ double semitones (double s)
 TEST (VoicePitch, NotesTuningAndBendLandWhereExpected)
 {
     const PitchCase cases[] = {
-        {"A4", 69, 0.0f, [] (VoicePatch&) {}, 440.0},
-        {"middle C", 60, 0.0f, [] (VoicePatch&) {}, 440.0 * semitones (-9)},
-        {"tune +7", 69, 0.0f, [] (VoicePatch& p) { p.osc1Tune = 7.0f; }, 440.0 * semitones (7)},
-        {"detune -50 cents", 69, 0.0f, [] (VoicePatch& p) { p.osc1Detune = -50.0f; }, 440.0 * semitones (-0.5)},
-        {"octave -1", 69, 0.0f, [] (VoicePatch& p) { p.osc1Octave = -1.0f; }, 220.0},
-        {"octave knob is continuous", 69, 0.0f, [] (VoicePatch& p) { p.osc1Octave = 0.5f; }, 440.0 * std::sqrt (2.0)},
-        {"master tune +12 and wheel +1 over 2", 69, 0.0f,
-         [] (VoicePatch& p)
-         {
-             p.masterTune = 12.0f;
-             p.pitchWheel = 1.0f;
-         },
-         440.0 * semitones (14)},
-        {"wheel and MIDI bend add before the clamp", 69, 0.0f,
-         [] (VoicePatch& p)
-         {
-             p.pitchWheel = 1.0f;
-             p.midiPitchBend = 1.0f;
-         },
-         440.0 * semitones (2)},
-        {"bend range 12, wheel -0.5", 69, 0.0f,
-         [] (VoicePatch& p)
-         {
-             p.pitchBendRange = 12.0f;
-             p.pitchWheel = -0.5f;
-         },
-         440.0 * semitones (-6)},
-        {"square", 69, 0.0f, [] (VoicePatch& p) { p.osc1Wave = 1.0f; }, 440.0},
-        {"triangle", 57, 0.0f, [] (VoicePatch& p) { p.osc1Wave = 2.0f; }, 220.0},
-        {"note-on detune +9 cents", 69, 9.0f, [] (VoicePatch&) {}, 440.0 * semitones (0.09)},
-        {"oscillator 2 tune +7", 69, 0.0f,
-         [] (VoicePatch& p)
-         {
-             p.mixOsc1 = 0.0f;
-             p.mixOsc2 = 10.0f;
-             p.osc2Tune = 7.0f;
-         },
-         440.0 * semitones (7)},
-        {"sine sub an octave below oscillator 1, following its tune", 69, 0.0f,
-         [] (VoicePatch& p)
-         {
-             p.mixOsc1 = 0.0f;
-             p.mixSub = 10.0f;
-             p.subWave = 1.0f;
-             p.osc1Tune = 7.0f;
-         },
-         220.0 * semitones (7)},
+        { "A4", 69, 0.0f, [] (VoicePatch&) {}, 440.0 },
+        { "middle C", 60, 0.0f, [] (VoicePatch&) {}, 440.0 * semitones (-9) },
+        { "tune +7", 69, 0.0f, [] (VoicePatch& p) { p.osc1Tune = 7.0f; }, 440.0 * semitones (7) },
+        { "detune -50 cents", 69, 0.0f, [] (VoicePatch& p) { p.osc1Detune = -50.0f; }, 440.0 * semitones (-0.5) },
+        { "octave -1", 69, 0.0f, [] (VoicePatch& p) { p.osc1Octave = -1.0f; }, 220.0 },
+        { "octave knob is continuous", 69, 0.0f, [] (VoicePatch& p) { p.osc1Octave = 0.5f; }, 440.0 * std::sqrt (2.0) },
+        { "master tune +12 and wheel +1 over 2", 69, 0.0f,
+          [] (VoicePatch& p)
+          {
+              p.masterTune = 12.0f;
+              p.pitchWheel = 1.0f;
+          },
+          440.0 * semitones (14) },
+        { "wheel and MIDI bend add before the clamp", 69, 0.0f,
+          [] (VoicePatch& p)
+          {
+              p.pitchWheel = 1.0f;
+              p.midiPitchBend = 1.0f;
+          },
+          440.0 * semitones (2) },
+        { "bend range 12, wheel -0.5", 69, 0.0f,
+          [] (VoicePatch& p)
+          {
+              p.pitchBendRange = 12.0f;
+              p.pitchWheel = -0.5f;
+          },
+          440.0 * semitones (-6) },
+        { "square", 69, 0.0f, [] (VoicePatch& p) { p.osc1Wave = 1.0f; }, 440.0 },
+        { "triangle", 57, 0.0f, [] (VoicePatch& p) { p.osc1Wave = 2.0f; }, 220.0 },
+        { "note-on detune +9 cents", 69, 9.0f, [] (VoicePatch&) {}, 440.0 * semitones (0.09) },
+        { "oscillator 2 tune +7", 69, 0.0f,
+          [] (VoicePatch& p)
+          {
+              p.mixOsc1 = 0.0f;
+              p.mixOsc2 = 10.0f;
+              p.osc2Tune = 7.0f;
+          },
+          440.0 * semitones (7) },
+        { "sine sub an octave below oscillator 1, following its tune", 69, 0.0f,
+          [] (VoicePatch& p)
+          {
+              p.mixOsc1 = 0.0f;
+              p.mixSub = 10.0f;
+              p.subWave = 1.0f;
+              p.osc1Tune = 7.0f;
+          },
+          220.0 * semitones (7) },
     };
 
     for (const auto& c : cases)
@@ -97,7 +97,7 @@ TEST (VoiceUnison, CopiesSpreadEvenlyAndAreNormalised)
         std::vector<double> detunes; // cents
     };
     // 1.4 rounds to one copy, 1.5 to two at the spread's ends, 3 to -15, 0, +15.
-    const Case cases[] = {{1.4f, {0.0}}, {1.5f, {-15.0, 15.0}}, {3.0f, {-15.0, 0.0, 15.0}}};
+    const Case cases[] = { { 1.4f, { 0.0 } }, { 1.5f, { -15.0, 15.0 } }, { 3.0f, { -15.0, 0.0, 15.0 } } };
     const double sawFundamental = 2.0 / juce::MathConstants<double>::pi;
 
     for (const auto& c : cases)
@@ -109,7 +109,7 @@ TEST (VoiceUnison, CopiesSpreadEvenlyAndAreNormalised)
         rig.patch.osc1Voices = c.voices;
         rig.noteOn (69);
         const auto out = rig.render (96000 * 2);
-        const double gain = 1.0 / std::sqrt ((double)c.detunes.size());
+        const double gain = 1.0 / std::sqrt ((double) c.detunes.size());
         for (double d : c.detunes)
         {
             const double expected = 440.0 * std::pow (2.0, d / 1200.0);
@@ -123,7 +123,7 @@ TEST (VoiceUnison, CopiesSpreadEvenlyAndAreNormalised)
 TEST (VoiceSync, OscillatorTwoRepeatsOscillatorOnesPeriod)
 {
     const double fifth = 440.0 * std::pow (2.0, 7.0 / 12.0);
-    for (bool sync : {false, true})
+    for (bool sync : { false, true })
     {
         SCOPED_TRACE (sync);
         VoiceRig rig (kRate);
@@ -154,7 +154,7 @@ TEST (VoiceRingModulator, SoundsWithOscillatorOneSwitchedOff)
 {
     const double sum = 440.0 * (1.0 + std::pow (2.0, 7.0 / 12.0));
     const double sawFundamental = 2.0 / juce::MathConstants<double>::pi;
-    for (float ring : {0.0f, 10.0f, 5.0f})
+    for (float ring : { 0.0f, 10.0f, 5.0f })
     {
         SCOPED_TRACE (ring);
         VoiceRig rig (kRate);
@@ -179,7 +179,9 @@ TEST (VoiceNoise, ColoursStayInBoundsAndHaveTheirTilt)
         float limit;             // largest magnitude allowed
         double minLag1, maxLag1; // neighbouring-sample correlation
     };
-    const Case cases[] = {{0, 1.0f, -0.03, 0.03}, {1, 100.0f, 0.2, 0.99}, {2, 1.0f, 0.9, 1.0}, {3, 1.0f, -0.6, -0.4}};
+    const Case cases[] = {
+        { 0, 1.0f, -0.03, 0.03 }, { 1, 100.0f, 0.2, 0.99 }, { 2, 1.0f, 0.9, 1.0 }, { 3, 1.0f, -0.6, -0.4 }
+    };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.colour);
@@ -187,15 +189,15 @@ TEST (VoiceNoise, ColoursStayInBoundsAndHaveTheirTilt)
         rig.patch.steady();
         rig.patch.mixOsc1 = 0.0f;
         rig.patch.mixNoise = 10.0f;
-        rig.patch.noiseColor = (float)c.colour;
+        rig.patch.noiseColor = (float) c.colour;
         rig.noteOn (69);
         const auto out = rig.render (96000);
         double r0 = 0.0, r1 = 0.0, peak = 0.0;
         for (size_t i = 200; i < out.size(); ++i)
         {
-            r0 += (double)out[i] * out[i];
-            r1 += (double)out[i] * out[i - 1];
-            peak = std::max (peak, (double)std::abs (out[i]));
+            r0 += (double) out[i] * out[i];
+            r1 += (double) out[i] * out[i - 1];
+            peak = std::max (peak, (double) std::abs (out[i]));
         }
         EXPECT_LE (peak, c.limit);
         EXPECT_GT (peak, 0.1);

@@ -13,7 +13,7 @@ constexpr int kPitch1 = 0, kVca = 3, kMixIn = 4;
 
 uint64_t cable (int source, int target)
 {
-    return uint64_t{1} << patchBit (source, target);
+    return uint64_t { 1 } << patchBit (source, target);
 }
 
 // The eight monitor buffers of one block.
@@ -22,9 +22,9 @@ struct Taps
     explicit Taps (int n, float fill = 123.0f)
     {
         for (auto& b : buffers)
-            b.assign ((size_t)n, fill);
-        view = {buffers[0].data(), buffers[1].data(), buffers[2].data(), buffers[3].data(),
-                buffers[4].data(), buffers[5].data(), buffers[6].data(), buffers[7].data()};
+            b.assign ((size_t) n, fill);
+        view = { buffers[0].data(), buffers[1].data(), buffers[2].data(), buffers[3].data(),
+                 buffers[4].data(), buffers[5].data(), buffers[6].data(), buffers[7].data() };
     }
     std::array<std::vector<float>, 8> buffers;
     VoiceMonitorBuffers view;
@@ -81,7 +81,7 @@ TEST (VoicePatchBay, IdleVoiceFillsTheTaps)
     rig.blockSize = 64;
     rig.render (64, 0, nullptr, nullptr, &taps.view);
     for (int i = 0; i < 6; ++i)
-        EXPECT_EQ (taps.buffers[(size_t)i][63], 0.0f) << i;
+        EXPECT_EQ (taps.buffers[(size_t) i][63], 0.0f) << i;
     EXPECT_EQ (taps.buffers[6][0], 0.0f);
     EXPECT_FLOAT_EQ (taps.buffers[7][0], -61.0f / 24.0f);
 

@@ -14,31 +14,34 @@ namespace myr::test
 // Owns a value for every voice parameter, at the instrument's defaults, and the record pointing at them.
 struct VoicePatch
 {
-    std::atomic<float> masterVolume{0.0f}, masterTune{0.0f}, pitchWheel{0.0f}, midiPitchBend{0.0f},
-        pitchBendRange{2.0f};
-    std::atomic<float> osc1On{1.0f}, osc1Wave{0.0f}, osc1Tune{0.0f}, osc1Detune{0.0f}, osc1Octave{0.0f};
-    std::atomic<float> osc2On{1.0f}, osc2Wave{0.0f}, osc2Tune{0.0f}, osc2Detune{0.0f}, osc2Octave{0.0f}, osc2Sync{0.0f};
-    std::atomic<float> osc1Voices{1.0f}, osc1Spread{15.0f}, osc2Voices{1.0f}, osc2Spread{15.0f};
-    std::atomic<float> subNoiseOn{1.0f}, subWave{0.0f}, subOctave{-1.0f}, noiseColor{1.0f};
-    std::atomic<float> mixOsc1{7.0f}, mixOsc2{0.0f}, mixSub{0.0f}, mixNoise{0.0f};
-    std::atomic<float> filterOn{1.0f}, filterCutoff{20000.0f}, filterResonance{0.0f}, filterMode{0.0f};
-    std::atomic<float> envAttack{0.0f}, envDecay{7.49f}, envSustain{6.5f}, envRelease{6.8f};
-    std::atomic<float> filterEnvAttack{0.0f}, filterEnvDecay{7.49f}, filterEnvSustain{6.5f}, filterEnvRelease{6.8f};
-    std::atomic<float> pitchEnvOn{0.0f}, pitchEnvAttack{0.0f}, pitchEnvDecay{7.49f}, pitchEnvSustain{0.0f},
-        pitchEnvRelease{6.8f};
-    std::atomic<float> ringModMix{0.0f}, fmAmount{0.0f};
+    std::atomic<float> masterVolume { 0.0f }, masterTune { 0.0f }, pitchWheel { 0.0f }, midiPitchBend { 0.0f },
+        pitchBendRange { 2.0f };
+    std::atomic<float> osc1On { 1.0f }, osc1Wave { 0.0f }, osc1Tune { 0.0f }, osc1Detune { 0.0f }, osc1Octave { 0.0f };
+    std::atomic<float> osc2On { 1.0f }, osc2Wave { 0.0f }, osc2Tune { 0.0f }, osc2Detune { 0.0f }, osc2Octave { 0.0f },
+        osc2Sync { 0.0f };
+    std::atomic<float> osc1Voices { 1.0f }, osc1Spread { 15.0f }, osc2Voices { 1.0f }, osc2Spread { 15.0f };
+    std::atomic<float> subNoiseOn { 1.0f }, subWave { 0.0f }, subOctave { -1.0f }, noiseColor { 1.0f };
+    std::atomic<float> mixOsc1 { 7.0f }, mixOsc2 { 0.0f }, mixSub { 0.0f }, mixNoise { 0.0f };
+    std::atomic<float> filterOn { 1.0f }, filterCutoff { 20000.0f }, filterResonance { 0.0f }, filterMode { 0.0f };
+    std::atomic<float> envAttack { 0.0f }, envDecay { 7.49f }, envSustain { 6.5f }, envRelease { 6.8f };
+    std::atomic<float> filterEnvAttack { 0.0f }, filterEnvDecay { 7.49f }, filterEnvSustain { 6.5f },
+        filterEnvRelease { 6.8f };
+    std::atomic<float> pitchEnvOn { 0.0f }, pitchEnvAttack { 0.0f }, pitchEnvDecay { 7.49f }, pitchEnvSustain { 0.0f },
+        pitchEnvRelease { 6.8f };
+    std::atomic<float> ringModMix { 0.0f }, fmAmount { 0.0f };
 
     VoiceParams params() const
     {
-        return {
-            &masterVolume,    &masterTune,      &pitchWheel,       &midiPitchBend,    &pitchBendRange, &osc1On,
-            &osc1Wave,        &osc1Tune,        &osc1Detune,       &osc1Octave,       &osc2On,         &osc2Wave,
-            &osc2Tune,        &osc2Detune,      &osc2Octave,       &osc2Sync,         &osc1Voices,     &osc1Spread,
-            &osc2Voices,      &osc2Spread,      &subNoiseOn,       &subWave,          &subOctave,      &noiseColor,
-            &mixOsc1,         &mixOsc2,         &mixSub,           &mixNoise,         &filterOn,       &filterCutoff,
-            &filterResonance, &filterMode,      &envAttack,        &envDecay,         &envSustain,     &envRelease,
-            &filterEnvAttack, &filterEnvDecay,  &filterEnvSustain, &filterEnvRelease, &pitchEnvOn,     &pitchEnvAttack,
-            &pitchEnvDecay,   &pitchEnvSustain, &pitchEnvRelease,  &ringModMix,       &fmAmount};
+        return { &masterVolume,    &masterTune,      &pitchWheel,     &midiPitchBend,    &pitchBendRange,
+                 &osc1On,          &osc1Wave,        &osc1Tune,       &osc1Detune,       &osc1Octave,
+                 &osc2On,          &osc2Wave,        &osc2Tune,       &osc2Detune,       &osc2Octave,
+                 &osc2Sync,        &osc1Voices,      &osc1Spread,     &osc2Voices,       &osc2Spread,
+                 &subNoiseOn,      &subWave,         &subOctave,      &noiseColor,       &mixOsc1,
+                 &mixOsc2,         &mixSub,          &mixNoise,       &filterOn,         &filterCutoff,
+                 &filterResonance, &filterMode,      &envAttack,      &envDecay,         &envSustain,
+                 &envRelease,      &filterEnvAttack, &filterEnvDecay, &filterEnvSustain, &filterEnvRelease,
+                 &pitchEnvOn,      &pitchEnvAttack,  &pitchEnvDecay,  &pitchEnvSustain,  &pitchEnvRelease,
+                 &ringModMix,      &fmAmount };
     }
 
     // A steady tone: no filter, the amplitude held at the velocity after a 3 ms attack.
@@ -52,7 +55,9 @@ struct VoicePatch
 // One voice driven block by block, its mono output collected.
 struct VoiceRig
 {
-    explicit VoiceRig (double rate = 48000.0, int block = 512) : sampleRate (rate), blockSize (block)
+    explicit VoiceRig (double rate = 48000.0, int block = 512)
+        : sampleRate (rate),
+          blockSize (block)
     {
         voice.prepare (sampleRate);
     }
@@ -64,7 +69,7 @@ struct VoiceRig
     {
         const auto params = patch.params();
         std::vector<float> out;
-        out.reserve ((size_t)numSamples);
+        out.reserve ((size_t) numSamples);
         juce::AudioBuffer<float> buffer (2, blockSize);
         for (int done = 0; done < numSamples; done += blockSize)
         {
@@ -93,8 +98,8 @@ inline double rms (const std::vector<float>& x, size_t from = 0, size_t to = SIZ
     to = std::min (to, x.size());
     double sum = 0.0;
     for (size_t i = from; i < to; ++i)
-        sum += (double)x[i] * x[i];
-    return to > from ? std::sqrt (sum / (double)(to - from)) : 0.0;
+        sum += (double) x[i] * x[i];
+    return to > from ? std::sqrt (sum / (double) (to - from)) : 0.0;
 }
 
 // Magnitude of the Hann-windowed signal's component at one frequency, scaled so a sine of amplitude A reads A.
@@ -104,16 +109,16 @@ inline double magnitudeAt (const std::vector<float>& x, double sampleRate, doubl
     const double pi = juce::MathConstants<double>::pi;
     // Rotating phasors for the component and for the window's cosine.
     const std::complex<double> step = std::polar (1.0, -2.0 * pi * frequency / sampleRate);
-    const std::complex<double> windowStep = std::polar (1.0, 2.0 * pi / (double)n);
+    const std::complex<double> windowStep = std::polar (1.0, 2.0 * pi / (double) n);
     std::complex<double> phasor = 1.0, windowPhasor = 1.0, sum = 0.0;
     for (size_t i = 0; i < n; ++i)
     {
-        sum += (0.5 - 0.5 * windowPhasor.real()) * (double)x[from + i] * phasor;
+        sum += (0.5 - 0.5 * windowPhasor.real()) * (double) x[from + i] * phasor;
         phasor *= step;
         windowPhasor *= windowStep;
     }
     const double re = sum.real(), im = sum.imag();
-    return 4.0 * std::sqrt (re * re + im * im) / (double)n;
+    return 4.0 * std::sqrt (re * re + im * im) / (double) n;
 }
 
 // The frequency of the strongest component within +-halfWidth Hz of a guess, to about a hundredth of a Hz.

@@ -21,7 +21,8 @@ public:
         bool silent = false;
     };
 
-    explicit LocalServer (Answer a) : answer (std::move (a))
+    explicit LocalServer (Answer a)
+        : answer (std::move (a))
     {
         if (! listener.createListener (0, "127.0.0.1"))
             return;

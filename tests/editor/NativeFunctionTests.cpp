@@ -129,7 +129,8 @@ TEST_F (NativeFunctions, NotesReachTheNextBlockOnChannelOne)
     bridge::noteOn (processor, { var (64), var ("7E-4000000059604645") });
     bridge::noteOn (processor, { var (65), var ("NaN") });
     bridge::noteOn (processor, { var ("nan"), var (1.0) });
-    EXPECT_EQ (pendingMidi (processor), (Bytes { { 0x90, 62, 64 }, { 0x90, 63, 0 }, { 0x90, 64, 0 }, { 0x90, 65, 0 } }));
+    EXPECT_EQ (pendingMidi (processor),
+               (Bytes { { 0x90, 62, 64 }, { 0x90, 63, 0 }, { 0x90, 64, 0 }, { 0x90, 65, 0 } }));
 }
 
 TEST_F (NativeFunctions, BadNotesAreIgnored)
@@ -137,7 +138,7 @@ TEST_F (NativeFunctions, BadNotesAreIgnored)
     const Args ignored[] = { { -1, 0.5 }, { 128, 0.5 }, { 1000, 1.0 } };
     for (const auto& args : ignored)
         EXPECT_TRUE (bridge::noteOn (processor, args).isVoid());
-    bridge::noteOff (processor, { 64 });  // not on
+    bridge::noteOff (processor, { 64 }); // not on
     bridge::noteOff (processor, { -1 });
     bridge::noteOff (processor, { 128 });
     EXPECT_TRUE (pendingMidi (processor).empty());
@@ -166,8 +167,7 @@ TEST_F (NativeFunctions, PatchCablesByNameAndAlias)
     bridge::patchConnect (processor, { "KYBD", "VCA_IN" });
     bridge::patchConnect (processor, { "LFO1_OUT", "PITCH1" });
     bridge::patchConnect (processor, { "ENV_OUT", "MIX_IN" });
-    EXPECT_EQ (connections(),
-               R"([["LFO1_OUT","PITCH1"],["LFO1_OUT","MOD3"],["ENV_OUT","MIX_IN"],["KYBD","MOD4"]])");
+    EXPECT_EQ (connections(), R"([["LFO1_OUT","PITCH1"],["LFO1_OUT","MOD3"],["ENV_OUT","MIX_IN"],["KYBD","MOD4"]])");
 
     bridge::patchDisconnect (processor, { "LFO1_OUT", "MOD3" });
     EXPECT_EQ (connections(), R"([["LFO1_OUT","PITCH1"],["ENV_OUT","MIX_IN"],["KYBD","MOD4"]])");
@@ -203,7 +203,8 @@ TEST_F (NativeFunctions, ViewStateMembersInOrder)
         const juce::ScopedLock lock (processor.updateLock);
         processor.availableUpdate = "0.2.0";
     }
-    EXPECT_EQ (json (bridge::getViewState (processor, {})), R"({"version":"0.1.29","updateCheck":false,"update":"0.2.0"})");
+    EXPECT_EQ (json (bridge::getViewState (processor, {})),
+               R"({"version":"0.1.29","updateCheck":false,"update":"0.2.0"})");
 }
 
 TEST_F (NativeFunctions, SetUpdateCheckStoresReportsAndStartsOneCheck)

@@ -29,8 +29,7 @@ std::optional<juce::WebBrowserComponent::Resource> compiledIn (const juce::Strin
     return myr::provideResource (path, {});
 }
 
-void expectResource (const juce::String& path, const juce::File& source, const char* mime,
-                     const juce::File& root = {})
+void expectResource (const juce::String& path, const juce::File& source, const char* mime, const juce::File& root = {})
 {
     SCOPED_TRACE (path.toStdString());
     const auto resource = myr::provideResource (path, root);
@@ -43,12 +42,23 @@ void expectResource (const juce::String& path, const juce::File& source, const c
 TEST (MimeTable, KnownExtensionsInAnyCaseAndTheFallback)
 {
     const std::pair<const char*, const char*> table[] = {
-        { "html", "text/html" },        { "htm", "text/html" },       { "css", "text/css" },
-        { "js", "text/javascript" },    { "png", "image/png" },       { "jpg", "image/jpeg" },
-        { "jpeg", "image/jpeg" },       { "svg", "image/svg+xml" },   { "ttf", "font/ttf" },
-        { "woff", "font/woff" },        { "woff2", "font/woff2" },    { "mp4", "video/mp4" },
-        { "json", "application/json" }, { "PNG", "image/png" },       { "Html", "text/html" },
-        { "", "application/octet-stream" }, { "txt", "application/octet-stream" },
+        { "html", "text/html" },
+        { "htm", "text/html" },
+        { "css", "text/css" },
+        { "js", "text/javascript" },
+        { "png", "image/png" },
+        { "jpg", "image/jpeg" },
+        { "jpeg", "image/jpeg" },
+        { "svg", "image/svg+xml" },
+        { "ttf", "font/ttf" },
+        { "woff", "font/woff" },
+        { "woff2", "font/woff2" },
+        { "mp4", "video/mp4" },
+        { "json", "application/json" },
+        { "PNG", "image/png" },
+        { "Html", "text/html" },
+        { "", "application/octet-stream" },
+        { "txt", "application/octet-stream" },
         { ".png", "application/octet-stream" },
     };
     for (const auto& [extension, mime] : table)
@@ -66,8 +76,8 @@ TEST (ResourceProvider, StartPageAndFrameworkLibrary)
 
 TEST (ResourceProvider, EveryPageFileByItsPathAndByItsNameAlone)
 {
-    const juce::StringArray types { "html", "htm", "css", "js", "png", "jpg", "jpeg",
-                                    "svg", "ttf", "woff", "woff2", "mp4", "json" };
+    const juce::StringArray types { "html", "htm", "css",  "js",    "png", "jpg", "jpeg",
+                                    "svg",  "ttf", "woff", "woff2", "mp4", "json" };
     int served = 0;
     for (const auto* folder : { "", "img", "fonts" })
     {
@@ -125,8 +135,9 @@ protected:
         ASSERT_TRUE (file.replaceWithText (text));
     }
 
-    juce::File sandbox = juce::File::getSpecialLocation (juce::File::tempDirectory)
-                             .getChildFile ("myrtone-provider-" + juce::String::toHexString (juce::Random().nextInt64()));
+    juce::File sandbox =
+        juce::File::getSpecialLocation (juce::File::tempDirectory)
+            .getChildFile ("myrtone-provider-" + juce::String::toHexString (juce::Random().nextInt64()));
     juce::File root = sandbox.getChildFile ("WebUI");
 };
 

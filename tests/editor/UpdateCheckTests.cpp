@@ -26,9 +26,9 @@ juce::String checkAgainst (MyrtoneAudioProcessor& p, const LocalServer::Answer& 
 TEST (UpdateCheck, ComparesVersionsNumberByNumber)
 {
     const std::pair<const char*, bool> table[] = {
-        { "0.1.30", true },   { "0.1.29", false },   { "0.1.28", false },   { "0.1", false },
-        { "0.2", true },      { "1.0.0-beta", true }, { "0.1.29.1", true }, { "0.1.29.0", false },
-        { "0.1.29-rc", false }, { "0..30", false },  { "x", false },        { " 0.1. 30", true },
+        { "0.1.30", true },     { "0.1.29", false },    { "0.1.28", false },  { "0.1", false },
+        { "0.2", true },        { "1.0.0-beta", true }, { "0.1.29.1", true }, { "0.1.29.0", false },
+        { "0.1.29-rc", false }, { "0..30", false },     { "x", false },       { " 0.1. 30", true },
     };
     for (const auto& [candidate, newer] : table)
         EXPECT_EQ (myr::isNewerVersion (candidate, myr::versionText), newer) << candidate;
@@ -116,5 +116,6 @@ TEST (UpdateCheck, ACheckOutlivingItsProcessorWritesNothing)
     std::fill (std::begin (storage), std::end (storage), std::byte { 0xa5 });
 
     juce::Thread::sleep (800); // the answer arrives and the thread ends meanwhile
-    EXPECT_TRUE (std::all_of (std::begin (storage), std::end (storage), [] (auto b) { return b == std::byte { 0xa5 }; }));
+    EXPECT_TRUE (
+        std::all_of (std::begin (storage), std::end (storage), [] (auto b) { return b == std::byte { 0xa5 }; }));
 }

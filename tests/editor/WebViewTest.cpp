@@ -33,11 +33,12 @@ bool pumpUntil (Condition condition, int timeoutMs)
 juce::var evaluate (juce::WebBrowserComponent& view, const juce::String& script, int timeoutMs = 5000)
 {
     std::optional<juce::var> result;
-    view.evaluateJavascript (script, [&result] (juce::WebBrowserComponent::EvaluationResult r)
-    {
-        const auto* value = r.getResult();
-        result = value != nullptr ? *value : juce::var();
-    });
+    view.evaluateJavascript (script,
+                             [&result] (juce::WebBrowserComponent::EvaluationResult r)
+                             {
+                                 const auto* value = r.getResult();
+                                 result = value != nullptr ? *value : juce::var();
+                             });
     pumpUntil ([&result] { return result.has_value(); }, timeoutMs);
     return result.value_or (juce::var());
 }
@@ -85,7 +86,8 @@ TEST (EditorWebView, PageLoadsCallsNativeFunctionsAndMovesParameters)
     }
     else
     {
-        std::cout << "[ NOTE     ] window.__myrBridge is not on this page yet; driving the framework library directly\n";
+        std::cout
+            << "[ NOTE     ] window.__myrBridge is not on this page yet; driving the framework library directly\n";
         // The same round trip through the framework's library: a native call, then the cutoff's relay.
         evaluate (*view, R"(import('./juce/index.js').then(async (Juce) => {
                                 window.__viewState = await Juce.getNativeFunction('getViewState')();
@@ -117,7 +119,7 @@ int main (int argc, char** argv)
         return juce_gtkWebkitMain (argc, argv);
 
     // Lets the web view start that copy by executing this program, as it does in an application.
-    juce::JUCEApplicationBase::createInstance = [] () -> juce::JUCEApplicationBase* { return nullptr; };
+    juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };
     juce::ScopedJuceInitialiser_GUI juce;
     ::testing::InitGoogleTest (&argc, argv);
     return RUN_ALL_TESTS();

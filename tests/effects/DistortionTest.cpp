@@ -12,28 +12,28 @@ TEST (EffectsShaper, ShapesMatchTheirCurves)
         float drive, input, output;
     };
     const Case cases[] = {
-        {ShaperType::soft, 0.0f, 0.37f, 0.37f}, // transparent within +-1 at drive 0
-        {ShaperType::soft, 0.0f, 1.5f, 1.0f},   // then limited
-        {ShaperType::hard, 0.0f, -0.8f, -0.8f},
-        {ShaperType::hard, 10.0f, 0.02f, 1.0f}, // beyond 0.01 clips to full scale
-        {ShaperType::hard, 10.0f, -0.011f, -1.0f},
-        {ShaperType::hard, 10.0f, 0.005f, 0.5f},
-        {ShaperType::fold, 0.0f, 1.5f, 0.5f},
-        {ShaperType::fold, 0.0f, 0.7f, 0.7f},
-        {ShaperType::fold, 10.0f, 0.2f, -0.6f},      // 2.6 wraps to -1.4, folds to -0.6
-        {ShaperType::fold, 1.5f, 0.5f, 2.0f - 1.4f}, // t = 1.4 folds to 0.6
-        {ShaperType::bitcrush, 10.0f, 0.1f, 0.125f}, // steps of 1/8
-        {ShaperType::bitcrush, 10.0f, 0.0625f, 0.125f},
-        {ShaperType::bitcrush, 10.0f, -0.0625f, -0.125f}, // halves round away from zero
-        {ShaperType::bitcrush, 10.0f, 0.05f, 0.0f},
-        {ShaperType::bitcrush, 0.0f, 1.0e-5f, 1.0f / 65536.0f},
-        {ShaperType::overdrive, 0.0f, 0.5f, std::tanh (0.65f)},
-        {ShaperType::overdrive, 0.0f, -0.5f, std::tanh (-0.375f)},
-        {ShaperType::tube, 10.0f, -0.1f, 0.92f * std::tanh (-1.21f)},
+        { ShaperType::soft, 0.0f, 0.37f, 0.37f }, // transparent within +-1 at drive 0
+        { ShaperType::soft, 0.0f, 1.5f, 1.0f },   // then limited
+        { ShaperType::hard, 0.0f, -0.8f, -0.8f },
+        { ShaperType::hard, 10.0f, 0.02f, 1.0f }, // beyond 0.01 clips to full scale
+        { ShaperType::hard, 10.0f, -0.011f, -1.0f },
+        { ShaperType::hard, 10.0f, 0.005f, 0.5f },
+        { ShaperType::fold, 0.0f, 1.5f, 0.5f },
+        { ShaperType::fold, 0.0f, 0.7f, 0.7f },
+        { ShaperType::fold, 10.0f, 0.2f, -0.6f },      // 2.6 wraps to -1.4, folds to -0.6
+        { ShaperType::fold, 1.5f, 0.5f, 2.0f - 1.4f }, // t = 1.4 folds to 0.6
+        { ShaperType::bitcrush, 10.0f, 0.1f, 0.125f }, // steps of 1/8
+        { ShaperType::bitcrush, 10.0f, 0.0625f, 0.125f },
+        { ShaperType::bitcrush, 10.0f, -0.0625f, -0.125f }, // halves round away from zero
+        { ShaperType::bitcrush, 10.0f, 0.05f, 0.0f },
+        { ShaperType::bitcrush, 0.0f, 1.0e-5f, 1.0f / 65536.0f },
+        { ShaperType::overdrive, 0.0f, 0.5f, std::tanh (0.65f) },
+        { ShaperType::overdrive, 0.0f, -0.5f, std::tanh (-0.375f) },
+        { ShaperType::tube, 10.0f, -0.1f, 0.92f * std::tanh (-1.21f) },
     };
     for (const auto& c : cases)
-        EXPECT_NEAR (DistortionShaper::make ((int)c.type, c.drive) (c.input), c.output, 1.0e-6f)
-            << "type " << (int)c.type << " drive " << c.drive << " input " << c.input;
+        EXPECT_NEAR (DistortionShaper::make ((int) c.type, c.drive) (c.input), c.output, 1.0e-6f)
+            << "type " << (int) c.type << " drive " << c.drive << " input " << c.input;
 
     EXPECT_EQ (DistortionShaper::make (9, 10.0f).type, ShaperType::soft);
 }

@@ -68,7 +68,7 @@ protected:
         for (int i = 0; i < numSamples; ++i)
         {
             const auto v =
-                amplitude * (float)std::sin (juce::MathConstants<double>::twoPi * frequency * i / sampleRate);
+                amplitude * (float) std::sin (juce::MathConstants<double>::twoPi * frequency * i / sampleRate);
             buffer.setSample (0, i, v);
             buffer.setSample (1, i, v);
         }
@@ -85,8 +85,8 @@ protected:
     {
         std::complex<double> sum;
         for (int i = 0; i < length; ++i)
-            sum += (double)response[i] *
-                   std::polar (1.0, -juce::MathConstants<double>::twoPi * frequency * i / sampleRate);
+            sum += (double) response[i]
+                   * std::polar (1.0, -juce::MathConstants<double>::twoPi * frequency * i / sampleRate);
         return std::abs (sum);
     }
 

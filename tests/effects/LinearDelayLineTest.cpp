@@ -15,19 +15,19 @@ using FrameworkLine = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolat
 // keep the read position, and a resize and a prepare in the middle.
 TEST (LinearDelayLine, MatchesTheFrameworkLineSampleForSample)
 {
-    for (const int capacity : {0, 1, 7, 1924})
+    for (const int capacity : { 0, 1, 7, 1924 })
     {
         SCOPED_TRACE (capacity);
         LinearDelayLine ours (capacity);
         FrameworkLine theirs (capacity);
-        const juce::dsp::ProcessSpec setup{48000.0, 512, 1};
+        const juce::dsp::ProcessSpec setup { 48000.0, 512, 1 };
         ours.prepare (setup);
         theirs.prepare (setup);
         ASSERT_EQ (ours.getMaximumDelayInSamples(), theirs.getMaximumDelayInSamples());
 
-        std::mt19937 random (1234u + (unsigned)capacity);
+        std::mt19937 random (1234u + (unsigned) capacity);
         std::uniform_real_distribution<float> sample (-1.0f, 1.0f);
-        std::uniform_real_distribution<float> delay (0.0f, (float)capacity + 3.0f);
+        std::uniform_real_distribution<float> delay (0.0f, (float) capacity + 3.0f);
         std::uniform_int_distribution<int> action (0, 5);
 
         for (int i = 0; i < 20000; ++i)
@@ -37,7 +37,7 @@ TEST (LinearDelayLine, MatchesTheFrameworkLineSampleForSample)
                 // A new capacity clears both lines and starts both positions again.
                 ours.setMaximumDelayInSamples (capacity + 5);
                 theirs.setMaximumDelayInSamples (capacity + 5);
-                delay = std::uniform_real_distribution<float> (0.0f, (float)capacity + 5.0f);
+                delay = std::uniform_real_distribution<float> (0.0f, (float) capacity + 5.0f);
             }
             if (i == 16000)
             {
@@ -46,7 +46,7 @@ TEST (LinearDelayLine, MatchesTheFrameworkLineSampleForSample)
             }
 
             const float x = sample (random);
-            const float d = std::min (delay (random), (float)ours.getMaximumDelayInSamples());
+            const float d = std::min (delay (random), (float) ours.getMaximumDelayInSamples());
             switch (action (random))
             {
             case 0: // write first, then read at the set delay
@@ -80,9 +80,9 @@ TEST (LinearDelayLine, MatchesTheFrameworkLineSampleForSample)
                 theirs.pushSample (0, x);
                 break;
             default: // a delay beyond the line is clamped to its end
-                ours.setDelay ((float)ours.getMaximumDelayInSamples() + 10.0f);
-                theirs.setDelay (std::min ((float)theirs.getMaximumDelayInSamples() + 10.0f,
-                                           (float)theirs.getMaximumDelayInSamples()));
+                ours.setDelay ((float) ours.getMaximumDelayInSamples() + 10.0f);
+                theirs.setDelay (std::min ((float) theirs.getMaximumDelayInSamples() + 10.0f,
+                                           (float) theirs.getMaximumDelayInSamples()));
                 ASSERT_EQ (ours.getDelay(), theirs.getDelay()) << i;
                 ASSERT_EQ (ours.popSample (0), theirs.popSample (0)) << i;
                 break;

@@ -124,52 +124,52 @@ struct ResumeCase
 };
 
 const ResumeCase resumeCases[] = {
-    {"distortion",
-     [] (EffectParamValues& v)
-     {
-         v.distOn = 1.0f;
-         v.distMix = 1.0f;
-         v.distTone = 0.0f;
-         v.distFilterOn = 1.0f;
-         v.distFilterRes = 9.0f;
-     }},
-    {"delay",
-     [] (EffectParamValues& v)
-     {
-         v.delayOn = 1.0f;
-         v.delayMix = 1.0f;
-         v.delayFeedback = 0.8f;
-         v.delayTime = 0.05f;
-     }},
-    {"chorus",
-     [] (EffectParamValues& v)
-     {
-         v.chorusOn = 1.0f;
-         v.chorusMix = 1.0f;
-         v.chorusDepth = 0.0f; // the phase moves on while off; the lines must not
-     }},
-    {"flanger",
-     [] (EffectParamValues& v)
-     {
-         v.flangerOn = 1.0f;
-         v.flangerMix = 1.0f;
-         v.flangerDepth = 0.0f;
-         v.flangerFeedback = 0.9f;
-     }},
-    {"reverb",
-     [] (EffectParamValues& v)
-     {
-         v.reverbOn = 1.0f;
-         v.reverbMix = 1.0f;
-         v.reverbPreDelay = 20.0f;
-     }},
-    {"equaliser",
-     [] (EffectParamValues& v)
-     {
-         v.eqOn = 1.0f;
-         v.eqLowMidGain = 18.0f;
-         v.eqLowMidQ = 20.0f;
-     }},
+    { "distortion",
+      [] (EffectParamValues& v)
+      {
+          v.distOn = 1.0f;
+          v.distMix = 1.0f;
+          v.distTone = 0.0f;
+          v.distFilterOn = 1.0f;
+          v.distFilterRes = 9.0f;
+      } },
+    { "delay",
+      [] (EffectParamValues& v)
+      {
+          v.delayOn = 1.0f;
+          v.delayMix = 1.0f;
+          v.delayFeedback = 0.8f;
+          v.delayTime = 0.05f;
+      } },
+    { "chorus",
+      [] (EffectParamValues& v)
+      {
+          v.chorusOn = 1.0f;
+          v.chorusMix = 1.0f;
+          v.chorusDepth = 0.0f; // the phase moves on while off; the lines must not
+      } },
+    { "flanger",
+      [] (EffectParamValues& v)
+      {
+          v.flangerOn = 1.0f;
+          v.flangerMix = 1.0f;
+          v.flangerDepth = 0.0f;
+          v.flangerFeedback = 0.9f;
+      } },
+    { "reverb",
+      [] (EffectParamValues& v)
+      {
+          v.reverbOn = 1.0f;
+          v.reverbMix = 1.0f;
+          v.reverbPreDelay = 20.0f;
+      } },
+    { "equaliser",
+      [] (EffectParamValues& v)
+      {
+          v.eqOn = 1.0f;
+          v.eqLowMidGain = 18.0f;
+          v.eqLowMidQ = 20.0f;
+      } },
 };
 
 TEST_F (EffectsFrame, AnEffectSwitchedOffAndOnResumesItsOldState)

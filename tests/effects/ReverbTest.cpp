@@ -10,8 +10,8 @@ TEST (EffectsReverbSettings, DecayMapsToRoomSizeAndSizeToDamping)
     {
         float decay, roomSize;
     };
-    for (const auto& c : {Case{1.72f, 0.670f}, Case{1.0f, 0.409f}, Case{8.0f, 0.981f}, Case{12.0f, 0.981f},
-                          Case{0.59f, 0.0371f}, Case{0.0f, 0.0371f}})
+    for (const auto& c : { Case { 1.72f, 0.670f }, Case { 1.0f, 0.409f }, Case { 8.0f, 0.981f }, Case { 12.0f, 0.981f },
+                           Case { 0.59f, 0.0371f }, Case { 0.0f, 0.0371f } })
         EXPECT_NEAR (ReverbSettings::roomSizeForDecay (c.decay), c.roomSize, 1.0e-3f) << "decay " << c.decay;
 
     EffectParamValues values;
@@ -55,7 +55,7 @@ TEST_F (EffectsReverb, FreezeHoldsTheTailAfterTheInputStops)
         juce::AudioBuffer<float> tail (2, 4 * 44100);
         tail.clear();
         run (tail);
-        return std::pair{tail.getRMSLevel (0, 11025, 11025), tail.getRMSLevel (0, 3 * 44100, 44100)};
+        return std::pair { tail.getRMSLevel (0, 11025, 11025), tail.getRMSLevel (0, 3 * 44100, 44100) };
     };
 
     const auto [frozenEarly, frozenLate] = tailLevels (true);
@@ -74,9 +74,9 @@ TEST_F (EffectsReverb, CutFiltersStayInTheirRanges)
         std::atomic<float> EffectParamValues::*field;
         float requested, acting;
     };
-    for (const auto& c : {Case{&EffectParamValues::reverbHighCut, 20000.0f, 19845.0f},
-                          Case{&EffectParamValues::reverbLowCut, 5.0f, 20.0f},
-                          Case{&EffectParamValues::reverbHighCut, 500.0f, 1000.0f}})
+    for (const auto& c : { Case { &EffectParamValues::reverbHighCut, 20000.0f, 19845.0f },
+                           Case { &EffectParamValues::reverbLowCut, 5.0f, 20.0f },
+                           Case { &EffectParamValues::reverbHighCut, 500.0f, 1000.0f } })
     {
         (values.*c.field) = c.requested;
         fx = std::make_unique<MasterEffects>();

@@ -70,7 +70,7 @@ TEST_F (EffectsEqualiser, SlopesSetTheNumberOfPassStages)
     values.eqHighType = 1.0f; // "Low Pass"
     for (int slope = 0; slope < 4; ++slope)
     {
-        values.eqHighSlope = (float)slope;
+        values.eqHighSlope = (float) slope;
         juce::AudioBuffer<float> block (2, 16);
         run (block);
         EXPECT_EQ (fx->eq.activeStages, 4 + slope) << "slope index " << slope;
@@ -86,7 +86,7 @@ TEST_F (EffectsEqualiser, SlopesSetTheNumberOfPassStages)
 
 TEST_F (EffectsEqualiser, UpperFrequenciesStopAt045TimesTheSampleRate)
 {
-    for (float type : {0.0f, 1.0f}) // shelf, low-pass
+    for (float type : { 0.0f, 1.0f }) // shelf, low-pass
     {
         values.eqHighType = type;
         values.eqHighGain = -6.0f;

@@ -15,17 +15,18 @@ TEST (Concurrency, MessageThreadWorkWhileTheAudioThreadRenders)
 
     std::atomic<bool> running { true };
     std::atomic<int> blocks { 0 };
-    std::thread audio ([&]
-    {
-        juce::AudioBuffer<float> buffer (2, 256);
-        juce::MidiBuffer midi;
-        while (running.load())
+    std::thread audio (
+        [&]
         {
-            midi.clear();
-            proc.processBlock (buffer, midi);
-            blocks.fetch_add (1);
-        }
-    });
+            juce::AudioBuffer<float> buffer (2, 256);
+            juce::MidiBuffer midi;
+            while (running.load())
+            {
+                midi.clear();
+                proc.processBlock (buffer, midi);
+                blocks.fetch_add (1);
+            }
+        });
 
     juce::Random random (7);
     const auto& params = proc.getParameters();

@@ -12,9 +12,9 @@ TEST (TempoDivisions, LengthsByNameWithOneBeatForUnknown)
         float index, bpm;
         double seconds;
     };
-    const Case cases[] = { { 0, 120, 2.0 }, { 1, 120, 1.0 },       { 2, 120, 0.5 },       { 3, 120, 0.25 },
-                           { 4, 120, 0.125 }, { 5, 120, 1.0 / 6 }, { 6, 120, 1.0 / 3 },   { 0, 40, 6.0 },
-                           { 2.9f, 120, 0.5 }, { 7, 120, 0.5 },    { -1, 60, 1.0 } };
+    const Case cases[] = { { 0, 120, 2.0 },    { 1, 120, 1.0 },     { 2, 120, 0.5 },     { 3, 120, 0.25 },
+                           { 4, 120, 0.125 },  { 5, 120, 1.0 / 6 }, { 6, 120, 1.0 / 3 }, { 0, 40, 6.0 },
+                           { 2.9f, 120, 0.5 }, { 7, 120, 0.5 },     { -1, 60, 1.0 } };
     for (const auto& c : cases)
         EXPECT_NEAR (myr::divisionSeconds (c.index, c.bpm), c.seconds, 1.0e-12) << c.index << " at " << c.bpm;
 }
@@ -144,8 +144,8 @@ TEST (PatchBay, NamesAliasesAndMaskBits)
 
     std::atomic<int64_t> mask { 5 };
     int index = 77;
-    for (auto [s, t] : { std::pair { "lfo1_out", "MOD3" }, std::pair { "LFO1_OUT", "mod3" },
-                         std::pair { "", "MOD3" }, std::pair { "LFO1_OUT", "PITCH3" } })
+    for (auto [s, t] : { std::pair { "lfo1_out", "MOD3" }, std::pair { "LFO1_OUT", "mod3" }, std::pair { "", "MOD3" },
+                         std::pair { "LFO1_OUT", "PITCH3" } })
     {
         EXPECT_FALSE (myr::connectPatch (mask, s, t));
         EXPECT_FALSE (myr::disconnectPatch (mask, s, t));

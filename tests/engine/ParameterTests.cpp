@@ -86,14 +86,16 @@ const Expected expectedParameters[] = {
     { 60, "eqHighQ", "EQ High Q", Kind::continuous, 0.2f, 12.0f, 0.0f, 1.0f, 0.707f, "" },
     { 61, "eqHighSlope", "EQ High Slope", Kind::choice, 0.0f, 3.0f, 1.0f, 1.0f, 1.0f, "12|24|36|48" },
     { 62, "distOn", "Distortion On", Kind::toggle, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, "" },
-    { 63, "distType", "Distortion Type", Kind::choice, 0.0f, 5.0f, 1.0f, 1.0f, 0.0f, "Soft|Hard|Overdrive|Fold|Tube|Bitcrush" },
+    { 63, "distType", "Distortion Type", Kind::choice, 0.0f, 5.0f, 1.0f, 1.0f, 0.0f,
+      "Soft|Hard|Overdrive|Fold|Tube|Bitcrush" },
     { 64, "distDrive", "Distortion Drive", Kind::continuous, 0.0f, 10.0f, 0.0f, 1.0f, 0.0f, "" },
     { 65, "distTone", "Distortion Tone", Kind::continuous, 0.0f, 10.0f, 0.0f, 1.0f, 7.0f, "" },
     { 66, "distMix", "Distortion Mix", Kind::continuous, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, "" },
     { 67, "distStereo", "Distortion Stereo", Kind::toggle, 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, "" },
     { 68, "distOversample", "Distortion Oversample", Kind::toggle, 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, "" },
     { 69, "distFilterOn", "Distortion Filter On", Kind::toggle, 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, "" },
-    { 70, "distFilterType", "Distortion Filter Type", Kind::choice, 0.0f, 2.0f, 1.0f, 1.0f, 0.0f, "Lowpass|Bandpass|Highpass" },
+    { 70, "distFilterType", "Distortion Filter Type", Kind::choice, 0.0f, 2.0f, 1.0f, 1.0f, 0.0f,
+      "Lowpass|Bandpass|Highpass" },
     { 71, "distFilterFreq", "Distortion Filter Freq", Kind::continuous, 20.0f, 20000.0f, 1.0f, 0.3f, 2000.0f, "" },
     { 72, "distFilterRes", "Distortion Filter Resonance", Kind::continuous, 0.0f, 10.0f, 0.0f, 1.0f, 0.0f, "" },
     { 73, "delayOn", "Delay On", Kind::toggle, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, "" },
@@ -120,12 +122,14 @@ const Expected expectedParameters[] = {
     { 94, "reverbFreeze", "Reverb Freeze", Kind::toggle, 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, "" },
     { 95, "bpm", "BPM", Kind::continuous, 40.0f, 240.0f, 0.0f, 1.0f, 120.0f, "" },
     { 96, "delaySync", "Delay Sync", Kind::toggle, 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, "" },
-    { 97, "delayDivision", "Delay Division", Kind::choice, 0.0f, 6.0f, 1.0f, 1.0f, 2.0f, "1/1|1/2|1/4|1/8|1/16|1/8t|1/4t" },
+    { 97, "delayDivision", "Delay Division", Kind::choice, 0.0f, 6.0f, 1.0f, 1.0f, 2.0f,
+      "1/1|1/2|1/4|1/8|1/16|1/8t|1/4t" },
     { 98, "arpOn", "Arp On", Kind::toggle, 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, "" },
     { 99, "arpMode", "Arp Mode", Kind::choice, 0.0f, 3.0f, 1.0f, 1.0f, 0.0f, "Up|Down|Up-Down|Random" },
     { 100, "arpRate", "Arp Rate", Kind::continuous, 1.0f, 20.0f, 0.01f, 0.4f, 8.0f, "" },
     { 101, "arpSync", "Arp Sync", Kind::toggle, 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, "" },
-    { 102, "arpDivision", "Arp Division", Kind::choice, 0.0f, 6.0f, 1.0f, 1.0f, 2.0f, "1/1|1/2|1/4|1/8|1/16|1/8t|1/4t" },
+    { 102, "arpDivision", "Arp Division", Kind::choice, 0.0f, 6.0f, 1.0f, 1.0f, 2.0f,
+      "1/1|1/2|1/4|1/8|1/16|1/8t|1/4t" },
     { 103, "arpOctaves", "Arp Octaves", Kind::choice, 0.0f, 2.0f, 1.0f, 1.0f, 0.0f, "1|2|3" },
     { 104, "arpSwing", "Arp Swing", Kind::continuous, 0.0f, 90.0f, 0.0f, 1.0f, 0.0f, "" },
     { 105, "arpGate", "Arp Gate", Kind::continuous, 5.0f, 100.0f, 0.0f, 1.0f, 100.0f, "" },
@@ -133,18 +137,21 @@ const Expected expectedParameters[] = {
     { 107, "lfo1Rate", "LFO 1 Rate", Kind::continuous, 0.05f, 40.0f, 0.001f, 0.4f, 2.0f, "" },
     { 108, "lfo1Shape", "LFO 1 Shape", Kind::choice, 0.0f, 3.0f, 1.0f, 1.0f, 0.0f, "Sine|Square|Triangle|Random" },
     { 109, "lfo1Amount", "LFO 1 Amount", Kind::continuous, 0.0f, 20.0f, 0.0f, 1.0f, 5.0f, "" },
-    { 110, "lfo1Division", "LFO 1 Division", Kind::choice, 0.0f, 6.0f, 1.0f, 1.0f, 2.0f, "1/1|1/2|1/4|1/8|1/16|1/8t|1/4t" },
+    { 110, "lfo1Division", "LFO 1 Division", Kind::choice, 0.0f, 6.0f, 1.0f, 1.0f, 2.0f,
+      "1/1|1/2|1/4|1/8|1/16|1/8t|1/4t" },
     { 111, "lfo1ModWheelLink", "LFO1 Mod Wheel Link", Kind::toggle, 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, "" },
     { 112, "lfo2Rate", "LFO 2 Rate", Kind::continuous, 0.05f, 40.0f, 0.001f, 0.4f, 4.0f, "" },
     { 113, "lfo2Shape", "LFO 2 Shape", Kind::choice, 0.0f, 3.0f, 1.0f, 1.0f, 0.0f, "Sine|Square|Triangle|Random" },
     { 114, "lfo2Amount", "LFO 2 Amount", Kind::continuous, 0.0f, 20.0f, 0.0f, 1.0f, 5.0f, "" },
-    { 115, "lfo2Division", "LFO 2 Division", Kind::choice, 0.0f, 6.0f, 1.0f, 1.0f, 2.0f, "1/1|1/2|1/4|1/8|1/16|1/8t|1/4t" },
+    { 115, "lfo2Division", "LFO 2 Division", Kind::choice, 0.0f, 6.0f, 1.0f, 1.0f, 2.0f,
+      "1/1|1/2|1/4|1/8|1/16|1/8t|1/4t" },
     { 116, "lfo2ModWheelLink", "LFO2 Mod Wheel Link", Kind::toggle, 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, "" },
     { 117, "modSync", "Mod Sync", Kind::toggle, 0.0f, 1.0f, 1.0f, 1.0f, 0.0f, "" },
     { 118, "modWheel", "Mod Wheel", Kind::continuous, 0.0f, 1.0f, 0.0f, 1.0f, 0.0f, "" },
     { 119, "masterTune", "Master Tune", Kind::continuous, -12.0f, 12.0f, 0.0f, 1.0f, 0.0f, "" },
     { 120, "pitchWheel", "Pitch Wheel", Kind::continuous, -1.0f, 1.0f, 0.0f, 1.0f, 0.0f, "" },
-    { 121, "pitchBendRange", "Pitch Bend Range", Kind::choice, 0.0f, 24.0f, 1.0f, 1.0f, 2.0f, "0|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18|19|20|21|22|23|24" },
+    { 121, "pitchBendRange", "Pitch Bend Range", Kind::choice, 0.0f, 24.0f, 1.0f, 1.0f, 2.0f,
+      "0|1|2|3|4|5|6|7|8|9|10|11|12|13|14|15|16|17|18|19|20|21|22|23|24" },
 };
 } // namespace
 
@@ -173,23 +180,24 @@ TEST (Parameters, LayoutMatchesTheTableInOrder)
         EXPECT_FLOAT_EQ (range.skew, e.skew);
         EXPECT_FALSE (range.symmetricSkew);
         // Skewed ranges store their default through the normalised form, so allow float rounding.
-        EXPECT_NEAR (proc.valueTreeState.getRawParameterValue (e.id)->load(), e.def, 1.0e-5f + std::abs (e.def) * 1.0e-6f);
+        EXPECT_NEAR (proc.valueTreeState.getRawParameterValue (e.id)->load(), e.def,
+                     1.0e-5f + std::abs (e.def) * 1.0e-6f);
 
         switch (e.kind)
         {
-            case Kind::continuous:
-                EXPECT_NE (dynamic_cast<juce::AudioParameterFloat*> (p), nullptr);
-                break;
-            case Kind::toggle:
-                EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (p), nullptr);
-                break;
-            case Kind::choice:
-            {
-                auto* c = dynamic_cast<juce::AudioParameterChoice*> (p);
-                ASSERT_NE (c, nullptr);
-                EXPECT_EQ (c->choices.joinIntoString ("|"), e.choices);
-                break;
-            }
+        case Kind::continuous:
+            EXPECT_NE (dynamic_cast<juce::AudioParameterFloat*> (p), nullptr);
+            break;
+        case Kind::toggle:
+            EXPECT_NE (dynamic_cast<juce::AudioParameterBool*> (p), nullptr);
+            break;
+        case Kind::choice:
+        {
+            auto* c = dynamic_cast<juce::AudioParameterChoice*> (p);
+            ASSERT_NE (c, nullptr);
+            EXPECT_EQ (c->choices.joinIntoString ("|"), e.choices);
+            break;
+        }
         }
     }
 }
@@ -202,9 +210,9 @@ TEST (Parameters, RangesSnapAndClampThroughTheNormalisedInterface)
         const char* id;
         float set, expected;
     };
-    const Case cases[] = { { "osc1Voices", 7.4f, 7.0f },     { "delayTime", 1.6f, 1.5f },
-                           { "subOctave", -3.0f, -2.0f },    { "filterCutoff", 1000.4f, 1000.0f },
-                           { "lfo1Rate", 2.00049f, 2.0f },   { "reverbDecay", 1.724f, 1.72f } };
+    const Case cases[] = { { "osc1Voices", 7.4f, 7.0f },   { "delayTime", 1.6f, 1.5f },
+                           { "subOctave", -3.0f, -2.0f },  { "filterCutoff", 1000.4f, 1000.0f },
+                           { "lfo1Rate", 2.00049f, 2.0f }, { "reverbDecay", 1.724f, 1.72f } };
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.id);

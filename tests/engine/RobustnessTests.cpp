@@ -8,7 +8,7 @@ namespace
 {
 // Renders one block and checks that every sample is finite and below +40 dBFS.
 ::testing::AssertionResult renderIsSane (MyrtoneAudioProcessor& proc, juce::AudioBuffer<float>& buffer,
-                                          juce::MidiBuffer& midi)
+                                         juce::MidiBuffer& midi)
 {
     proc.processBlock (buffer, midi);
     midi.clear();
@@ -54,7 +54,8 @@ TEST (Robustness, ParameterSweepStaysFiniteAtEveryRate)
             }
             proc.patchRoutingMask.store (random.nextInt64());
             for (int k = 0; k < 1 + round % 8; ++k)
-                midi.addEvent (juce::MidiMessage::noteOn (1, random.nextInt (128), (juce::uint8) (1 + random.nextInt (127))), 0);
+                midi.addEvent (
+                    juce::MidiMessage::noteOn (1, random.nextInt (128), (juce::uint8) (1 + random.nextInt (127))), 0);
             if (round % 5 == 4)
                 proc.panicRequested.store (true);
             if (round % 7 == 6)
@@ -74,11 +75,11 @@ TEST (Robustness, ParameterSweepStaysFiniteAtEveryRate)
 TEST (Robustness, SilenceDecaysToZeroThroughEveryFeedbackPath)
 {
     MyrtoneAudioProcessor proc;
-    const std::pair<const char*, float> values[] = { { "voiceMode", 0 },      { "envRelease", 0 },
-                                                     { "delayMix", 0.5f },    { "delayFeedback", 0.95f },
-                                                     { "flangerMix", 0.5f },  { "flangerFeedback", 0.9f },
-                                                     { "reverbMix", 0.5f },   { "filterResonance", 10 },
-                                                     { "chorusMix", 0.5f },   { "delayTime", 0.05f } };
+    const std::pair<const char*, float> values[] = { { "voiceMode", 0 },     { "envRelease", 0 },
+                                                     { "delayMix", 0.5f },   { "delayFeedback", 0.95f },
+                                                     { "flangerMix", 0.5f }, { "flangerFeedback", 0.9f },
+                                                     { "reverbMix", 0.5f },  { "filterResonance", 10 },
+                                                     { "chorusMix", 0.5f },  { "delayTime", 0.05f } };
     for (auto [id, v] : values)
     {
         auto* p = proc.valueTreeState.getParameter (id);

@@ -30,7 +30,10 @@ juce::MemoryBlock wrapXml (const juce::String& xml)
     return blob;
 }
 
-float raw (MyrtoneAudioProcessor& proc, const char* id) { return proc.valueTreeState.getRawParameterValue (id)->load(); }
+float raw (MyrtoneAudioProcessor& proc, const char* id)
+{
+    return proc.valueTreeState.getRawParameterValue (id)->load();
+}
 
 void setRaw (MyrtoneAudioProcessor& proc, const char* id, float value)
 {
@@ -194,7 +197,8 @@ TEST (State, LoadingRules)
         { "<PARAMETERS><PARAM id=\"filterCutoff\" value=\"0E4000000059604645\"/></PARAMETERS>", 0, true, 20.0f },
         { "<PARAMETERS><PARAM id=\"filterCutoff\" value=\"NaN\"/></PARAMETERS>", 0, true, 20000.0f },
         // Text in any script loads: two-, three- and four-byte characters.
-        { "<PARAMETERS name=\"Myrt\xc3\xb8ne \xe2\x99\xaa \xf0\x9d\x84\x9e\" patchRoutingMask=\"3\"/>", 3, true, 20000.0f },
+        { "<PARAMETERS name=\"Myrt\xc3\xb8ne \xe2\x99\xaa \xf0\x9d\x84\x9e\" patchRoutingMask=\"3\"/>", 3, true,
+          20000.0f },
         // Values are clamped into range; unknown IDs are ignored.
         { "<PARAMETERS><PARAM id=\"filterCutoff\" value=\"99999\"/><PARAM id=\"nope\" value=\"1\"/></PARAMETERS>", 0,
           true, 20000.0f },

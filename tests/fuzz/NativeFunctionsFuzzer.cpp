@@ -11,10 +11,12 @@
 namespace
 {
 using Function = juce::var (*) (MyrtoneAudioProcessor&, const myr::bridge::Arguments&);
-const Function functions[] = { myr::bridge::noteOn,        myr::bridge::noteOff,      myr::bridge::patchConnect,
-                               myr::bridge::patchDisconnect, myr::bridge::patchClear,   myr::bridge::panic,
-                               myr::bridge::isStandalone,  myr::bridge::getAllParams, myr::bridge::getPatchConnections,
-                               myr::bridge::getViewState,  myr::bridge::setUpdateCheck };
+const Function functions[] = {
+    myr::bridge::noteOn,          myr::bridge::noteOff,       myr::bridge::patchConnect,
+    myr::bridge::patchDisconnect, myr::bridge::patchClear,    myr::bridge::panic,
+    myr::bridge::isStandalone,    myr::bridge::getAllParams,  myr::bridge::getPatchConnections,
+    myr::bridge::getViewState,    myr::bridge::setUpdateCheck
+};
 
 // A string as the page's JSON delivers it: always valid text (invalid bytes are folded into ASCII).
 juce::String makeString (juce::MemoryInputStream& in)
@@ -35,34 +37,41 @@ juce::var makeValue (juce::MemoryInputStream& in, int depth)
     static const char* const names[] = { "LFO1_OUT", "KYBD", "MOD3", "VCA_IN", "MIX_IN", "PITCH1", "" };
     switch (in.readByte() % 10)
     {
-        case 0: return in.readInt();
-        case 1:
-        {
-            // The page's arguments cross as JSON, which has no NaN; infinities and huge values do arrive.
-            const double d = in.readDouble();
-            return std::isnan (d) ? 0.0 : d;
-        }
-        case 2: return in.readBool();
-        case 3: return juce::var::undefined();
-        case 4: return {};
-        case 5: return names[(uint8_t) in.readByte() % 7];
-        case 6: return makeString (in);
-        case 7:
-        {
-            if (depth > 3)
-                return {};
-            juce::Array<juce::var> list;
-            for (int n = in.readByte() % 4; n > 0; --n)
-                list.add (makeValue (in, depth + 1));
-            return list;
-        }
-        case 8: return (juce::int64) in.readInt64();
-        default:
-        {
-            auto* object = new juce::DynamicObject();
-            object->setProperty ("x", in.readFloat());
-            return object;
-        }
+    case 0:
+        return in.readInt();
+    case 1:
+    {
+        // The page's arguments cross as JSON, which has no NaN; infinities and huge values do arrive.
+        const double d = in.readDouble();
+        return std::isnan (d) ? 0.0 : d;
+    }
+    case 2:
+        return in.readBool();
+    case 3:
+        return juce::var::undefined();
+    case 4:
+        return {};
+    case 5:
+        return names[(uint8_t) in.readByte() % 7];
+    case 6:
+        return makeString (in);
+    case 7:
+    {
+        if (depth > 3)
+            return {};
+        juce::Array<juce::var> list;
+        for (int n = in.readByte() % 4; n > 0; --n)
+            list.add (makeValue (in, depth + 1));
+        return list;
+    }
+    case 8:
+        return (juce::int64) in.readInt64();
+    default:
+    {
+        auto* object = new juce::DynamicObject();
+        object->setProperty ("x", in.readFloat());
+        return object;
+    }
     }
 }
 } // namespace

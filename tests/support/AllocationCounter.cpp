@@ -62,10 +62,10 @@ namespace
 {
 void* allocate (size_t size)
 {
-#if defined(MYR_SANITIZED)
+ #if defined(MYR_SANITIZED)
     if (counting)
         ++allocations;
-#endif
+ #endif
     if (void* p = std::malloc (size == 0 ? 1 : size)) // counted by malloc itself
         return p;
     throw std::bad_alloc();
@@ -83,6 +83,7 @@ void* allocateAligned (size_t size, std::align_val_t alignment)
 } // namespace
 
 // The test binary's global allocation functions, so that a test can see what the audio thread allocates.
+// clang-format off
 void* operator new (size_t size) { return allocate (size); }
 void* operator new[] (size_t size) { return allocate (size); }
 void* operator new (size_t size, const std::nothrow_t&) noexcept
@@ -107,6 +108,7 @@ void operator delete (void* p, std::align_val_t) noexcept { std::free (p); }
 void operator delete[] (void* p, std::align_val_t) noexcept { std::free (p); }
 void operator delete (void* p, size_t, std::align_val_t) noexcept { std::free (p); }
 void operator delete[] (void* p, size_t, std::align_val_t) noexcept { std::free (p); }
+// clang-format on
 
 #endif
 
@@ -117,8 +119,14 @@ ScopedAllocationCount::ScopedAllocationCount()
     allocations = 0;
     counting = true;
 }
-ScopedAllocationCount::~ScopedAllocationCount() { counting = false; }
-size_t ScopedAllocationCount::count() const { return allocations; }
+ScopedAllocationCount::~ScopedAllocationCount()
+{
+    counting = false;
+}
+size_t ScopedAllocationCount::count() const
+{
+    return allocations;
+}
 
 bool ScopedAllocationCount::available()
 {
