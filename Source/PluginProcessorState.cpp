@@ -10,6 +10,12 @@
 void MyrtoneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 {
     auto state = valueTreeState.copyState();
+    // A switch is kept by its value rounded to 0 or 1, but a host may have set any value between and expects it
+    // back: the switch's own value is written instead (loading reads any number; on or off is unchanged).
+    for (auto* parameter : getParameters())
+        if (auto* toggle = dynamic_cast<juce::AudioParameterBool*> (parameter))
+            state.getChildWithProperty ("id", toggle->getParameterID())
+                .setProperty ("value", parameter->getValue(), nullptr);
     std::unique_ptr<juce::XmlElement> xml (state.createXml());
     if (xml == nullptr)
         return;
@@ -21,48 +27,6 @@ void MyrtoneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
 
 namespace
 {
-// Strict UTF-8: every lead byte followed by the continuation bytes it announces, shortest forms only, no
-// surrogates, nothing above U+10FFFF. The framework's own check accepts any byte in a continuation position,
-// and its XML parser skips a multi-byte character's length blindly, so a lead byte before a zero or an ASCII
-// byte would let the parser step over the end of the text.
-bool isStrictUtf8 (const uint8_t* bytes, int numBytes) noexcept
-{
-    for (int i = 0; i < numBytes;)
-    {
-        const uint32_t lead = bytes[i];
-        int extra = 0;
-        uint32_t min = 0;
-        if (lead < 0x80)
-        {
-            ++i;
-            continue;
-        }
-        if (lead >= 0xc2 && lead <= 0xdf)
-            extra = 1, min = 0x80;
-        else if (lead >= 0xe0 && lead <= 0xef)
-            extra = 2, min = 0x800;
-        else if (lead >= 0xf0 && lead <= 0xf4)
-            extra = 3, min = 0x10000;
-        else
-            return false;
-
-        if (i + extra >= numBytes)
-            return false;
-        uint32_t codePoint = lead & (0x3fu >> extra);
-        for (int k = 1; k <= extra; ++k)
-        {
-            const uint32_t next = bytes[i + k];
-            if ((next & 0xc0) != 0x80)
-                return false;
-            codePoint = (codePoint << 6) | (next & 0x3f);
-        }
-        if (codePoint < min || codePoint > 0x10ffff || (codePoint >= 0xd800 && codePoint <= 0xdfff))
-            return false;
-        i += extra + 1;
-    }
-    return true;
-}
-
 // The framework reads a parameter's value text itself: a text it must not be given is replaced first, and
 // "nan" drops the value, so the parameter takes its default as if the value were missing.
 void makeValueTextSafe (juce::XmlElement& param)
@@ -91,7 +55,7 @@ std::unique_ptr<juce::XmlElement> MyrtoneAudioProcessor::readStateXml (const voi
     const int available = juce::jmin (sizeInBytes - 8, length);
     const auto* end = static_cast<const uint8_t*> (std::memchr (text, 0, (size_t) available));
     const int textLength = end != nullptr ? (int) (end - text) : available;
-    if (textLength == 0 || ! isStrictUtf8 (text, textLength))
+    if (textLength == 0 || ! myr::isStrictUtf8 (text, (size_t) textLength))
         return {};
     return juce::parseXML (juce::String::fromUTF8 (reinterpret_cast<const char*> (text), textLength));
 }
@@ -113,5 +77,16 @@ bool MyrtoneAudioProcessor::loadState (const void* data, int sizeInBytes)
     for (auto* child : xml->getChildIterator())
         makeValueTextSafe (*child);
     valueTreeState.replaceState (juce::ValueTree::fromXml (*xml));
+
+    // The value tree sets a switch only when its rounded value changes, so a switch's exact value is set here.
+    for (auto* parameter : getParameters())
+        if (auto* toggle = dynamic_cast<juce::AudioParameterBool*> (parameter))
+            if (const auto* saved = xml->getChildByAttribute ("id", toggle->getParameterID());
+                saved != nullptr && saved->hasAttribute ("value"))
+            {
+                const auto value = juce::jlimit (0.0f, 1.0f, (float) saved->getDoubleAttribute ("value"));
+                if (! juce::exactlyEqual (value, parameter->getValue()))
+                    parameter->setValueNotifyingHost (value);
+            }
     return true;
 }

@@ -2,57 +2,96 @@
 # Fetches JUCE 8.0.6 as Debian 13's source package `juce` (8.0.6+ds-2) into a cache outside git.
 # A private apt configuration is used; the system's own apt configuration is never touched.
 # The mirror is the one already written in the system's Debian sources.
-# Prints the path of the unpacked tree on stdout.
+# Our own small changes to the framework (patches/*.patch, each saying what it changes and why) are applied
+# after Debian's patches, to a copy of the unpacked tree; the copy is made again whenever the patches change.
+# Prints the path of the patched tree on stdout.
 set -euo pipefail
 
 version="8.0.6+ds-2"
 cache="${MYRTONE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/myrtone}"
+pristine="$cache/juce-8.0.6-debian"
 tree="$cache/juce-8.0.6"
+patches_dir="$(cd "$(dirname "$0")/.." && pwd)/patches"
 
-if [ -f "$tree/CMakeLists.txt" ] && [ -f "$tree/.myrtone-complete" ]; then
+# The tree with Debian's patches, as unpacked; never changed after that.
+fetch_pristine() {
+    mirror=""
+    for f in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$f" ] || continue
+        # deb822 stanzas: take the first URIs of a stanza whose suites are plain Debian ones
+        mirror=$(awk '
+            /^[[:space:]]*$/ { if (uris != "" && debian) { print uris; exit } uris=""; debian=0; next }
+            /^URIs:/ { uris=$2 }
+            /^Suites:/ { for (i = 2; i <= NF; i++) if ($i !~ /security/ && $i ~ /^(bookworm|trixie|sid|stable|testing|unstable)/) debian=1 }
+            END { if (uris != "" && debian) print uris }' "$f" | head -n 1)
+        [ -n "$mirror" ] && break
+    done
+    if [ -z "$mirror" ] && [ -f /etc/apt/sources.list ]; then
+        mirror=$(awk '$1 == "deb" && $0 !~ /security/ { for (i = 2; i <= NF; i++) if ($i ~ /^(https?|file):/) { print $i; exit } }' /etc/apt/sources.list)
+    fi
+    if [ -z "$mirror" ]; then
+        echo "fetch-juce: no Debian mirror found in the system's apt sources" >&2
+        exit 1
+    fi
+
+    apt_dir="$cache/apt"
+    mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources.list.d"
+    keyring=/usr/share/keyrings/debian-archive-keyring.gpg
+    echo "deb-src [signed-by=$keyring] $mirror trixie main" > "$apt_dir/sources.list"
+
+    apt_opts=(-o "Dir::Etc::sourcelist=$apt_dir/sources.list"
+              -o "Dir::Etc::sourceparts=$apt_dir/sources.list.d"
+              -o "Dir::State::Lists=$apt_dir/lists"
+              -o "Dir::Cache=$apt_dir/cache"
+              -o "APT::Sandbox::User=root")
+
+    echo "fetch-juce: reading trixie's source index from $mirror" >&2
+    apt-get "${apt_opts[@]}" update >&2
+
+    work="$cache/download"
+    rm -rf "$work" "$pristine"
+    mkdir -p "$work"
+    (cd "$work" && apt-get "${apt_opts[@]}" source --download-only "juce=$version" >&2)
+    dsc=$(ls "$work"/juce_*.dsc | head -n 1)
+    dpkg-source -x "$dsc" "$pristine" >&2
+    touch "$pristine/.myrtone-complete"
+    rm -rf "$work"
+}
+
+shopt -s nullglob
+patch_files=("$patches_dir"/*.patch)
+stamp=$(cat /dev/null "${patch_files[@]}" | sha256sum | cut -d' ' -f1)
+
+if [ -f "$tree/.myrtone-patches" ] && [ "$(cat "$tree/.myrtone-patches")" = "$stamp" ]; then
     echo "$tree"
     exit 0
 fi
 
-mirror=""
-for f in /etc/apt/sources.list.d/*.sources; do
-    [ -f "$f" ] || continue
-    # deb822 stanzas: take the first URIs of a stanza whose suites are plain Debian ones
-    mirror=$(awk '
-        /^[[:space:]]*$/ { if (uris != "" && debian) { print uris; exit } uris=""; debian=0; next }
-        /^URIs:/ { uris=$2 }
-        /^Suites:/ { for (i = 2; i <= NF; i++) if ($i !~ /security/ && $i ~ /^(bookworm|trixie|sid|stable|testing|unstable)/) debian=1 }
-        END { if (uris != "" && debian) print uris }' "$f" | head -n 1)
-    [ -n "$mirror" ] && break
+# A tree unpacked before patches existed is the pristine tree.
+if [ ! -f "$pristine/.myrtone-complete" ] && [ -f "$tree/.myrtone-complete" ] && [ ! -f "$tree/.myrtone-patches" ]; then
+    rm -rf "$pristine"
+    mv "$tree" "$pristine"
+fi
+[ -f "$pristine/.myrtone-complete" ] || fetch_pristine
+
+rm -rf "$tree.new"
+cp -a "$pristine" "$tree.new"
+for p in "${patch_files[@]}"; do
+    echo "fetch-juce: applying $(basename "$p")" >&2
+    patch -d "$tree.new" -p1 --quiet --forward < "$p" >&2
 done
-if [ -z "$mirror" ] && [ -f /etc/apt/sources.list ]; then
-    mirror=$(awk '$1 == "deb" && $0 !~ /security/ { for (i = 2; i <= NF; i++) if ($i ~ /^(https?|file):/) { print $i; exit } }' /etc/apt/sources.list)
-fi
-if [ -z "$mirror" ]; then
-    echo "fetch-juce: no Debian mirror found in the system's apt sources" >&2
-    exit 1
-fi
-
-apt_dir="$cache/apt"
-mkdir -p "$apt_dir/lists/partial" "$apt_dir/cache/archives/partial" "$apt_dir/sources.list.d"
-keyring=/usr/share/keyrings/debian-archive-keyring.gpg
-echo "deb-src [signed-by=$keyring] $mirror trixie main" > "$apt_dir/sources.list"
-
-apt_opts=(-o "Dir::Etc::sourcelist=$apt_dir/sources.list"
-          -o "Dir::Etc::sourceparts=$apt_dir/sources.list.d"
-          -o "Dir::State::Lists=$apt_dir/lists"
-          -o "Dir::Cache=$apt_dir/cache"
-          -o "APT::Sandbox::User=root")
-
-echo "fetch-juce: reading trixie's source index from $mirror" >&2
-apt-get "${apt_opts[@]}" update >&2
-
-work="$cache/download"
-rm -rf "$work" "$tree"
-mkdir -p "$work"
-(cd "$work" && apt-get "${apt_opts[@]}" source --download-only "juce=$version" >&2)
-dsc=$(ls "$work"/juce_*.dsc | head -n 1)
-dpkg-source -x "$dsc" "$tree" >&2
-touch "$tree/.myrtone-complete"
-rm -rf "$work"
+# Files an earlier patch set changed are back to their unpacked state: touched,
+# and the files this set changes, so that a build made against an earlier tree compiles them again
+cat /dev/null "${patch_files[@]}" | { grep -E '^\+\+\+ ' || true; } | sed -E 's#^\+\+\+ [^/]+/([^[:space:]]+).*#\1#' \
+    > "$tree.new/.myrtone-patched-files"
+for list in "$tree/.myrtone-patched-files" "$tree.new/.myrtone-patched-files"; do
+    if [ -f "$list" ]; then
+        while read -r f; do
+            if [ -e "$tree.new/$f" ]; then touch "$tree.new/$f"; fi
+        done < "$list"
+    fi
+done
+echo "$stamp" > "$tree.new/.myrtone-patches"
+rm -rf "$tree"
+mv "$tree.new" "$tree"
 echo "$tree"

@@ -4,6 +4,7 @@
 #include "Engine/PatchBay.h"
 #include "PluginProcessor.h"
 #include "NumberText.h"
+#include "UserPresets.h"
 
 #include <cmath>
 #include <optional>
@@ -36,6 +37,15 @@ std::optional<int> midiNote (const juce::var& value)
 juce::var cable (const juce::String& source, const juce::String& target)
 {
     return juce::Array<juce::var> { source, target };
+}
+
+juce::var outcome (const juce::Result& result)
+{
+    auto* answer = new juce::DynamicObject();
+    answer->setProperty ("ok", result.wasOk());
+    if (result.failed())
+        answer->setProperty ("error", result.getErrorMessage());
+    return juce::var (answer);
 }
 } // namespace
 
@@ -129,5 +139,32 @@ juce::var setUpdateCheck (MyrtoneAudioProcessor& p, const Arguments& args)
             p.checkForUpdate();
     }
     return p.updateCheck.load();
+}
+
+juce::var listUserPresets (const juce::File& folder, const Arguments&)
+{
+    const auto listing = myr::userPresets::list (folder);
+    auto* answer = new juce::DynamicObject();
+    answer->setProperty ("presets", listing.presets);
+    juce::Array<juce::var> skipped;
+    for (const auto& name : listing.skipped)
+        skipped.add (name);
+    answer->setProperty ("skipped", skipped);
+    return juce::var (answer);
+}
+
+juce::var saveUserPreset (const juce::File& folder, const Arguments& args)
+{
+    return outcome (myr::userPresets::save (folder, args[0], args[1]));
+}
+
+juce::var deleteUserPreset (const juce::File& folder, const Arguments& args)
+{
+    return outcome (myr::userPresets::remove (folder, args[0]));
+}
+
+juce::var openDownloadPage (const std::function<bool (const juce::URL&)>& open, const Arguments&)
+{
+    return open != nullptr && open (juce::URL (downloadPageUrl));
 }
 } // namespace myr::bridge

@@ -3,6 +3,12 @@
 #include "FocusHandoff.h"
 #include "NativeFunctions.h"
 #include "ResourceProvider.h"
+#include "UserPresets.h"
+
+#if JucePlugin_Build_Standalone
+ #include <juce_audio_utils/juce_audio_utils.h>
+ #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
+#endif
 
 // clang-format off
 const juce::StringArray MyrtoneAudioProcessorEditor::sliderParamIds {
@@ -39,6 +45,26 @@ constexpr const char* resourceProviderOrigin = "http://myrtone.invalid";
 
 constexpr int preferredWidth = 1600;
 constexpr int preferredHeight = 1390;
+constexpr int noticeHeight = 28; // one line of 15-point text with room around it
+
+// What the editor says, in the page's language, when the page cannot be shown and when the standalone app has
+// no audio output; the menu names are the standalone window's own.
+constexpr const char* pageGoneText = "De editor is gestopt. Sluit dit venster en open het opnieuw.";
+constexpr const char* noOutputText =
+    "Geen audio-uitgang open: kies een apparaat via Options \xe2\x80\xba Audio/MIDI Settings...";
+
+// In the standalone app: whether an audio device is open with at least one output channel.
+bool standaloneHasOutput()
+{
+#if JucePlugin_Build_Standalone
+    if (auto* holder = juce::StandalonePluginHolder::getInstance())
+    {
+        auto* device = holder->deviceManager.getCurrentAudioDevice();
+        return device != nullptr && device->getActiveOutputChannels().countNumberOfSetBits() > 0;
+    }
+#endif
+    return true;
+}
 
 template <typename Relay>
 std::vector<std::unique_ptr<Relay>> makeRelays (const juce::StringArray& ids)
@@ -83,6 +109,8 @@ juce::WebBrowserComponent::Options buildWebViewOptions (
     using Body = std::function<juce::var (const myr::bridge::Arguments&)>;
     const auto on = [&processor] (juce::var (*f) (MyrtoneAudioProcessor&, const myr::bridge::Arguments&)) -> Body
     { return [&processor, f] (const myr::bridge::Arguments& args) { return f (processor, args); }; };
+    const auto inPresetFolder = [] (juce::var (*f) (const juce::File&, const myr::bridge::Arguments&)) -> Body
+    { return [f] (const myr::bridge::Arguments& args) { return f (myr::userPresetFolder(), args); }; };
 
     const std::pair<const char*, Body> functions[] = {
         { "noteOn", on (myr::bridge::noteOn) },
@@ -102,11 +130,25 @@ juce::WebBrowserComponent::Options buildWebViewOptions (
         { "getPatchConnections", on (myr::bridge::getPatchConnections) },
         { "getViewState", on (myr::bridge::getViewState) },
         { "setUpdateCheck", on (myr::bridge::setUpdateCheck) },
+        { "listUserPresets", inPresetFolder (myr::bridge::listUserPresets) },
+        { "saveUserPreset", inPresetFolder (myr::bridge::saveUserPreset) },
+        { "deleteUserPreset", inPresetFolder (myr::bridge::deleteUserPreset) },
+        { "openDownloadPage",
+          [] (const myr::bridge::Arguments& args) {
+              return myr::bridge::openDownloadPage ([] (const juce::URL& url) { return url.launchInDefaultBrowser(); },
+                                                    args);
+          } },
     };
 
-    auto options = juce::WebBrowserComponent::Options {}.withNativeIntegrationEnabled().withResourceProvider (
-        [] (const juce::String& path) { return myr::provideResource (path, myr::webUiRoot); },
-        juce::URL (resourceProviderOrigin).getOrigin());
+    // One data folder for every format and the standalone, so what the page keeps in local storage (the zoom)
+    // survives closing the editor and restarting the host; on Linux the framework patch passes it to WebKit.
+    auto options = juce::WebBrowserComponent::Options {}
+                       .withNativeIntegrationEnabled()
+                       .withResourceProvider ([] (const juce::String& path)
+                                              { return myr::provideResource (path, myr::webUiRoot); },
+                                              juce::URL (resourceProviderOrigin).getOrigin())
+                       .withWinWebView2Options (juce::WebBrowserComponent::Options::WinWebView2 {}.withUserDataFolder (
+                           myr::webViewDataFolder()));
     for (const auto& [name, body] : functions)
         options = options.withNativeFunction (name, bridged (editor, name, body));
 
@@ -149,12 +191,45 @@ MyrtoneAudioProcessorEditor::~MyrtoneAudioProcessorEditor() = default;
 void MyrtoneAudioProcessorEditor::paint (juce::Graphics& g)
 {
     g.fillAll (juce::Colours::black);
+    auto area = getLocalBounds();
+    g.setFont (juce::FontOptions (15.0f));
+    if (outputNotice)
+    {
+        auto strip = area.removeFromTop (noticeHeight);
+        g.setColour (juce::Colour (0xffb5e3d0)); // the page's accent colour
+        g.fillRect (strip);
+        g.setColour (juce::Colours::black);
+        g.drawText (juce::String::fromUTF8 (noOutputText), strip.reduced (10, 0), juce::Justification::centredLeft);
+    }
+    if (pageGone)
+    {
+        g.setColour (juce::Colours::white);
+        g.drawText (juce::String::fromUTF8 (pageGoneText), area.reduced (20), juce::Justification::centred);
+    }
 }
 
 void MyrtoneAudioProcessorEditor::resized()
 {
     if (webView)
-        webView->setBounds (getLocalBounds());
+        webView->setBounds (getLocalBounds().withTrimmedTop (outputNotice ? noticeHeight : 0));
+}
+
+void MyrtoneAudioProcessorEditor::showPageGone()
+{
+    pageGone = true;
+    if (webView)
+        webView->setVisible (false);
+    repaint();
+}
+
+void MyrtoneAudioProcessorEditor::timerCallback()
+{
+    if (const bool notice = ! standaloneHasOutput(); notice != outputNotice)
+    {
+        outputNotice = notice;
+        resized();
+        repaint();
+    }
 }
 
 void MyrtoneAudioProcessorEditor::parentHierarchyChanged()
@@ -175,12 +250,17 @@ void MyrtoneAudioProcessorEditor::openWhenOnScreen()
     processorRef.checkForUpdate();
 
     webView.emplace (buildWebViewOptions (*this, sliderRelays, comboRelays, toggleRelays, processorRef));
+    webView->onPageGone = [this] { showPageGone(); };
     addAndMakeVisible (*webView);
-    webView->setBounds (getLocalBounds());
+    resized();
     webView->goToURL (juce::WebBrowserComponent::getResourceProviderRoot());
 
     if (processorRef.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
     {
+        // The device can be opened, lost or changed from the Options menu at any time.
+        timerCallback();
+        startTimer (1000);
+
         // The standalone window is usually still hidden here; take the keyboard once it shows.
         webView->grabKeyboardFocus();
         juce::MessageManager::callAsync (

@@ -9,9 +9,26 @@
 #include <optional>
 #include <vector>
 
+// The editor's web view. When its page is gone for good (on Linux: the browser's helper process ended), the
+// editor is told instead of the framework loading an error page into a browser that no longer exists.
+class MyrtoneWebView : public juce::WebBrowserComponent
+{
+public:
+    using juce::WebBrowserComponent::WebBrowserComponent;
+
+    std::function<void()> onPageGone;
+
+    bool pageLoadHadNetworkError (const juce::String&) override
+    {
+        if (onPageGone)
+            onPageGone();
+        return false;
+    }
+};
+
 // The editor: one web view showing the compiled-in page, wired to the processor through one relay per parameter
 // and a set of native functions.
-class MyrtoneAudioProcessorEditor : public juce::AudioProcessorEditor
+class MyrtoneAudioProcessorEditor : public juce::AudioProcessorEditor, private juce::Timer
 {
 public:
     explicit MyrtoneAudioProcessorEditor (MyrtoneAudioProcessor&);
@@ -26,7 +43,11 @@ public:
     static const juce::StringArray toggleParamIds;
 
     // The web view once the editor has been put on screen; null before.
-    juce::WebBrowserComponent* getWebView() noexcept { return webView ? &*webView : nullptr; }
+    MyrtoneWebView* getWebView() noexcept { return webView ? &*webView : nullptr; }
+    // True once the page is gone (the web view's process ended); the editor then shows a message in its place.
+    bool isPageGone() const noexcept { return pageGone; }
+    // True while the standalone app has no audio output open and the editor says so above the page.
+    bool isShowingOutputNotice() const noexcept { return outputNotice; }
     // Called with each native function's name as the page calls it (used by the tests).
     std::function<void (const juce::String&)> onNativeCall;
 
@@ -37,12 +58,16 @@ private:
     void parentHierarchyChanged() override;
     void visibilityChanged() override;
     void openWhenOnScreen();
+    void showPageGone();
+    void timerCallback() override;
 
     MyrtoneAudioProcessor& processorRef;
     std::vector<std::unique_ptr<juce::WebSliderRelay>> sliderRelays;
     std::vector<std::unique_ptr<juce::WebComboBoxRelay>> comboRelays;
     std::vector<std::unique_ptr<juce::WebToggleButtonRelay>> toggleRelays;
-    std::optional<juce::WebBrowserComponent> webView;
+    std::optional<MyrtoneWebView> webView;
+    bool pageGone = false;
+    bool outputNotice = false;
     std::vector<std::unique_ptr<juce::WebSliderParameterAttachment>> sliderAttachments;
     std::vector<std::unique_ptr<juce::WebComboBoxParameterAttachment>> comboAttachments;
     std::vector<std::unique_ptr<juce::WebToggleButtonParameterAttachment>> toggleAttachments;

@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <condition_variable>
+#include <csignal>
+#include <fstream>
+#include <mutex>
+#include <thread>
+#include <unistd.h>
+
 // The framework's own step of its message loop, used here to wait without a modal loop.
 namespace juce::detail
 {
@@ -55,6 +62,90 @@ bool waitForScript (juce::WebBrowserComponent& view, const juce::String& conditi
     }
     return false;
 }
+// An editor put on screen whose page has loaded and holds the framework's library.
+std::unique_ptr<MyrtoneAudioProcessorEditor> openEditor (MyrtoneAudioProcessor& processor)
+{
+    auto editor = std::make_unique<MyrtoneAudioProcessorEditor> (processor);
+    editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    editor->setVisible (true);
+    if (auto* view = editor->getWebView();
+        view == nullptr
+        || ! waitForScript (
+            *view, "location.href !== 'about:blank' && document.readyState === 'complete' && window.__JUCE__", 60000))
+        return {};
+    return editor;
+}
+
+// Runs a script that ends in a promise and waits for what it resolves to, as JSON text.
+juce::String awaitScript (juce::WebBrowserComponent& view, const juce::String& promise)
+{
+    evaluate (view, "window.__answer = undefined; (" + promise
+                        + ").then((v) => { window.__answer = JSON.stringify(v ?? null); }); 0");
+    waitForScript (view, "window.__answer !== undefined", 10000);
+    return evaluate (view, "window.__answer").toString();
+}
+
+// A file under /proc, whose size reads as 0 until it is read.
+juce::String procText (const juce::File& file)
+{
+    std::ifstream in (file.getFullPathName().toStdString(), std::ios::binary);
+    std::string text ((std::istreambuf_iterator<char> (in)), std::istreambuf_iterator<char>());
+    std::replace (text.begin(), text.end(), '\0', ' ');
+    return juce::String (text);
+}
+
+// The web view's helper processes started by this process.
+juce::Array<int> helperProcesses()
+{
+    juce::Array<int> pids;
+    const auto self = juce::String (getpid());
+    for (const auto& dir : juce::File ("/proc").findChildFiles (juce::File::findDirectories, false))
+    {
+        if (! dir.getFileName().containsOnly ("0123456789"))
+            continue;
+        const auto stat = procText (dir.getChildFile ("stat"));
+        const auto fields = juce::StringArray::fromTokens (stat.fromLastOccurrenceOf (")", false, false).trim(), false);
+        const auto cmdline = procText (dir.getChildFile ("cmdline"));
+        if (fields.size() > 1 && fields[1] == self && cmdline.contains ("--juce-gtkwebkitfork-child"))
+            pids.add (dir.getFileName().getIntValue());
+    }
+    return pids;
+}
+
+// Fails the test (by ending the whole binary) when the guarded code does not return in time: a hang must fail
+// the test run, not block it.
+class Watchdog
+{
+public:
+    Watchdog (int limitMs, const char* what)
+        : thread (
+            [this, limitMs, what]
+            {
+                std::unique_lock lock (mutex);
+                if (! done.wait_for (lock, std::chrono::milliseconds (limitMs), [this] { return finished; }))
+                {
+                    std::cerr << "[  FAILED  ] " << what << " did not return within " << limitMs << " ms\n";
+                    std::_Exit (1);
+                }
+            })
+    {
+    }
+    ~Watchdog()
+    {
+        {
+            const std::lock_guard lock (mutex);
+            finished = true;
+        }
+        done.notify_one();
+        thread.join();
+    }
+
+private:
+    std::mutex mutex;
+    std::condition_variable done;
+    bool finished = false;
+    std::thread thread;
+};
 } // namespace
 
 TEST (EditorWebView, PageLoadsCallsNativeFunctionsAndMovesParameters)
@@ -112,11 +203,73 @@ TEST (EditorWebView, PageLoadsCallsNativeFunctionsAndMovesParameters)
     editor.reset();
 }
 
+// What the page keeps in local storage (the zoom) and a preset saved through the native side are there when
+// the editor is opened again, and the web view keeps its data in the product's own folder.
+TEST (EditorWebView, StoredZoomAndPresetsSurviveReopening)
+{
+    const auto dataHome = juce::File (juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {}));
+    MyrtoneAudioProcessor processor;
+    processor.updateCheck = false;
+    {
+        auto editor = openEditor (processor);
+        ASSERT_NE (editor, nullptr) << "the page did not load";
+        auto& view = *editor->getWebView();
+        evaluate (view, "localStorage.setItem('myrZoomChoice', '60'); 0");
+        EXPECT_EQ (awaitScript (view, "import('./juce/index.js').then((J) => J.getNativeFunction('saveUserPreset')("
+                                      "'Reopened', { filterCutoff: 321, voiceMode: 'mono' }))"),
+                   R"({"ok":true})");
+    }
+    auto editor = openEditor (processor);
+    ASSERT_NE (editor, nullptr) << "the page did not load again";
+    auto& view = *editor->getWebView();
+    EXPECT_EQ (evaluate (view, "localStorage.getItem('myrZoomChoice')"), juce::var ("60"));
+    const auto listing = awaitScript (view, "import('./juce/index.js').then((J) => "
+                                            "J.getNativeFunction('listUserPresets')())");
+    EXPECT_TRUE (listing.contains (R"("name":"Reopened")")) << listing;
+    editor.reset();
+
+    EXPECT_TRUE (dataHome.getChildFile ("Myrtone/WebView/data").isDirectory());
+    EXPECT_TRUE (dataHome.getChildFile ("Myrtone/Presets").getChildFile ("Reopened.json").existsAsFile());
+    // WebKit's own default would be a folder named after the program; nothing else may appear.
+    for (const auto& f : dataHome.findChildFiles (juce::File::findFilesAndDirectories, false))
+        EXPECT_EQ (f.getFileName(), "Myrtone");
+}
+
+// A helper that dies (as a crashed browser engine would) leaves a message in the editor, and closing the editor
+// then returns at once instead of waiting for the helper for ever.
+TEST (EditorWebView, AKilledHelperNeitherBlanksNorFreezesTheEditor)
+{
+    MyrtoneAudioProcessor processor;
+    processor.updateCheck = false;
+    auto editor = openEditor (processor);
+    ASSERT_NE (editor, nullptr) << "the page did not load";
+    const auto helpers = helperProcesses();
+    ASSERT_EQ (helpers.size(), 1);
+    ::kill (helpers[0], SIGKILL);
+
+    EXPECT_TRUE (pumpUntil ([&] { return editor->isPageGone(); }, 5000)) << "the editor did not notice";
+    EXPECT_FALSE (editor->getWebView()->isVisible());
+
+    const auto start = juce::Time::getMillisecondCounter();
+    {
+        Watchdog watchdog (10000, "closing the editor after its helper died");
+        editor.reset();
+    }
+    EXPECT_LT (juce::Time::getMillisecondCounter() - start, 1000u);
+    EXPECT_TRUE (helperProcesses().isEmpty());
+}
+
 int main (int argc, char** argv)
 {
     // The web view runs its browser engine in a copy of this program started with this argument.
     if (argc >= 2 && juce::String (argv[1]) == "--juce-gtkwebkitfork-child")
         return juce_gtkWebkitMain (argc, argv);
+
+    // The user's data folder is a temporary one, so the tests neither read nor leave anything in the real one.
+    juce::TemporaryFile dataHome;
+    dataHome.getFile().createDirectory();
+    setenv ("XDG_DATA_HOME", dataHome.getFile().getFullPathName().toRawUTF8(), 1);
+    const juce::ScopeGuard removeDataHome { [&] { dataHome.getFile().deleteRecursively(); } };
 
     // Lets the web view start that copy by executing this program, as it does in an application.
     juce::JUCEApplicationBase::createInstance = []() -> juce::JUCEApplicationBase* { return nullptr; };

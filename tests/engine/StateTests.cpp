@@ -115,6 +115,31 @@ TEST (State, RoundTripCarriesParametersMaskAndUpdateFlag)
     EXPECT_TRUE (b.updateCheck.load());
 }
 
+// A host may set any normalised value, a switch's between 0 and 1 too, and expects a saved state to bring each
+// one back as it was (plug-in validators check it in random order).
+TEST (State, EveryNormalisedValueComesBack)
+{
+    for (const int seed : { 1, 2, 3, 4, 5 })
+    {
+        juce::Random random (seed);
+        MyrtoneAudioProcessor proc;
+        const auto& params = proc.getParameters();
+        std::vector<float> saved;
+        for (auto* p : params)
+        {
+            p->setValueNotifyingHost (random.nextFloat());
+            saved.push_back (p->getValue());
+        }
+        const auto blob = saveState (proc);
+        for (auto* p : params)
+            p->setValueNotifyingHost (random.nextFloat());
+        proc.setStateInformation (blob.getData(), (int) blob.getSize());
+        for (size_t i = 0; i < saved.size(); ++i)
+            EXPECT_NEAR (params[(int) i]->getValue(), saved[i], 0.1f)
+                << params[(int) i]->getName (64) << ", seed " << seed;
+    }
+}
+
 TEST (State, BadBlobsChangeNothing)
 {
     const auto good = wrapXml ("<PARAMETERS><PARAM id=\"filterCutoff\" value=\"500\"/></PARAMETERS>");
