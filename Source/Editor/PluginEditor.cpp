@@ -249,6 +249,10 @@ void MyrtoneAudioProcessorEditor::openWhenOnScreen()
 
     processorRef.checkForUpdate();
 
+    // The notice's room is known before the web view is placed: its native window follows a later move badly.
+    if (processorRef.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
+        outputNotice = ! standaloneHasOutput();
+
     webView.emplace (buildWebViewOptions (*this, sliderRelays, comboRelays, toggleRelays, processorRef));
     webView->onPageGone = [this] { showPageGone(); };
     addAndMakeVisible (*webView);
@@ -258,7 +262,6 @@ void MyrtoneAudioProcessorEditor::openWhenOnScreen()
     if (processorRef.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
     {
         // The device can be opened, lost or changed from the Options menu at any time.
-        timerCallback();
         startTimer (1000);
 
         // The standalone window is usually still hidden here; take the keyboard once it shows.
