@@ -62,6 +62,15 @@ bool MyrtoneAudioProcessor::disconnectPatch (const juce::String& source, const j
     return myr::disconnectPatch (patchRoutingMask, source, target);
 }
 
+void MyrtoneAudioProcessor::seedRandomGenerators (juce::int64 seed)
+{
+    // Each generator gets its own seed so that no two voices share a noise sequence.
+    for (auto& voice : voices)
+        voice.noise.random.setSeed (seed++);
+    arpeggiator.random.setSeed (seed++);
+    lfos.random.setSeed (seed);
+}
+
 void MyrtoneAudioProcessor::reset()
 {
     for (auto& voice : voices)

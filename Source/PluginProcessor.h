@@ -70,6 +70,10 @@ public:
 
     void resizeMonitorBuffers (int numSamples);
 
+    // Fixed seeds for the noise, the arpeggiator's random order and the random LFO shape, so that a render
+    // can be repeated sample for sample (golden renders, tests). Hosts never call it.
+    void seedRandomGenerators (juce::int64 seed);
+
     // Performance state: arpeggiator, note handling, panic, pitch wheel, LFOs.
     myr::Arpeggiator arpeggiator;
     std::vector<int> noteStack;
