@@ -71,6 +71,17 @@ void MyrtoneAudioProcessor::seedRandomGenerators (juce::int64 seed)
     lfos.random.setSeed (seed);
 }
 
+void MyrtoneAudioProcessor::prepareEffectsOnly (double sampleRate, int maxBlockSize)
+{
+    masterEffects.prepare (sampleRate, maxBlockSize);
+}
+
+void MyrtoneAudioProcessor::processEffectsOnly (juce::AudioBuffer<float>& buffer)
+{
+    juce::ScopedNoDenormals noDenormals;
+    masterEffects.process (buffer, masterEffectsParams);
+}
+
 void MyrtoneAudioProcessor::reset()
 {
     for (auto& voice : voices)

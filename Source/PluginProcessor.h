@@ -74,6 +74,11 @@ public:
     // can be repeated sample for sample (golden renders, tests). Hosts never call it.
     void seedRandomGenerators (juce::int64 seed);
 
+    // The master chain alone, over audio from elsewhere (the renderer's --effects-input), with the current
+    // effect parameters. Not for use while the processor is playing.
+    void prepareEffectsOnly (double sampleRate, int maxBlockSize);
+    void processEffectsOnly (juce::AudioBuffer<float>& buffer);
+
     // Performance state: arpeggiator, note handling, panic, pitch wheel, LFOs.
     myr::Arpeggiator arpeggiator;
     std::vector<int> noteStack;
