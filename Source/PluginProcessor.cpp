@@ -1,7 +1,5 @@
 #include "PluginProcessor.h"
 
-#include "Parameters.h"
-
 #include <cmath>
 
 namespace
@@ -27,11 +25,6 @@ MyrtoneAudioProcessor::MyrtoneAudioProcessor()
 }
 
 MyrtoneAudioProcessor::~MyrtoneAudioProcessor() = default;
-
-juce::AudioProcessorValueTreeState::ParameterLayout MyrtoneAudioProcessor::createParameterLayout()
-{
-    return myr::createParameterLayout();
-}
 
 void MyrtoneAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {

@@ -1,6 +1,8 @@
 // myrtone-render: plays the instrument without a host and writes what it hears to a WAV file.
 
 #include "Engine/PatchBay.h"
+#include "Parameters.h"
+#include "Update/UpdateCheck.h"
 #include "PluginProcessor.h"
 #include "RenderBench.h"
 
@@ -18,8 +20,9 @@ const char* const usage =
     "                      [--set ID=VALUE]... [--patch SOURCE:TARGET]... [--note N:VEL:START:LEN]...\n"
     "                      [--midi FILE.mid] [--state FILE] [--save-state FILE] [--progress]\n"
     "       myrtone-render --effects-input IN.wav --out FILE.wav [--block 512] [--set ID=VALUE]... [--state FILE]\n"
-    "       myrtone-render --list-params\n"
-    "       myrtone-render --bench [SECONDS]\n";
+    "       myrtone-render --list-params [--json]\n"
+    "       myrtone-render --bench [SECONDS]\n"
+    "       myrtone-render --version\n";
 
 struct UsageError
 {
@@ -48,6 +51,7 @@ struct Options
     std::vector<NoteEvent> notes;
     bool progress = false;
     bool listParams = false;
+    bool json = false;
     double benchSeconds = 0.0;
 };
 
@@ -147,6 +151,8 @@ Options parseArgs (const juce::StringArray& args)
             o.progress = true;
         else if (flag == "--list-params")
             o.listParams = true;
+        else if (flag == "--json")
+            o.json = true;
         else if (flag == "--bench")
         {
             o.benchSeconds = 10.0;
@@ -157,6 +163,11 @@ Options parseArgs (const juce::StringArray& args)
                     fail ("--bench: seconds must be above 0 and at most 600");
             }
         }
+        else if (flag == "--version")
+        {
+            std::printf ("%s\n", myr::versionText);
+            std::exit (0);
+        }
         else if (flag == "--help" || flag == "-h")
         {
             std::fputs (usage, stdout);
@@ -165,6 +176,8 @@ Options parseArgs (const juce::StringArray& args)
         else
             fail ("unknown argument '" + flag + "'");
     }
+    if (o.json && ! o.listParams)
+        fail ("--json: only with --list-params");
     if (! o.listParams && o.benchSeconds == 0.0 && ! haveOut)
         fail ("--out: missing (where should the WAV file go?)");
     if (o.effectsInput != juce::File() && (! o.notes.empty() || o.midi != juce::File()))
@@ -196,6 +209,52 @@ void listParams (MyrtoneAudioProcessor& proc)
             line << '\t' << c->choices.joinIntoString ("|");
         std::printf ("%s\n", line.toRawUTF8());
     }
+}
+
+// The shortest decimal text that reads back as the same float, so 0.95f prints as 0.95 (as the table writes it).
+juce::String floatText (float value)
+{
+    char text[32] {};
+    if (value == std::floor (value) && std::abs (value) < 1.0e9f)
+        return juce::String ((juce::int64) value);
+    for (int digits = 1; digits <= 9; ++digits)
+    {
+        std::snprintf (text, sizeof (text), "%.*g", digits, (double) value);
+        if (std::strtof (text, nullptr) == value)
+            break;
+    }
+    return text;
+}
+
+juce::String jsonString (const juce::String& text)
+{
+    return "\"" + text.replace ("\\", "\\\\").replace ("\"", "\\\"") + "\"";
+}
+
+// The parameter table as a JSON array, one object per parameter in host order.
+void listParamsJson()
+{
+    static const char* const kinds[] = { "float", "choice", "bool" };
+    static const char* const editorLists[] = { "slider", "combo", "toggle" };
+    std::printf ("[\n");
+    for (int i = 0; i < myr::numParameters; ++i)
+    {
+        const auto& spec = myr::parameterTable[i];
+        const auto kind = (int) spec.kind;
+        juce::StringArray choices;
+        for (const auto& c : myr::choiceNames (spec))
+            choices.add (jsonString (c));
+        juce::String line;
+        line << "  {\"index\": " << i << ", \"id\": " << jsonString (spec.id)
+             << ", \"name\": " << jsonString (spec.name) << ", \"kind\": \"" << kinds[kind]
+             << "\", \"min\": " << floatText (spec.min) << ", \"max\": " << floatText (spec.max)
+             << ", \"step\": " << floatText (spec.step) << ", \"skew\": " << floatText (spec.skew)
+             << ", \"default\": " << floatText (spec.defaultValue) << ", \"choices\": ["
+             << choices.joinIntoString (", ") << "], \"editorList\": \"" << editorLists[kind]
+             << "\", \"editorIndex\": " << spec.editorIndex << "}" << (i + 1 < myr::numParameters ? "," : "");
+        std::printf ("%s\n", line.toRawUTF8());
+    }
+    std::printf ("]\n");
 }
 
 void applySet (MyrtoneAudioProcessor& proc, const juce::String& assignment)
@@ -341,6 +400,12 @@ int run (const juce::StringArray& args)
     const auto options = parseArgs (args);
     if (options.benchSeconds > 0.0)
         return myr::runRenderBenchmark (options.benchSeconds, 5);
+
+    if (options.listParams && options.json)
+    {
+        listParamsJson();
+        return 0;
+    }
 
     MyrtoneAudioProcessor proc;
     if (options.listParams)

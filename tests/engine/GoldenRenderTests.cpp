@@ -214,9 +214,9 @@ TEST_P (GoldenRender, MatchesStoredFileSampleBySample)
 }
 
 INSTANTIATE_TEST_SUITE_P (Instrument, GoldenRender, ::testing::ValuesIn (goldenCases()),
-                          [] (const auto& info)
+                          [] (const auto& testInfo)
                           {
-                              auto name = juce::String (info.param.name).replaceCharacter ('-', '_');
+                              auto name = juce::String (testInfo.param.name).replaceCharacter ('-', '_');
                               return name.toStdString();
                           });
 } // namespace
