@@ -6,7 +6,7 @@
 #include "Engine/Lfos.h"
 #include "Engine/PatchBay.h"
 #include "Engine/PerformanceParams.h"
-#include "Engine/VoiceMonitorBuffers.h"
+#include "DSP/VoiceMonitorBuffers.h"
 #include "Update/UpdateCheck.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>

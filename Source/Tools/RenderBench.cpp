@@ -1,4 +1,4 @@
-#include "RenderBench.h"
+#include "Tools/RenderBench.h"
 
 #include "PluginProcessor.h"
 

@@ -4,7 +4,7 @@
 #include "Parameters.h"
 #include "Update/UpdateCheck.h"
 #include "PluginProcessor.h"
-#include "RenderBench.h"
+#include "Tools/RenderBench.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>

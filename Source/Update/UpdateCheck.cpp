@@ -1,4 +1,4 @@
-#include "UpdateCheck.h"
+#include "Update/UpdateCheck.h"
 
 #include "PluginProcessor.h"
 
