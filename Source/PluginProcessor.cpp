@@ -1,7 +1,5 @@
 #include "PluginProcessor.h"
 
-#include "Parameters.h"
-
 #include <cmath>
 
 namespace
@@ -27,11 +25,6 @@ MyrtoneAudioProcessor::MyrtoneAudioProcessor()
 }
 
 MyrtoneAudioProcessor::~MyrtoneAudioProcessor() = default;
-
-juce::AudioProcessorValueTreeState::ParameterLayout MyrtoneAudioProcessor::createParameterLayout()
-{
-    return myr::createParameterLayout();
-}
 
 void MyrtoneAudioProcessor::prepareToPlay (double sampleRate, int samplesPerBlock)
 {
@@ -60,6 +53,26 @@ bool MyrtoneAudioProcessor::connectPatch (const juce::String& source, const juce
 bool MyrtoneAudioProcessor::disconnectPatch (const juce::String& source, const juce::String& target)
 {
     return myr::disconnectPatch (patchRoutingMask, source, target);
+}
+
+void MyrtoneAudioProcessor::seedRandomGenerators (juce::int64 seed)
+{
+    // Each generator gets its own seed so that no two voices share a noise sequence.
+    for (auto& voice : voices)
+        voice.noise.random.setSeed (seed++);
+    arpeggiator.random.setSeed (seed++);
+    lfos.random.setSeed (seed);
+}
+
+void MyrtoneAudioProcessor::prepareEffectsOnly (double sampleRate, int maxBlockSize)
+{
+    masterEffects.prepare (sampleRate, maxBlockSize);
+}
+
+void MyrtoneAudioProcessor::processEffectsOnly (juce::AudioBuffer<float>& buffer)
+{
+    juce::ScopedNoDenormals noDenormals;
+    masterEffects.process (buffer, masterEffectsParams);
 }
 
 void MyrtoneAudioProcessor::reset()

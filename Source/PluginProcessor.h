@@ -5,7 +5,8 @@
 #include "Engine/Arpeggiator.h"
 #include "Engine/Lfos.h"
 #include "Engine/PatchBay.h"
-#include "Engine/VoiceMonitorBuffers.h"
+#include "Engine/PerformanceParams.h"
+#include "DSP/VoiceMonitorBuffers.h"
 #include "Update/UpdateCheck.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
@@ -70,6 +71,15 @@ public:
 
     void resizeMonitorBuffers (int numSamples);
 
+    // Fixed seeds for the noise, the arpeggiator's random order and the random LFO shape, so that a render
+    // can be repeated sample for sample (golden renders, tests). Hosts never call it.
+    void seedRandomGenerators (juce::int64 seed);
+
+    // The master chain alone, over audio from elsewhere (the renderer's --effects-input), with the current
+    // effect parameters. Not for use while the processor is playing.
+    void prepareEffectsOnly (double sampleRate, int maxBlockSize);
+    void processEffectsOnly (juce::AudioBuffer<float>& buffer);
+
     // Performance state: arpeggiator, note handling, panic, pitch wheel, LFOs.
     myr::Arpeggiator arpeggiator;
     std::vector<int> noteStack;
@@ -85,34 +95,6 @@ public:
     void checkForUpdate();
 
 private:
-    struct PerformanceParams
-    {
-        std::atomic<float>* voiceMode = nullptr;
-        std::atomic<float>* glide = nullptr;
-        std::atomic<float>* arpOn = nullptr;
-        std::atomic<float>* arpMode = nullptr;
-        std::atomic<float>* arpRate = nullptr;
-        std::atomic<float>* arpSync = nullptr;
-        std::atomic<float>* arpDivision = nullptr;
-        std::atomic<float>* arpOctaves = nullptr;
-        std::atomic<float>* arpSwing = nullptr;
-        std::atomic<float>* arpGate = nullptr;
-        std::atomic<float>* bpm = nullptr;
-        std::atomic<float>* lfo1Rate = nullptr;
-        std::atomic<float>* lfo1Shape = nullptr;
-        std::atomic<float>* lfo1Amount = nullptr;
-        std::atomic<float>* lfo1Division = nullptr;
-        std::atomic<float>* lfo2Rate = nullptr;
-        std::atomic<float>* lfo2Shape = nullptr;
-        std::atomic<float>* lfo2Amount = nullptr;
-        std::atomic<float>* lfo2Division = nullptr;
-        std::atomic<float>* modSync = nullptr;
-        std::atomic<float>* modWheel = nullptr;
-        std::atomic<float>* modOn = nullptr;
-        std::atomic<float>* lfo1ModWheelLink = nullptr;
-        std::atomic<float>* lfo2ModWheelLink = nullptr;
-    };
-
     enum class VoiceMode
     {
         poly,
@@ -127,7 +109,7 @@ private:
     myr::Arpeggiator::Settings readArpSettings() const;
     myr::Lfos::Settings readLfoSettings() const;
 
-    PerformanceParams perf;
+    myr::PerformanceParams perf;
     double currentSampleRate = 44100.0;
 
 public:

@@ -1,137 +1,41 @@
-// The processor's cached parameter pointers: looked up once by ID at construction, read by the audio thread.
+// The host parameters, built from the parameter table, and the engine's value pointers resolved once by ID.
 
 #include "PluginProcessor.h"
 
+#include "Parameters.h"
+
+juce::AudioProcessorValueTreeState::ParameterLayout MyrtoneAudioProcessor::createParameterLayout()
+{
+    std::vector<std::unique_ptr<juce::RangedAudioParameter>> list;
+    for (const auto& spec : myr::parameterTable)
+    {
+        const juce::ParameterID id { spec.id, 1 };
+        switch (spec.kind)
+        {
+        case myr::ParamKind::continuous:
+        {
+            // A range without step or skew is built as the framework's plain linear range.
+            const auto range = spec.step == 0.0f && spec.skew == 1.0f
+                                   ? juce::NormalisableRange<float> (spec.min, spec.max)
+                                   : juce::NormalisableRange<float> (spec.min, spec.max, spec.step, spec.skew);
+            list.push_back (std::make_unique<juce::AudioParameterFloat> (id, spec.name, range, spec.defaultValue));
+            break;
+        }
+        case myr::ParamKind::choice:
+            list.push_back (std::make_unique<juce::AudioParameterChoice> (id, spec.name, myr::choiceNames (spec),
+                                                                          (int) spec.defaultValue));
+            break;
+        case myr::ParamKind::toggle:
+            list.push_back (std::make_unique<juce::AudioParameterBool> (id, spec.name, spec.defaultValue >= 0.5f));
+            break;
+        }
+    }
+    return { list.begin(), list.end() };
+}
+
 void MyrtoneAudioProcessor::resolveParameterPointers()
 {
-    auto raw = [this] (const char* id) { return valueTreeState.getRawParameterValue (id); };
-
-    auto& v = voiceParams;
-    v.masterVolume = raw ("masterVolume");
-    v.masterTune = raw ("masterTune");
-    v.pitchWheel = raw ("pitchWheel");
-    v.midiPitchBend = &midiPitchBend;
-    v.pitchBendRange = raw ("pitchBendRange");
-    v.osc1On = raw ("osc1On");
-    v.osc1Wave = raw ("osc1Wave");
-    v.osc1Tune = raw ("osc1Tune");
-    v.osc1Detune = raw ("osc1Detune");
-    v.osc1Octave = raw ("osc1Octave");
-    v.osc2On = raw ("osc2On");
-    v.osc2Wave = raw ("osc2Wave");
-    v.osc2Tune = raw ("osc2Tune");
-    v.osc2Detune = raw ("osc2Detune");
-    v.osc2Octave = raw ("osc2Octave");
-    v.osc2Sync = raw ("osc2Sync");
-    v.osc1Voices = raw ("osc1Voices");
-    v.osc1Spread = raw ("osc1Spread");
-    v.osc2Voices = raw ("osc2Voices");
-    v.osc2Spread = raw ("osc2Spread");
-    v.subNoiseOn = raw ("subNoiseOn");
-    v.subWave = raw ("subWave");
-    v.subOctave = raw ("subOctave");
-    v.noiseColor = raw ("noiseColor");
-    v.mixOsc1 = raw ("mixOsc1");
-    v.mixOsc2 = raw ("mixOsc2");
-    v.mixSub = raw ("mixSub");
-    v.mixNoise = raw ("mixNoise");
-    v.filterOn = raw ("filterOn");
-    v.filterCutoff = raw ("filterCutoff");
-    v.filterResonance = raw ("filterResonance");
-    v.filterMode = raw ("filterMode");
-    v.envAttack = raw ("envAttack");
-    v.envDecay = raw ("envDecay");
-    v.envSustain = raw ("envSustain");
-    v.envRelease = raw ("envRelease");
-    v.filterEnvAttack = raw ("filterEnvAttack");
-    v.filterEnvDecay = raw ("filterEnvDecay");
-    v.filterEnvSustain = raw ("filterEnvSustain");
-    v.filterEnvRelease = raw ("filterEnvRelease");
-    v.pitchEnvOn = raw ("pitchEnvOn");
-    v.pitchEnvAttack = raw ("pitchEnvAttack");
-    v.pitchEnvDecay = raw ("pitchEnvDecay");
-    v.pitchEnvSustain = raw ("pitchEnvSustain");
-    v.pitchEnvRelease = raw ("pitchEnvRelease");
-    v.ringModMix = raw ("ringModMix");
-    v.fmAmount = raw ("fmAmount");
-
-    auto& e = masterEffectsParams;
-    e.eqOn = raw ("eqOn");
-    e.eqLowType = raw ("eqLowType");
-    e.eqLowFreq = raw ("eqLowFreq");
-    e.eqLowGain = raw ("eqLowGain");
-    e.eqLowQ = raw ("eqLowQ");
-    e.eqLowSlope = raw ("eqLowSlope");
-    e.eqLowMidFreq = raw ("eqLowMidFreq");
-    e.eqLowMidGain = raw ("eqLowMidGain");
-    e.eqLowMidQ = raw ("eqLowMidQ");
-    e.eqHiMidFreq = raw ("eqHiMidFreq");
-    e.eqHiMidGain = raw ("eqHiMidGain");
-    e.eqHiMidQ = raw ("eqHiMidQ");
-    e.eqHighType = raw ("eqHighType");
-    e.eqHighFreq = raw ("eqHighFreq");
-    e.eqHighGain = raw ("eqHighGain");
-    e.eqHighQ = raw ("eqHighQ");
-    e.eqHighSlope = raw ("eqHighSlope");
-    e.distOn = raw ("distOn");
-    e.distType = raw ("distType");
-    e.distDrive = raw ("distDrive");
-    e.distTone = raw ("distTone");
-    e.distMix = raw ("distMix");
-    e.distStereo = raw ("distStereo");
-    e.distOversample = raw ("distOversample");
-    e.distFilterOn = raw ("distFilterOn");
-    e.distFilterType = raw ("distFilterType");
-    e.distFilterFreq = raw ("distFilterFreq");
-    e.distFilterRes = raw ("distFilterRes");
-    e.delayOn = raw ("delayOn");
-    e.delayTime = raw ("delayTime");
-    e.delayFeedback = raw ("delayFeedback");
-    e.delayMix = raw ("delayMix");
-    e.delaySync = raw ("delaySync");
-    e.delayDivision = raw ("delayDivision");
-    e.bpm = raw ("bpm");
-    e.chorusOn = raw ("chorusOn");
-    e.chorusRate = raw ("chorusRate");
-    e.chorusDepth = raw ("chorusDepth");
-    e.chorusMix = raw ("chorusMix");
-    e.flangerOn = raw ("flangerOn");
-    e.flangerRate = raw ("flangerRate");
-    e.flangerDepth = raw ("flangerDepth");
-    e.flangerFeedback = raw ("flangerFeedback");
-    e.flangerMix = raw ("flangerMix");
-    e.reverbOn = raw ("reverbOn");
-    e.reverbSize = raw ("reverbSize");
-    e.reverbDecay = raw ("reverbDecay");
-    e.reverbMix = raw ("reverbMix");
-    e.reverbPreDelay = raw ("reverbPreDelay");
-    e.reverbLowCut = raw ("reverbLowCut");
-    e.reverbHighCut = raw ("reverbHighCut");
-    e.reverbWidth = raw ("reverbWidth");
-    e.reverbFreeze = raw ("reverbFreeze");
-
-    perf.voiceMode = raw ("voiceMode");
-    perf.glide = raw ("glide");
-    perf.arpOn = raw ("arpOn");
-    perf.arpMode = raw ("arpMode");
-    perf.arpRate = raw ("arpRate");
-    perf.arpSync = raw ("arpSync");
-    perf.arpDivision = raw ("arpDivision");
-    perf.arpOctaves = raw ("arpOctaves");
-    perf.arpSwing = raw ("arpSwing");
-    perf.arpGate = raw ("arpGate");
-    perf.bpm = raw ("bpm");
-    perf.lfo1Rate = raw ("lfo1Rate");
-    perf.lfo1Shape = raw ("lfo1Shape");
-    perf.lfo1Amount = raw ("lfo1Amount");
-    perf.lfo1Division = raw ("lfo1Division");
-    perf.lfo2Rate = raw ("lfo2Rate");
-    perf.lfo2Shape = raw ("lfo2Shape");
-    perf.lfo2Amount = raw ("lfo2Amount");
-    perf.lfo2Division = raw ("lfo2Division");
-    perf.modSync = raw ("modSync");
-    perf.modWheel = raw ("modWheel");
-    perf.modOn = raw ("modOn");
-    perf.lfo1ModWheelLink = raw ("lfo1ModWheelLink");
-    perf.lfo2ModWheelLink = raw ("lfo2ModWheelLink");
+    myr::resolveParameterPointers ([this] (const char* id) { return valueTreeState.getRawParameterValue (id); },
+                                   voiceParams, masterEffectsParams, perf);
+    voiceParams.midiPitchBend = &midiPitchBend;
 }

@@ -4,7 +4,7 @@
  #pragma GCC optimize("no-trapping-math")
 #endif
 
-#include "OscillatorUnits.h"
+#include "DSP/OscillatorUnits.h"
 
 namespace myr
 {

@@ -1,7 +1,7 @@
-#include "Voice.h"
+#include "DSP/Voice.h"
 
-#include "VoiceBlockSettings.h"
-#include "VoicePatchInputs.h"
+#include "DSP/VoiceBlockSettings.h"
+#include "DSP/VoicePatchInputs.h"
 
 #include <algorithm>
 #include <cmath>

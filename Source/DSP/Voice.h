@@ -1,11 +1,11 @@
 #pragma once
 
-#include "../Engine/VoiceMonitorBuffers.h"
-#include "NoiseGenerator.h"
-#include "OscillatorUnits.h"
-#include "VoiceFilter.h"
-#include "VoiceParams.h"
-#include "WebEnvelope.h"
+#include "DSP/NoiseGenerator.h"
+#include "DSP/OscillatorUnits.h"
+#include "DSP/VoiceFilter.h"
+#include "DSP/VoiceMonitorBuffers.h"
+#include "DSP/VoiceParams.h"
+#include "DSP/WebEnvelope.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -1,4 +1,4 @@
-#include "VoiceBlockSettings.h"
+#include "DSP/VoiceBlockSettings.h"
 
 #include <algorithm>
 #include <cmath>

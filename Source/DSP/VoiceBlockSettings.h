@@ -1,7 +1,7 @@
 #pragma once
 
-#include "OscillatorUnits.h"
-#include "VoiceParams.h"
+#include "DSP/OscillatorUnits.h"
+#include "DSP/VoiceParams.h"
 
 namespace myr
 {

@@ -1,4 +1,4 @@
-#include "VoiceFilter.h"
+#include "DSP/VoiceFilter.h"
 
 namespace myr
 {

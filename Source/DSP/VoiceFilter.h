@@ -1,6 +1,6 @@
 #pragma once
 
-#include "FilterSection.h"
+#include "DSP/FilterSection.h"
 
 #include <juce_dsp/juce_dsp.h>
 

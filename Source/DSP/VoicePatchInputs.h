@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../Engine/PatchBay.h"
+#include "DSP/PatchPoints.h"
 
 #include <cstdint>
 

@@ -1,4 +1,4 @@
-#include "WebEnvelope.h"
+#include "DSP/WebEnvelope.h"
 
 #include <algorithm>
 #include <cmath>

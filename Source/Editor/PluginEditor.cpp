@@ -2,6 +2,7 @@
 
 #include "FocusHandoff.h"
 #include "NativeFunctions.h"
+#include "Parameters.h"
 #include "ResourceProvider.h"
 #include "UserPresets.h"
 
@@ -10,32 +11,10 @@
  #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
 #endif
 
-// clang-format off
-const juce::StringArray MyrtoneAudioProcessorEditor::sliderParamIds {
-    "masterVolume", "osc1Tune", "osc1Detune", "osc1Octave", "osc2Tune", "osc2Detune", "osc2Octave", "osc1Voices",
-    "osc1Spread", "osc2Voices", "osc2Spread", "subOctave", "mixOsc1", "mixOsc2", "mixSub", "mixNoise", "ringModMix",
-    "fmAmount", "glide", "filterCutoff", "filterResonance", "envAttack", "envDecay", "envSustain", "envRelease",
-    "filterEnvAttack", "filterEnvDecay", "filterEnvSustain", "filterEnvRelease", "pitchEnvAttack", "pitchEnvDecay",
-    "pitchEnvSustain", "pitchEnvRelease", "eqLowFreq", "eqLowGain", "eqLowQ", "eqLowMidFreq", "eqLowMidGain",
-    "eqLowMidQ", "eqHiMidFreq", "eqHiMidGain", "eqHiMidQ", "eqHighFreq", "eqHighGain", "eqHighQ", "distDrive",
-    "distTone", "distMix", "distFilterFreq", "distFilterRes", "delayTime", "delayFeedback", "delayMix", "chorusRate",
-    "chorusDepth", "chorusMix", "flangerRate", "flangerDepth", "flangerFeedback", "flangerMix", "reverbSize",
-    "reverbDecay", "reverbMix", "reverbPreDelay", "reverbLowCut", "reverbHighCut", "reverbWidth", "bpm", "arpRate",
-    "arpSwing", "arpGate", "lfo1Rate", "lfo1Amount", "lfo2Rate", "lfo2Amount", "modWheel", "masterTune", "pitchWheel"
-};
-
-const juce::StringArray MyrtoneAudioProcessorEditor::comboParamIds {
-    "voiceMode", "osc1Wave", "osc2Wave", "subWave", "noiseColor", "filterMode", "distType", "distFilterType",
-    "delayDivision", "arpMode", "arpDivision", "arpOctaves", "pitchBendRange", "lfo1Shape", "lfo1Division",
-    "lfo2Shape", "lfo2Division", "eqLowType", "eqLowSlope", "eqHighType", "eqHighSlope"
-};
-
-const juce::StringArray MyrtoneAudioProcessorEditor::toggleParamIds {
-    "delaySync", "arpOn", "arpSync", "modSync", "osc1On", "osc2On", "subNoiseOn", "filterOn", "modOn", "eqOn",
-    "distOn", "chorusOn", "flangerOn", "delayOn", "reverbOn", "reverbFreeze", "distStereo", "distOversample",
-    "distFilterOn", "lfo1ModWheelLink", "lfo2ModWheelLink", "pitchEnvOn", "osc2Sync"
-};
-// clang-format on
+// One relay per parameter, in the order of each kind's list in the parameter table.
+const juce::StringArray MyrtoneAudioProcessorEditor::sliderParamIds = myr::editorParamIds (myr::ParamKind::continuous);
+const juce::StringArray MyrtoneAudioProcessorEditor::comboParamIds = myr::editorParamIds (myr::ParamKind::choice);
+const juce::StringArray MyrtoneAudioProcessorEditor::toggleParamIds = myr::editorParamIds (myr::ParamKind::toggle);
 
 namespace
 {

@@ -1,4 +1,4 @@
-#include "ChorusFlanger.h"
+#include "Effects/ChorusFlanger.h"
 
 namespace myr
 {

@@ -1,6 +1,6 @@
-#include "Delay.h"
+#include "Effects/Delay.h"
 
-#include "../Engine/TempoDivisions.h"
+#include "Engine/TempoDivisions.h"
 
 namespace myr
 {

@@ -1,4 +1,4 @@
-#include "Distortion.h"
+#include "Effects/Distortion.h"
 
 namespace myr
 {

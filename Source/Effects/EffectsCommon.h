@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LinearDelayLine.h"
+#include "Effects/LinearDelayLine.h"
 
 #include <juce_dsp/juce_dsp.h>
 

@@ -1,4 +1,4 @@
-#include "MasterEffects.h"
+#include "Effects/MasterEffects.h"
 
 namespace myr
 {

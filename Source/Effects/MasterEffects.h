@@ -1,12 +1,12 @@
 #pragma once
 
-#include "ChorusFlanger.h"
-#include "Delay.h"
-#include "Distortion.h"
-#include "EffectsCommon.h"
-#include "MasterEffectsParams.h"
-#include "ReverbStage.h"
-#include "WetEQ.h"
+#include "Effects/ChorusFlanger.h"
+#include "Effects/Delay.h"
+#include "Effects/Distortion.h"
+#include "Effects/EffectsCommon.h"
+#include "Effects/MasterEffectsParams.h"
+#include "Effects/ReverbStage.h"
+#include "Effects/WetEQ.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -1,6 +1,6 @@
-#include "ReverbStage.h"
+#include "Effects/ReverbStage.h"
 
-#include "MasterEffects.h"
+#include "Effects/MasterEffects.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EffectsCommon.h"
-#include "MasterEffectsParams.h"
+#include "Effects/EffectsCommon.h"
+#include "Effects/MasterEffectsParams.h"
 
 namespace myr
 {

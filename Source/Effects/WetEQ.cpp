@@ -1,4 +1,4 @@
-#include "WetEQ.h"
+#include "Effects/WetEQ.h"
 
 #include <cmath>
 

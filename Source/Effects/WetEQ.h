@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EffectsCommon.h"
-#include "MasterEffectsParams.h"
+#include "Effects/EffectsCommon.h"
+#include "Effects/MasterEffectsParams.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

@@ -1,6 +1,6 @@
-#include "Arpeggiator.h"
+#include "Engine/Arpeggiator.h"
 
-#include "TempoDivisions.h"
+#include "Engine/TempoDivisions.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../DSP/Voice.h"
+#include "DSP/Voice.h"
 
 #include <juce_core/juce_core.h>
 

@@ -1,6 +1,6 @@
-#include "Lfos.h"
+#include "Engine/Lfos.h"
 
-#include "TempoDivisions.h"
+#include "Engine/TempoDivisions.h"
 
 #include <cmath>
 

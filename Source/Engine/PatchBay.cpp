@@ -1,4 +1,4 @@
-#include "PatchBay.h"
+#include "Engine/PatchBay.h"
 
 namespace myr
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DSP/PatchPoints.h"
+
 #include <juce_core/juce_core.h>
 
 #include <atomic>
@@ -7,9 +9,6 @@
 
 namespace myr
 {
-inline constexpr int numPatchSources = 12;
-inline constexpr int numPatchTargets = 5;
-
 // Source names by index, and each destination's first (canonical) name.
 extern const char* const patchSourceNames[numPatchSources];
 extern const char* const patchTargetNames[numPatchTargets];
@@ -17,11 +16,6 @@ extern const char* const patchTargetNames[numPatchTargets];
 // Exact, case-sensitive lookups; on a match they fill index and return true, otherwise index is left alone.
 bool patchSourceIndex (const juce::String& name, int& index);
 bool patchTargetIndex (const juce::String& name, int& index);
-
-constexpr int patchBit (int source, int target) noexcept
-{
-    return source * numPatchTargets + target;
-}
 
 // Cable operations on a mask; unrecognised names change nothing.
 bool connectPatch (std::atomic<int64_t>& mask, const juce::String& source, const juce::String& target);

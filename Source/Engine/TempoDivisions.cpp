@@ -1,6 +1,6 @@
-#include "TempoDivisions.h"
+#include "Engine/TempoDivisions.h"
 
-#include "../Parameters.h"
+#include "Parameters.h"
 
 namespace myr
 {

@@ -1,10 +1,11 @@
-#include "RenderBench.h"
+#include "Tools/RenderBench.h"
 
 #include "PluginProcessor.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <sys/resource.h>
 
 namespace myr
@@ -44,15 +45,26 @@ void everything (MyrtoneAudioProcessor& proc)
     proc.patchRoutingMask.store ((int64_t (1) << 60) - 1);
 }
 
+void polyMode (MyrtoneAudioProcessor& proc)
+{
+    set (proc, "voiceMode", 0);
+}
+
+// Keys 48, 51, 54, ... (minor thirds up from C3) unless a case names its own.
+const int risingThirds[] = { 48, 51, 54, 57, 60, 63, 66, 69 };
+const int openChord[] = { 48, 55, 60, 64, 67, 72, 76, 79 };
+
 struct Case
 {
     const char* name;
     void (*setUp) (MyrtoneAudioProcessor&);
     int notes;
+    const int* keys = risingThirds;
 };
 
 const Case cases[] = {
     { "default patch, one note", [] (MyrtoneAudioProcessor&) {}, 1 },
+    { "8-note Poly chord, default patch", polyMode, 8, openChord },
     { "8-voice chord, heaviest oscillators", heaviestOscillators, 8 },
     { "8-voice chord, heaviest, all effects and cables", everything, 8 },
     { "arpeggiator 1/16 at 240 BPM",
@@ -67,7 +79,21 @@ const Case cases[] = {
       4 },
 };
 
-double secondsForOneRun (const Case& c, double seconds)
+// CPU time of the calling thread: what the rendering costs, whatever else the machine is doing.
+double threadCpuSeconds()
+{
+    timespec t {};
+    clock_gettime (CLOCK_THREAD_CPUTIME_ID, &t);
+    return (double) t.tv_sec + (double) t.tv_nsec * 1.0e-9;
+}
+
+struct Timing
+{
+    double cpu = 0.0, wall = 0.0;
+};
+
+// Seconds of CPU and wall time that rendering `seconds` of audio takes.
+Timing timeOneRun (const Case& c, double seconds)
 {
     MyrtoneAudioProcessor proc;
     c.setUp (proc);
@@ -75,32 +101,46 @@ double secondsForOneRun (const Case& c, double seconds)
     juce::AudioBuffer<float> buffer (2, blockSize);
     juce::MidiBuffer midi;
     for (int k = 0; k < c.notes; ++k)
-        midi.addEvent (juce::MidiMessage::noteOn (1, 48 + k * 3, (juce::uint8) 100), 0);
+        midi.addEvent (juce::MidiMessage::noteOn (1, c.keys[k], (juce::uint8) 100), 0);
 
     const int blocks = (int) (seconds * sampleRate / blockSize);
-    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = threadCpuSeconds();
+    const auto wallStart = std::chrono::steady_clock::now();
     for (int b = 0; b < blocks; ++b)
     {
         proc.processBlock (buffer, midi);
         midi.clear();
     }
-    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-    return elapsed.count() * (seconds / (blocks * blockSize / sampleRate));
+    const std::chrono::duration<double> wall = std::chrono::steady_clock::now() - wallStart;
+    const double cpu = threadCpuSeconds() - cpuStart;
+    // Scaled to exactly `seconds` of audio (the run renders whole blocks only).
+    const double scale = seconds / (blocks * blockSize / sampleRate);
+    return { cpu * scale, wall.count() * scale };
+}
+
+double median (std::vector<double> values)
+{
+    std::sort (values.begin(), values.end());
+    return values[values.size() / 2];
 }
 } // namespace
 
 int runRenderBenchmark (double secondsPerRun, int runs)
 {
-    std::printf ("%-50s %12s %14s\n", "case (48 kHz, 512-sample blocks)", "x real time", "ns/sample");
+    std::printf ("%-50s %12s %14s %12s\n", "case (48 kHz, 512-sample blocks)", "x real time", "ns/sample",
+                 "wall x real");
     for (const auto& c : cases)
     {
-        std::vector<double> times;
+        std::vector<double> cpu, wall;
         for (int r = 0; r < runs; ++r)
-            times.push_back (secondsForOneRun (c, secondsPerRun));
-        std::sort (times.begin(), times.end());
-        const double median = times[times.size() / 2];
-        std::printf ("%-50s %12.1f %14.1f\n", c.name, secondsPerRun / median,
-                     median * 1.0e9 / (secondsPerRun * sampleRate));
+        {
+            const auto t = timeOneRun (c, secondsPerRun);
+            cpu.push_back (t.cpu);
+            wall.push_back (t.wall);
+        }
+        const double cpuMedian = median (cpu);
+        std::printf ("%-50s %12.1f %14.1f %12.1f\n", c.name, secondsPerRun / cpuMedian,
+                     cpuMedian * 1.0e9 / (secondsPerRun * sampleRate), secondsPerRun / median (wall));
     }
     rusage usage {};
     getrusage (RUSAGE_SELF, &usage);

@@ -1,13 +1,16 @@
 // myrtone-render: plays the instrument without a host and writes what it hears to a WAV file.
 
 #include "Engine/PatchBay.h"
+#include "Parameters.h"
+#include "Update/UpdateCheck.h"
 #include "PluginProcessor.h"
-#include "RenderBench.h"
+#include "Tools/RenderBench.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 
 #include <cstdio>
+#include <limits>
 #include <unistd.h>
 
 namespace
@@ -16,8 +19,10 @@ const char* const usage =
     "usage: myrtone-render --out FILE.wav [--rate 48000] [--block 512] [--seconds 4]\n"
     "                      [--set ID=VALUE]... [--patch SOURCE:TARGET]... [--note N:VEL:START:LEN]...\n"
     "                      [--midi FILE.mid] [--state FILE] [--save-state FILE] [--progress]\n"
-    "       myrtone-render --list-params\n"
-    "       myrtone-render --bench [SECONDS]\n";
+    "       myrtone-render --effects-input IN.wav --out FILE.wav [--block 512] [--set ID=VALUE]... [--state FILE]\n"
+    "       myrtone-render --list-params [--json]\n"
+    "       myrtone-render --bench [SECONDS]\n"
+    "       myrtone-render --version\n";
 
 struct UsageError
 {
@@ -38,7 +43,7 @@ struct NoteEvent
 
 struct Options
 {
-    juce::File out, midi, state, saveState;
+    juce::File out, midi, state, saveState, effectsInput;
     double rate = 48000.0;
     int block = 512;
     double seconds = 4.0;
@@ -46,6 +51,7 @@ struct Options
     std::vector<NoteEvent> notes;
     bool progress = false;
     bool listParams = false;
+    bool json = false;
     double benchSeconds = 0.0;
 };
 
@@ -135,6 +141,8 @@ Options parseArgs (const juce::StringArray& args)
         }
         else if (flag == "--midi")
             o.midi = fileArg (value());
+        else if (flag == "--effects-input")
+            o.effectsInput = fileArg (value());
         else if (flag == "--state")
             o.state = fileArg (value());
         else if (flag == "--save-state")
@@ -143,6 +151,8 @@ Options parseArgs (const juce::StringArray& args)
             o.progress = true;
         else if (flag == "--list-params")
             o.listParams = true;
+        else if (flag == "--json")
+            o.json = true;
         else if (flag == "--bench")
         {
             o.benchSeconds = 10.0;
@@ -153,6 +163,11 @@ Options parseArgs (const juce::StringArray& args)
                     fail ("--bench: seconds must be above 0 and at most 600");
             }
         }
+        else if (flag == "--version")
+        {
+            std::printf ("%s\n", myr::versionText);
+            std::exit (0);
+        }
         else if (flag == "--help" || flag == "-h")
         {
             std::fputs (usage, stdout);
@@ -161,8 +176,12 @@ Options parseArgs (const juce::StringArray& args)
         else
             fail ("unknown argument '" + flag + "'");
     }
+    if (o.json && ! o.listParams)
+        fail ("--json: only with --list-params");
     if (! o.listParams && o.benchSeconds == 0.0 && ! haveOut)
         fail ("--out: missing (where should the WAV file go?)");
+    if (o.effectsInput != juce::File() && (! o.notes.empty() || o.midi != juce::File()))
+        fail ("--effects-input: runs the master chain alone and plays no --note or --midi");
     return o;
 }
 
@@ -192,6 +211,52 @@ void listParams (MyrtoneAudioProcessor& proc)
     }
 }
 
+// The shortest decimal text that reads back as the same float, so 0.95f prints as 0.95 (as the table writes it).
+juce::String floatText (float value)
+{
+    char text[32] {};
+    if (value == std::floor (value) && std::abs (value) < 1.0e9f)
+        return juce::String ((juce::int64) value);
+    for (int digits = 1; digits <= 9; ++digits)
+    {
+        std::snprintf (text, sizeof (text), "%.*g", digits, (double) value);
+        if (std::strtof (text, nullptr) == value)
+            break;
+    }
+    return text;
+}
+
+juce::String jsonString (const juce::String& text)
+{
+    return "\"" + text.replace ("\\", "\\\\").replace ("\"", "\\\"") + "\"";
+}
+
+// The parameter table as a JSON array, one object per parameter in host order.
+void listParamsJson()
+{
+    static const char* const kinds[] = { "float", "choice", "bool" };
+    static const char* const editorLists[] = { "slider", "combo", "toggle" };
+    std::printf ("[\n");
+    for (int i = 0; i < myr::numParameters; ++i)
+    {
+        const auto& spec = myr::parameterTable[i];
+        const auto kind = (int) spec.kind;
+        juce::StringArray choices;
+        for (const auto& c : myr::choiceNames (spec))
+            choices.add (jsonString (c));
+        juce::String line;
+        line << "  {\"index\": " << i << ", \"id\": " << jsonString (spec.id)
+             << ", \"name\": " << jsonString (spec.name) << ", \"kind\": \"" << kinds[kind]
+             << "\", \"min\": " << floatText (spec.min) << ", \"max\": " << floatText (spec.max)
+             << ", \"step\": " << floatText (spec.step) << ", \"skew\": " << floatText (spec.skew)
+             << ", \"default\": " << floatText (spec.defaultValue) << ", \"choices\": ["
+             << choices.joinIntoString (", ") << "], \"editorList\": \"" << editorLists[kind]
+             << "\", \"editorIndex\": " << spec.editorIndex << "}" << (i + 1 < myr::numParameters ? "," : "");
+        std::printf ("%s\n", line.toRawUTF8());
+    }
+    std::printf ("]\n");
+}
+
 void applySet (MyrtoneAudioProcessor& proc, const juce::String& assignment)
 {
     if (! assignment.contains ("="))
@@ -211,11 +276,13 @@ void applySet (MyrtoneAudioProcessor& proc, const juce::String& assignment)
     else if (! parseNumber (text, value))
         fail ("--set: '" + text + "' is not a value of " + id);
 
+    // Compared as the parameter stores it: a typed 0.95 is the float end of a 0..0.95 range, not above it.
     const auto& range = p->getNormalisableRange();
-    if (value < range.start || value > range.end)
+    const auto stored = (float) value;
+    if (stored < range.start || stored > range.end)
         fail ("--set: " + id + "=" + text + " is outside " + juce::String (range.start) + ".."
               + juce::String (range.end));
-    p->setValueNotifyingHost (p->convertTo0to1 ((float) value));
+    p->setValueNotifyingHost (p->convertTo0to1 (stored));
 }
 
 void applyPatch (MyrtoneAudioProcessor& proc, const juce::String& cable)
@@ -261,11 +328,84 @@ void showProgress (double fraction)
     std::fflush (stderr);
 }
 
+// Writes a 32-bit float stereo WAV through a temporary file, so a failed write leaves no output behind.
+void writeWav (const juce::File& out, const juce::AudioBuffer<float>& audio, double rate, int numSamples)
+{
+    const auto temp = out.getSiblingFile (out.getFileName() + ".part");
+    {
+        auto stream = std::make_unique<juce::FileOutputStream> (temp);
+        if (! stream->openedOk())
+            fail ("--out: cannot write '" + out.getFullPathName() + "'");
+        stream->setPosition (0);
+        stream->truncate();
+        juce::WavAudioFormat wav;
+        std::unique_ptr<juce::AudioFormatWriter> writer (wav.createWriterFor (stream.get(), rate, 2, 32, {}, 0));
+        if (writer == nullptr)
+        {
+            stream.reset();
+            temp.deleteFile();
+            fail ("--out: cannot create a WAV writer");
+        }
+        stream.release(); // the writer owns it now
+        const bool ok = writer->writeFromAudioSampleBuffer (audio, 0, numSamples);
+        writer.reset();
+        if (! ok)
+        {
+            temp.deleteFile();
+            fail ("--out: writing '" + out.getFullPathName() + "' failed");
+        }
+    }
+    if (! temp.moveFileTo (out))
+    {
+        temp.deleteFile();
+        fail ("--out: cannot write '" + out.getFullPathName() + "'");
+    }
+}
+
+// The master chain alone over a WAV file, at the file's own rate, with the parameters as set.
+int runEffectsOnly (MyrtoneAudioProcessor& proc, const Options& options)
+{
+    const auto& file = options.effectsInput;
+    juce::WavAudioFormat wav;
+    std::unique_ptr<juce::AudioFormatReader> reader;
+    if (file.existsAsFile())
+        reader.reset (wav.createReaderFor (file.createInputStream().release(), true));
+    if (reader == nullptr || reader->numChannels < 1 || reader->numChannels > 2 || reader->sampleRate < 8000.0
+        || reader->sampleRate > 384000.0 || reader->lengthInSamples > std::numeric_limits<int>::max() / 2)
+        fail ("--effects-input: cannot read '" + file.getFullPathName()
+              + "' as a mono or stereo WAV file (8000..384000 Hz)");
+
+    const auto rate = reader->sampleRate;
+    const auto numSamples = (int) reader->lengthInSamples;
+    juce::AudioBuffer<float> audio (2, std::max (1, numSamples));
+    audio.clear();
+    if (! reader->read (&audio, 0, numSamples, 0, true, true))
+        fail ("--effects-input: cannot read the samples of '" + file.getFullPathName() + "'");
+    if (reader->numChannels == 1)
+        audio.copyFrom (1, 0, audio, 0, 0, numSamples);
+
+    proc.prepareEffectsOnly (rate, options.block);
+    for (int pos = 0; pos < numSamples; pos += options.block)
+    {
+        const int n = std::min (options.block, numSamples - pos);
+        juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, pos, n);
+        proc.processEffectsOnly (block);
+    }
+    writeWav (options.out, audio, rate, numSamples);
+    return 0;
+}
+
 int run (const juce::StringArray& args)
 {
     const auto options = parseArgs (args);
     if (options.benchSeconds > 0.0)
         return myr::runRenderBenchmark (options.benchSeconds, 5);
+
+    if (options.listParams && options.json)
+    {
+        listParamsJson();
+        return 0;
+    }
 
     MyrtoneAudioProcessor proc;
     if (options.listParams)
@@ -280,6 +420,8 @@ int run (const juce::StringArray& args)
         applySet (proc, s);
     for (const auto& c : options.patches)
         applyPatch (proc, c);
+    if (options.effectsInput != juce::File())
+        return runEffectsOnly (proc, options);
 
     juce::MidiBuffer events;
     for (const auto& n : options.notes)
@@ -325,36 +467,7 @@ int run (const juce::StringArray& args)
     if (progress)
         showProgress (1.0);
 
-    const auto temp = options.out.getSiblingFile (options.out.getFileName() + ".part");
-    {
-        auto stream = std::make_unique<juce::FileOutputStream> (temp);
-        if (! stream->openedOk())
-            fail ("--out: cannot write '" + options.out.getFullPathName() + "'");
-        stream->setPosition (0);
-        stream->truncate();
-        juce::WavAudioFormat wav;
-        std::unique_ptr<juce::AudioFormatWriter> writer (
-            wav.createWriterFor (stream.get(), options.rate, 2, 32, {}, 0));
-        if (writer == nullptr)
-        {
-            stream.reset();
-            temp.deleteFile();
-            fail ("--out: cannot create a WAV writer");
-        }
-        stream.release(); // the writer owns it now
-        const bool ok = writer->writeFromAudioSampleBuffer (output, 0, (int) totalSamples);
-        writer.reset();
-        if (! ok)
-        {
-            temp.deleteFile();
-            fail ("--out: writing '" + options.out.getFullPathName() + "' failed");
-        }
-    }
-    if (! temp.moveFileTo (options.out))
-    {
-        temp.deleteFile();
-        fail ("--out: cannot write '" + options.out.getFullPathName() + "'");
-    }
+    writeWav (options.out, output, options.rate, (int) totalSamples);
     return 0;
 }
 } // namespace

@@ -1,4 +1,4 @@
-#include "UpdateCheck.h"
+#include "Update/UpdateCheck.h"
 
 #include "PluginProcessor.h"
 
@@ -29,6 +29,8 @@ juce::Array<int> versionNumbers (const juce::String& version)
 
 namespace myr
 {
+const char* const versionText = MYRTONE_VERSION;
+
 bool isNewerVersion (const juce::String& candidate, const juce::String& current)
 {
     const auto a = versionNumbers (candidate);

@@ -8,8 +8,9 @@
 
 namespace myr
 {
-// The product's own version, reported to the page and compared with the server's answer.
-inline constexpr const char* versionText = "0.1.29";
+// The product's own version, reported to the page and compared with the server's answer. It comes from the
+// build (CMake's project version), so it is written in one place only.
+extern const char* const versionText;
 
 // True when candidate names a later version than current: the text from the first "-" on is ignored, the rest
 // is compared number by number at the dots, a missing number counting as 0.

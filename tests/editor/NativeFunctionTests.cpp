@@ -196,7 +196,8 @@ TEST (NativeFunctionsWrapper, IsStandaloneOnlyInTheStandaloneApp)
 
 TEST_F (NativeFunctions, ViewStateMembersInOrder)
 {
-    EXPECT_EQ (json (bridge::getViewState (processor, {})), R"({"version":"0.1.29","updateCheck":true,"update":""})");
+    EXPECT_EQ (json (bridge::getViewState (processor, {})),
+               "{\"version\":\"" + juce::String (myr::versionText) + R"(","updateCheck":true,"update":""})");
 
     processor.updateCheck = false;
     {
@@ -204,7 +205,7 @@ TEST_F (NativeFunctions, ViewStateMembersInOrder)
         processor.availableUpdate = "0.2.0";
     }
     EXPECT_EQ (json (bridge::getViewState (processor, {})),
-               R"({"version":"0.1.29","updateCheck":false,"update":"0.2.0"})");
+               "{\"version\":\"" + juce::String (myr::versionText) + R"(","updateCheck":false,"update":"0.2.0"})");
 }
 
 TEST_F (NativeFunctions, SetUpdateCheckStoresReportsAndStartsOneCheck)

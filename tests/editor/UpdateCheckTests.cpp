@@ -31,7 +31,7 @@ TEST (UpdateCheck, ComparesVersionsNumberByNumber)
         { "0.1.29-rc", false }, { "0..30", false },     { "x", false },       { " 0.1. 30", true },
     };
     for (const auto& [candidate, newer] : table)
-        EXPECT_EQ (myr::isNewerVersion (candidate, myr::versionText), newer) << candidate;
+        EXPECT_EQ (myr::isNewerVersion (candidate, "0.1.29"), newer) << candidate;
 }
 
 TEST (UpdateCheck, AsksTheServerAndKeepsANewerVersion)

@@ -192,7 +192,7 @@ TEST (EditorWebView, PageLoadsCallsNativeFunctionsAndMovesParameters)
                                 push();
                             }); 0)");
         ASSERT_TRUE (waitForScript (*view, "window.__viewState", 10000));
-        EXPECT_EQ (evaluate (*view, "window.__viewState.version"), juce::var ("0.1.29"));
+        EXPECT_EQ (evaluate (*view, "window.__viewState.version"), juce::var (myr::versionText));
         EXPECT_TRUE (calls.contains ("getViewState"));
     }
 

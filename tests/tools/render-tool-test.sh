@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Drives myrtone-render as a user would: the parameter listing, a render, a state round trip,
-# and every kind of bad input (one clear line on stderr, exit code 2, no output file).
+# Drives myrtone-render as a user would: the parameter listing, a render, a state round trip, the master
+# chain over a WAV file, and every kind of bad input (one clear line on stderr, exit code 2, no output file).
 set -u
 render="$1"
 work=$(mktemp -d)
@@ -28,6 +28,35 @@ size=$(stat -c %s "$work/a.wav" 2>/dev/null || echo 0)
 cmp -s "$work/s.bin" "$work/s2.bin" || fail "a state loaded and saved again differs"
 grep -qa 'patchRoutingMask="4"' "$work/s.bin" || fail "--patch LFO1_OUT:LPF_IN is not bit 2"
 
+# A range end typed as the table writes it is inside the range (the stored float end is not below it).
+"$render" --out "$work/ends.wav" --seconds 0.01 --set delayFeedback=0.95 --set flangerFeedback=0.9 \
+    --set reverbDecay=0.6 --set eqLowQ=0.2 --set chorusRate=0.05 --set subOctave=-2 2>/dev/null \
+    || fail "values at the ends of their ranges are refused"
+
+# The master chain alone over a WAV file: the file's rate, stereo float out, one sample out per sample in.
+le() { local v=$1 n=$2 i; for ((i = 0; i < n; i++)); do printf '\\x%02x' $(((v >> (8 * i)) & 255)); done; }
+# The sample rate field of the "fmt " chunk (the writer may put other chunks first).
+wav_rate() { local at; at=$(grep -obUa 'fmt ' "$1" | head -n 1 | cut -d: -f1); od -An -tu4 -j$((at + 12)) -N4 "$1" | tr -d ' '; }
+# 0.1 s of a 16-bit mono square wave at 22050 Hz, 50 samples up and 50 down, behind a hand-made 44-byte header.
+frames=2200
+high=$(for ((i = 0; i < 50; i++)); do le 0x2000 2; done)
+low=$(for ((i = 0; i < 50; i++)); do le 0xe000 2; done)
+{
+    printf "RIFF$(le $((36 + frames * 2)) 4)WAVEfmt $(le 16 4)$(le 1 2)$(le 1 2)$(le 22050 4)$(le 44100 4)$(le 2 2)$(le 16 2)"
+    printf "data$(le $((frames * 2)) 4)"
+    for ((i = 0; i < frames / 100; i++)); do printf "$high$low"; done
+} > "$work/mono16.wav"
+"$render" --effects-input "$work/mono16.wav" --out "$work/fx16.wav" --set distMix=1 --set distDrive=8 2>/dev/null \
+    || fail "--effects-input with a 16-bit mono file failed"
+size=$(stat -c %s "$work/fx16.wav" 2>/dev/null || echo 0)
+[ "$size" -ge $((frames * 8)) ] && [ "$size" -lt $((frames * 8 + 200)) ] || fail "--effects-input WAV size $size"
+[ "$(wav_rate "$work/fx16.wav")" = 22050 ] || fail "--effects-input does not keep the file's rate"
+# The float render from above with and without an audible delay: the --set values reach the chain.
+"$render" --effects-input "$work/a.wav" --out "$work/dry.wav" 2>/dev/null || fail "--effects-input (float) failed"
+"$render" --effects-input "$work/a.wav" --out "$work/echo.wav" --set delayMix=0.5 --set delayTime=0.1 2>/dev/null \
+    || fail "--effects-input with a delay failed"
+cmp -s "$work/dry.wav" "$work/echo.wav" && fail "delayMix=0.5 changed nothing"
+
 echo "not a state" > "$work/bad.bin"
 printf 'MThd' > "$work/bad.mid"
 expect_error() {
@@ -44,6 +73,7 @@ expect_error() {
 expect_error "unknown id" "--set" --set nope=1
 expect_error "unparsable value" "--set" --set filterCutoff=abc
 expect_error "out of range" "--set" --set filterCutoff=30000
+expect_error "just above a range end" "outside 0..0.95" --set delayFeedback=0.9500001
 expect_error "unknown choice" "--set" --set voiceMode=Chord
 expect_error "bad patch" "--patch" --patch LFO1_OUT:NOWHERE
 expect_error "negative length" "--note" --note 60:0.5:0:-1
@@ -55,6 +85,8 @@ expect_error "missing state" "--state" --state "$work/missing.bin"
 expect_error "bad state" "--state" --state "$work/bad.bin"
 expect_error "bad midi" "--midi" --midi "$work/bad.mid"
 expect_error "unknown flag" "--frobnicate" --frobnicate
+expect_error "effects input not a WAV" "--effects-input" --effects-input "$work/bad.bin"
+expect_error "effects input missing" "--effects-input" --effects-input "$work/missing.wav"
 err=$("$render" --seconds 1 2>&1); [ $? -eq 2 ] && printf '%s' "$err" | grep -q -- "--out" || fail "missing --out"
 
 [ "$failures" -eq 0 ] && echo "render tool: all checks passed"
