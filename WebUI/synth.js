@@ -952,12 +952,11 @@
     if (presetListOpen) { closePresetList(); return; }
     const disp = $("presetName");
     const r = disp.getBoundingClientRect();
-    const zoom = parseFloat(getComputedStyle(document.documentElement).getPropertyValue("--ui-zoom")) || 1;
     const ov = document.createElement("div");
     ov.id = "presetListOverlay";
-    ov.style.left = r.left / zoom + "px";
-    ov.style.top = r.bottom / zoom + 6 + "px";
-    ov.style.width = Math.max(220, r.width / zoom) + "px";
+    ov.style.left = r.left + "px";
+    ov.style.top = r.bottom + 6 + "px";
+    ov.style.width = Math.max(220, r.width) + "px";
     const search = document.createElement("input");
     search.className = "preset-search field";
     search.placeholder = "Zoek op naam of soort";
@@ -1210,9 +1209,13 @@
   function initZoomControl() {
     const sel = $("zoomSelect");
     const levels = Array.from(sel.options).map((o) => Number(o.value));
+    // the surface's unscaled height, from which its scaled footprint is worked out (style sheet)
+    const synth = $("synth");
+    const syncHeight = () => document.documentElement.style.setProperty("--synth-height", synth.offsetHeight + "px");
+    if (window.ResizeObserver) new ResizeObserver(syncHeight).observe(synth);
     const apply = (lvl, write) => {
-      document.documentElement.style.zoom = lvl + "%";
       document.documentElement.style.setProperty("--ui-zoom", String(lvl / 100));
+      syncHeight();
       sel.value = String(lvl);
       if (write) { try { localStorage.setItem("myrZoomChoice", String(lvl)); } catch (e) { /* ignored */ } }
     };
