@@ -740,6 +740,7 @@
       heldByKeys.add(n);
       noteOn(n, 0.9);
     });
+    // In the capture phase, before any field can stop the key-up on its way.
     window.addEventListener("keyup", (e) => {
       const key = String(e.key || "").toLowerCase();
       if (!(key in KEY_MAP)) return;
@@ -747,7 +748,14 @@
       const n = KEY_MAP[key];
       heldByKeys.delete(n);
       noteOff(n);
-    });
+    }, true);
+    // A page without the keyboard never hears the key-ups: its held notes end now.
+    const releaseAll = () => {
+      heldByKeys.forEach((n) => noteOff(n));
+      heldByKeys.clear();
+    };
+    window.addEventListener("blur", releaseAll);
+    document.addEventListener("visibilitychange", () => { if (document.hidden) releaseAll(); });
   }
   function installHostFocusRelease() {
     if (!bridgeFn("giveFocusToHostFn")) return;
