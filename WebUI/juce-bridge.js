@@ -89,6 +89,7 @@ if (nativeIntegrationPresent()) {
   const giveFocusToHost = Juce.getNativeFunction("giveFocusToHost");
   const getViewState = Juce.getNativeFunction("getViewState");
   const setUpdateCheck = Juce.getNativeFunction("setUpdateCheck");
+  const openDownloadPage = Juce.getNativeFunction("openDownloadPage");
 
   function pushParam(name, value) {
     const slider = sliderStates.get(name);
@@ -141,5 +142,7 @@ if (nativeIntegrationPresent()) {
     giveFocusToHostFn: () => giveFocusToHost(),
     getViewStateFn: () => getViewState(),
     setUpdateCheckFn: (enabled) => setUpdateCheck(enabled),
+    // opens the product's download page in the user's default browser (the native side holds the address)
+    openDownloadPageFn: () => openDownloadPage(),
   };
 }

@@ -1171,9 +1171,16 @@
         updateAnnounced = true;
         showToast("Myrtone " + updateState.available + " is beschikbaar",
           "Je gebruikt nu " + (st.version || "deze versie") + ". Download de nieuwe versie via ",
-          { holdMs: 0, dismissable: true, link: { text: "de website", onClick: () => {} } });
+          { holdMs: 0, dismissable: true, link: { text: "de downloadpagina", onClick: openDownloadPage } });
       }
     }).catch(() => {});
+  }
+  // The product's download page: in the editor the native side opens it in the default browser (never
+  // in the web view); a page in an ordinary browser opens it in a new tab.
+  const DOWNLOAD_URL = "https://myrtone.example.org/download";
+  function openDownloadPage() {
+    if (RUNNING_IN_PLUGIN) callNative("openDownloadPageFn");
+    else window.open(DOWNLOAD_URL, "_blank", "noopener");
   }
   let toastEl = null;
   function showToast(title, body, options) {

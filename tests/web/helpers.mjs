@@ -85,7 +85,7 @@ export function mockJuceScript({ nativeParams, standalone, patches }) {
     lfo1Division: 7, lfo2Shape: 4, lfo2Division: 7, eqLowType: 2, eqLowSlope: 4, eqHighType: 2, eqHighSlope: 4 };
   const sliders = ["masterVolume", "osc1Tune", "osc1Detune", "osc1Octave", "osc2Tune", "osc2Detune", "osc2Octave", "osc1Voices", "osc1Spread", "osc2Voices", "osc2Spread", "subOctave", "mixOsc1", "mixOsc2", "mixSub", "mixNoise", "ringModMix", "fmAmount", "glide", "filterCutoff", "filterResonance", "envAttack", "envDecay", "envSustain", "envRelease", "filterEnvAttack", "filterEnvDecay", "filterEnvSustain", "filterEnvRelease", "pitchEnvAttack", "pitchEnvDecay", "pitchEnvSustain", "pitchEnvRelease", "eqLowFreq", "eqLowGain", "eqLowQ", "eqLowMidFreq", "eqLowMidGain", "eqLowMidQ", "eqHiMidFreq", "eqHiMidGain", "eqHiMidQ", "eqHighFreq", "eqHighGain", "eqHighQ", "distDrive", "distTone", "distMix", "distFilterFreq", "distFilterRes", "delayTime", "delayFeedback", "delayMix", "chorusRate", "chorusDepth", "chorusMix", "flangerRate", "flangerDepth", "flangerFeedback", "flangerMix", "reverbSize", "reverbDecay", "reverbMix", "reverbPreDelay", "reverbLowCut", "reverbHighCut", "reverbWidth", "bpm", "arpRate", "arpSwing", "arpGate", "lfo1Rate", "lfo1Amount", "lfo2Rate", "lfo2Amount", "modWheel", "masterTune", "pitchWheel"];
   const toggles = ["delaySync", "arpOn", "arpSync", "modSync", "osc1On", "osc2On", "subNoiseOn", "filterOn", "modOn", "eqOn", "distOn", "chorusOn", "flangerOn", "delayOn", "reverbOn", "reverbFreeze", "distStereo", "distOversample", "distFilterOn", "lfo1ModWheelLink", "lfo2ModWheelLink", "pitchEnvOn", "osc2Sync"];
-  const functions = ["noteOn", "noteOff", "patchConnect", "patchDisconnect", "patchClear", "panic", "giveFocusToHost", "isStandalone", "getAllParams", "getPatchConnections", "getViewState", "setUpdateCheck"];
+  const functions = ["noteOn", "noteOff", "patchConnect", "patchDisconnect", "patchClear", "panic", "giveFocusToHost", "isStandalone", "getAllParams", "getPatchConnections", "getViewState", "setUpdateCheck", "openDownloadPage"];
   const sent = [];   // every message posted by the page, parsed
   const calls = [];  // native function invocations: { name, params }
   const answers = {
@@ -94,6 +94,7 @@ export function mockJuceScript({ nativeParams, standalone, patches }) {
     getPatchConnections: () => patches,
     getViewState: () => ({ version: "0.1.29", updateCheck: true, update: "" }),
     setUpdateCheck: (p) => !!p[0],
+    openDownloadPage: () => true,
   };
   const emit = (eventId, payload) => setTimeout(() => window.__JUCE__.backend.emitByBackend(eventId, JSON.stringify(payload)), 0);
   window.__JUCE__ = {
