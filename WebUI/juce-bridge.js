@@ -90,6 +90,9 @@ if (nativeIntegrationPresent()) {
   const getViewState = Juce.getNativeFunction("getViewState");
   const setUpdateCheck = Juce.getNativeFunction("setUpdateCheck");
   const openDownloadPage = Juce.getNativeFunction("openDownloadPage");
+  const listUserPresets = Juce.getNativeFunction("listUserPresets");
+  const saveUserPreset = Juce.getNativeFunction("saveUserPreset");
+  const deleteUserPreset = Juce.getNativeFunction("deleteUserPreset");
 
   function pushParam(name, value) {
     const slider = sliderStates.get(name);
@@ -144,5 +147,10 @@ if (nativeIntegrationPresent()) {
     setUpdateCheckFn: (enabled) => setUpdateCheck(enabled),
     // opens the product's download page in the user's default browser (the native side holds the address)
     openDownloadPageFn: () => openDownloadPage(),
+    // the user's presets, kept as files by the native side: { presets: [{ name, data }], skipped: [file names] },
+    // { ok: true } or { ok: false, error }
+    listUserPresetsFn: () => listUserPresets(),
+    saveUserPresetFn: (name, data) => saveUserPreset(name, data),
+    deleteUserPresetFn: (name) => deleteUserPreset(name),
   };
 }

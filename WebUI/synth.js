@@ -879,6 +879,73 @@
   })();
   let presetIdx = 0;
 
+  // ---------------------------------------------------------------- user presets
+  // A user preset has no category. User presets follow the factory ones, in name order (case
+  // ignored), the order the native side lists them in; a name is one preset: saving under it again
+  // replaces that preset. A user preset may carry a factory preset's name: it is kept next to it
+  // under "Overig", and the factory preset stays as it is.
+  const STORAGE_KEY = "myrtone_presets";
+  const isUserPreset = (p) => !p.category;
+  const userPresetIndex = (name) => PRESETS.findIndex((p) => isUserPreset(p) && p.name === name);
+  const byName = (a, b) => a.localeCompare(b, undefined, { sensitivity: "base" }) || (a < b ? -1 : a > b ? 1 : 0);
+  function validPreset(p) {
+    return !!p && typeof p.name === "string" && p.name.trim() !== "" && !!p.data && typeof p.data === "object" && !Array.isArray(p.data);
+  }
+  // Puts a user preset in its place by name (replacing one of the same name); returns its index.
+  function putUserPreset(name, data) {
+    const current = PRESETS[presetIdx];
+    const old = userPresetIndex(name);
+    if (old >= 0) PRESETS.splice(old, 1);
+    let at = PRESETS.length;
+    while (at > 0 && isUserPreset(PRESETS[at - 1]) && byName(PRESETS[at - 1].name, name) > 0) at--;
+    PRESETS.splice(at, 0, { name, data: Object.assign({}, STARTING_PARAMS, data) });
+    const kept = PRESETS.indexOf(current);
+    if (kept >= 0) presetIdx = kept;
+    return at;
+  }
+  function storeUserPresets() {
+    try {
+      const user = PRESETS.filter(isUserPreset).map((p) => ({ name: p.name, data: p.data }));
+      localStorage.setItem(STORAGE_KEY, JSON.stringify(user));
+    } catch (e) { /* storage failure ignored */ }
+  }
+  // At start: the native side's preset folder in the editor, the page's storage in a browser.
+  function loadUserPresets() {
+    const adopt = (list) => {
+      if (!Array.isArray(list)) return;
+      list.filter(validPreset).forEach((p) => { if (userPresetIndex(p.name) < 0) putUserPreset(p.name, p.data); });
+    };
+    if (!RUNNING_IN_PLUGIN) {
+      try { adopt(JSON.parse(localStorage.getItem(STORAGE_KEY) || "[]")); } catch (e) { /* unreadable storage: none */ }
+      return;
+    }
+    const p = callNative("listUserPresetsFn");
+    if (!p || typeof p.then !== "function") return;
+    p.then((answer) => {
+      if (!answer) return;
+      (Array.isArray(answer.skipped) ? answer.skipped : []).forEach((f) => console.warn("Myrtone: preset file " + f + " skipped"));
+      adopt(answer.presets);
+    }).catch(() => {});
+  }
+  // A native answer { ok: false, error } is told to the user; the page keeps its list.
+  function reportPresetFailure(what, name) {
+    return (answer) => {
+      if (!answer || answer.ok !== false) return;
+      console.warn("Myrtone: preset " + name + " not " + what + " - " + answer.error);
+      showToast("Preset niet " + (what === "saved" ? "bewaard" : "verwijderd"), "\u201c" + name + "\u201d: " + (answer.error || "onbekende fout"));
+    };
+  }
+  function deleteUserPreset(i) {
+    const p = PRESETS[i];
+    if (!p || !isUserPreset(p)) return;
+    const current = PRESETS[presetIdx];
+    PRESETS.splice(i, 1);
+    presetIdx = current === p ? Math.min(i, PRESETS.length - 1) : PRESETS.indexOf(current);
+    storeUserPresets();
+    const answer = callNative("deleteUserPresetFn", p.name);
+    if (answer && typeof answer.then === "function") answer.then(reportPresetFailure("deleted", p.name)).catch(() => {});
+  }
+
   // ===================================================================== undo history
   const history = [JSON.parse(JSON.stringify(params))];
   let historyIdx = 0;
@@ -990,7 +1057,11 @@
         }
         const row = document.createElement("div");
         row.className = "preset-item" + (i === presetIdx ? " current" : "");
-        row.textContent = p.name;
+        const label = document.createElement("span");
+        label.className = "preset-item-name";
+        label.textContent = p.name;
+        row.appendChild(label);
+        if (isUserPreset(p)) row.appendChild(deleteControl(row, i, render));
         row.addEventListener("click", () => { applyPreset(i); closePresetList(); });
         items.appendChild(row);
         shown.push(i);
@@ -1016,6 +1087,36 @@
     setTimeout(() => document.addEventListener("pointerdown", onOutsidePresetList, true), 0);
   }
 
+  // A user row's delete control: asks first, in the row itself.
+  function deleteControl(row, i, rerender) {
+    const del = document.createElement("button");
+    del.type = "button";
+    del.className = "action preset-delete";
+    del.textContent = "\u00d7";
+    del.title = "Preset verwijderen";
+    del.setAttribute("aria-label", "Preset verwijderen");
+    del.addEventListener("click", (e) => {
+      e.stopPropagation();
+      const ask = document.createElement("span");
+      ask.className = "preset-confirm";
+      ask.textContent = "Verwijderen?";
+      const yes = document.createElement("button");
+      yes.type = "button";
+      yes.className = "action preset-confirm-yes";
+      yes.textContent = "Ja";
+      const no = document.createElement("button");
+      no.type = "button";
+      no.className = "action preset-confirm-no";
+      no.textContent = "Nee";
+      ask.append(yes, no);
+      yes.addEventListener("click", (ev) => { ev.stopPropagation(); deleteUserPreset(i); rerender(); });
+      no.addEventListener("click", (ev) => { ev.stopPropagation(); rerender(); });
+      row.classList.add("confirming");
+      del.replaceWith(ask);
+    });
+    return del;
+  }
+
   // ---------------------------------------------------------------- saving
   function commitSave() {
     const bar = $("presetBar");
@@ -1024,13 +1125,12 @@
     bar.classList.remove("saving");
     const name = input.value.trim();
     if (!name) return;
-    PRESETS.push({ name, data: JSON.parse(JSON.stringify(params)) });
-    presetIdx = PRESETS.length - 1;
+    const data = JSON.parse(JSON.stringify(params));
+    presetIdx = putUserPreset(name, data);
     showPresetName(name);
-    try {
-      const user = PRESETS.filter((p) => !p.category).map((p) => ({ name: p.name, data: p.data }));
-      localStorage.setItem("myrtone_presets", JSON.stringify(user));
-    } catch (e) { /* storage failure ignored */ }
+    storeUserPresets();
+    const answer = callNative("saveUserPresetFn", name, data);
+    if (answer && typeof answer.then === "function") answer.then(reportPresetFailure("saved", name)).catch(() => {});
   }
 
   // ---------------------------------------------------------------- A/B
@@ -1524,6 +1624,7 @@
       ["adoptPluginVersion", adoptPluginVersion],
     ].forEach(([name, fn]) => runStep(name, fn));
 
+    runStep("loadUserPresets", loadUserPresets);
     setInterval(redrawCables, 400);
     setTimeout(announceUpdateIfAny, 2500);
     setTimeout(announceUpdateIfAny, 9000);

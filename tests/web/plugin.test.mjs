@@ -27,8 +27,9 @@ test("bridge object, relays for every parameter, masterTune and pitchWheel after
       running: window.myrtone.RUNNING_IN_PLUGIN };
   });
   assert.equal(r.running, true);
-  assert.deepEqual(r.names, ["getAllParamsFn", "getPatchConnectionsFn", "getViewStateFn", "giveFocusToHostFn", "isStandaloneFn", "noteOffFn",
-    "noteOnFn", "openDownloadPageFn", "panicFn", "patchConnectFn", "patchDisconnectFn", "pushAllParams", "pushParam", "setUpdateCheckFn"]);
+  assert.deepEqual(r.names, ["deleteUserPresetFn", "getAllParamsFn", "getPatchConnectionsFn", "getViewStateFn", "giveFocusToHostFn", "isStandaloneFn",
+    "listUserPresetsFn", "noteOffFn", "noteOnFn", "openDownloadPageFn", "panicFn", "patchConnectFn", "patchDisconnectFn", "pushAllParams", "pushParam",
+    "saveUserPresetFn", "setUpdateCheckFn"]);
   assert.equal(r.sliders.length, 78);
   assert.deepEqual(r.sliders.slice(18, 21), ["glide", "masterTune", "pitchWheel"]);
   assert.equal(r.combos, 21);
