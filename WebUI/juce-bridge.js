@@ -89,6 +89,10 @@ if (nativeIntegrationPresent()) {
   const giveFocusToHost = Juce.getNativeFunction("giveFocusToHost");
   const getViewState = Juce.getNativeFunction("getViewState");
   const setUpdateCheck = Juce.getNativeFunction("setUpdateCheck");
+  const openDownloadPage = Juce.getNativeFunction("openDownloadPage");
+  const listUserPresets = Juce.getNativeFunction("listUserPresets");
+  const saveUserPreset = Juce.getNativeFunction("saveUserPreset");
+  const deleteUserPreset = Juce.getNativeFunction("deleteUserPreset");
 
   function pushParam(name, value) {
     const slider = sliderStates.get(name);
@@ -141,5 +145,12 @@ if (nativeIntegrationPresent()) {
     giveFocusToHostFn: () => giveFocusToHost(),
     getViewStateFn: () => getViewState(),
     setUpdateCheckFn: (enabled) => setUpdateCheck(enabled),
+    // opens the product's download page in the user's default browser (the native side holds the address)
+    openDownloadPageFn: () => openDownloadPage(),
+    // the user's presets, kept as files by the native side: { presets: [{ name, data }], skipped: [file names] },
+    // { ok: true } or { ok: false, error }
+    listUserPresetsFn: () => listUserPresets(),
+    saveUserPresetFn: (name, data) => saveUserPreset(name, data),
+    deleteUserPresetFn: (name) => deleteUserPreset(name),
   };
 }

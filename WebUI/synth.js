@@ -1,21 +1,169 @@
-/* Myrtone — the page script. One classic script, one function scope, strict mode.
-   It finds its controls only through the markup's data-* markers, classes and ids. */
-(function () {
-  "use strict";
+/* Myrtone — the page script, bundled from WebUI/src/ by tools/build-page.mjs; edit the sources, not this file. */
+"use strict";
+(() => {
+  // WebUI/src/core/params.js
+  var STARTING_PARAMS = {
+    masterVolume: 0,
+    masterTune: 0,
+    glide: 0,
+    voiceMode: "mono",
+    bpm: 120,
+    arpOn: false,
+    arpMode: "up",
+    arpRate: 8,
+    arpDivision: "1/4",
+    arpSync: false,
+    arpSwing: 0,
+    arpGate: 100,
+    arpOctaves: 1,
+    osc1On: true,
+    osc1Wave: "sawtooth",
+    osc1Tune: 0,
+    osc1Detune: 0,
+    osc1Voices: 1,
+    osc1Spread: 15,
+    osc1Octave: 0,
+    osc2On: true,
+    osc2Wave: "sawtooth",
+    osc2Tune: 0,
+    osc2Detune: 0,
+    osc2Voices: 1,
+    osc2Spread: 15,
+    osc2Octave: 0,
+    osc2Sync: false,
+    fmAmount: 0,
+    subNoiseOn: true,
+    subWave: "square",
+    subOctave: -1,
+    noiseColor: "pink",
+    mixOsc1: 7,
+    mixOsc2: 0,
+    mixSub: 0,
+    mixNoise: 0,
+    ringModMix: 0,
+    filterOn: true,
+    filterCutoff: 2e4,
+    filterResonance: 0,
+    filterMode: "lowpass",
+    envAttack: 0,
+    envDecay: 7.49,
+    envSustain: 6.5,
+    envRelease: 6.8,
+    filterEnvAttack: 0,
+    filterEnvDecay: 7.49,
+    filterEnvSustain: 6.5,
+    filterEnvRelease: 6.8,
+    pitchEnvOn: false,
+    pitchEnvAttack: 0,
+    pitchEnvDecay: 7.49,
+    pitchEnvSustain: 0,
+    pitchEnvRelease: 6.8,
+    pitchWheel: 0,
+    modWheel: 0,
+    pitchBendRange: 2,
+    modOn: true,
+    modSync: false,
+    lfo1Rate: 2,
+    lfo1Division: "1/4",
+    lfo1Amount: 5,
+    lfo1Shape: "sine",
+    lfo1ModWheelLink: false,
+    lfo2Rate: 4,
+    lfo2Division: "1/4",
+    lfo2Amount: 5,
+    lfo2Shape: "sine",
+    lfo2ModWheelLink: false,
+    distOn: true,
+    distFilterOn: false,
+    distFilterFreq: 2e3,
+    distFilterRes: 0,
+    distFilterType: "lowpass",
+    distType: "soft",
+    distDrive: 0,
+    distTone: 7,
+    distMix: 0,
+    distStereo: false,
+    distOversample: false,
+    chorusOn: true,
+    chorusRate: 1,
+    chorusDepth: 0.3,
+    chorusMix: 0,
+    flangerOn: true,
+    flangerRate: 0.25,
+    flangerDepth: 0.5,
+    flangerFeedback: 0.4,
+    flangerMix: 0,
+    xyPadOn: true,
+    delayOn: true,
+    delayTime: 0.3,
+    delayDivision: "1/4",
+    delayFeedback: 0.25,
+    delayMix: 0,
+    delaySync: false,
+    reverbOn: true,
+    reverbSize: 5,
+    reverbDecay: 1.69,
+    reverbMix: 0,
+    reverbPreDelay: 0,
+    reverbLowCut: 20,
+    reverbHighCut: 2e4,
+    reverbWidth: 1,
+    reverbFreeze: false,
+    eqOn: true,
+    eqLowType: "shelf",
+    eqLowSlope: 24,
+    eqHighType: "shelf",
+    eqHighSlope: 24,
+    eqLowFreq: 120,
+    eqLowGain: 0,
+    eqLowQ: 0.707,
+    eqLowMidFreq: 400,
+    eqLowMidGain: 0,
+    eqLowMidQ: 0.9,
+    eqHiMidFreq: 2500,
+    eqHiMidGain: 0,
+    eqHiMidQ: 0.9,
+    eqHighFreq: 8e3,
+    eqHighGain: 0,
+    eqHighQ: 0.707
+  };
 
-  // ===================================================================== mode and constants
-  const RUNNING_IN_PLUGIN = typeof window.__JUCE__ !== "undefined";
-  let APP_VERSION = "v0.1.29";
-  const ARC_START = 225;
-  const ARC_SWEEP = 270;
-  const DRAG_PX_KNOB = 220;
-  const DRAG_PX_SLIDER = 140;
-  const UNDO_DEBOUNCE_MS = 150;
-  const HISTORY_MAX = 60;
-  const LOW = 36;
-  const HIGH = 91;
-  const DIVISIONS = ["1/1", "1/2", "1/4", "1/8", "1/16", "1/8t", "1/4t"];
+  // WebUI/src/core/store.js
+  function createStore(initial) {
+    const params = Object.assign({}, initial);
+    const listeners = [];
+    function notify(ids, change) {
+      listeners.forEach(({ only, fn }) => {
+        const hit = only ? ids.filter((id) => only.has(id)) : ids;
+        if (hit.length) fn(hit, change);
+      });
+    }
+    return {
+      params,
+      get: (id) => params[id],
+      // `ids`: a list of parameter IDs, or "*" for every parameter. Returns the way to stop listening.
+      subscribe(ids, fn) {
+        const entry = { only: ids === "*" ? null : new Set(ids), fn };
+        listeners.push(entry);
+        return () => listeners.splice(listeners.indexOf(entry), 1);
+      },
+      set(id, value, { undo: undo2 = false } = {}) {
+        params[id] = value;
+        notify([id], { kind: "set", undo: undo2 });
+      },
+      // Copies a whole (or partial) parameter set in; entries it lacks keep their values.
+      apply(set) {
+        if (!set || typeof set !== "object") return;
+        Object.keys(set).forEach((k) => {
+          if (set[k] !== void 0) params[k] = set[k];
+        });
+        notify(Object.keys(params), { kind: "apply" });
+      }
+    };
+  }
 
+  // WebUI/src/core/bridge.js
+  var RUNNING_IN_PLUGIN = typeof window !== "undefined" && typeof window.__JUCE__ !== "undefined";
   function bridge() {
     return RUNNING_IN_PLUGIN && window.__myrBridge ? window.__myrBridge : null;
   }
@@ -28,54 +176,44 @@
     if (!f) return null;
     try {
       const p = f(...args);
-      if (p && typeof p.catch === "function") p.catch(() => {});
+      if (p && typeof p.catch === "function") p.catch(() => {
+      });
       return p;
     } catch (e) {
       return null;
     }
   }
-  const clamp = (v, lo, hi) => Math.min(hi, Math.max(lo, v));
-  const $ = (id) => document.getElementById(id);
+  function whenNative(name, args, then) {
+    const p = callNative(name, ...args);
+    if (p && typeof p.then === "function") p.then(then).catch(() => {
+    });
+  }
+  function pushChangesToNative(store3) {
+    store3.subscribe("*", (ids, change) => {
+      const b = bridge();
+      if (!b) return;
+      try {
+        if (change.kind === "apply") b.pushAllParams(store3.params);
+        else ids.forEach((id) => b.pushParam(id, store3.get(id)));
+      } catch (e) {
+      }
+    });
+  }
 
-  // ===================================================================== parameter store
-  const STARTING_PARAMS = {
-    masterVolume: 0, masterTune: 0, glide: 0, voiceMode: "mono", bpm: 120,
-    arpOn: false, arpMode: "up", arpRate: 8, arpDivision: "1/4", arpSync: false, arpSwing: 0, arpGate: 100, arpOctaves: 1,
-    osc1On: true, osc1Wave: "sawtooth", osc1Tune: 0, osc1Detune: 0, osc1Voices: 1, osc1Spread: 15, osc1Octave: 0,
-    osc2On: true, osc2Wave: "sawtooth", osc2Tune: 0, osc2Detune: 0, osc2Voices: 1, osc2Spread: 15, osc2Octave: 0,
-    osc2Sync: false, fmAmount: 0,
-    subNoiseOn: true, subWave: "square", subOctave: -1, noiseColor: "pink",
-    mixOsc1: 7, mixOsc2: 0, mixSub: 0, mixNoise: 0, ringModMix: 0,
-    filterOn: true, filterCutoff: 20000, filterResonance: 0, filterMode: "lowpass",
-    envAttack: 0, envDecay: 7.49, envSustain: 6.5, envRelease: 6.8,
-    filterEnvAttack: 0, filterEnvDecay: 7.49, filterEnvSustain: 6.5, filterEnvRelease: 6.8,
-    pitchEnvOn: false, pitchEnvAttack: 0, pitchEnvDecay: 7.49, pitchEnvSustain: 0, pitchEnvRelease: 6.8,
-    pitchWheel: 0, modWheel: 0, pitchBendRange: 2,
-    modOn: true, modSync: false,
-    lfo1Rate: 2, lfo1Division: "1/4", lfo1Amount: 5, lfo1Shape: "sine", lfo1ModWheelLink: false,
-    lfo2Rate: 4, lfo2Division: "1/4", lfo2Amount: 5, lfo2Shape: "sine", lfo2ModWheelLink: false,
-    distOn: true, distFilterOn: false, distFilterFreq: 2000, distFilterRes: 0, distFilterType: "lowpass",
-    distType: "soft", distDrive: 0, distTone: 7, distMix: 0, distStereo: false, distOversample: false,
-    chorusOn: true, chorusRate: 1, chorusDepth: 0.3, chorusMix: 0,
-    flangerOn: true, flangerRate: 0.25, flangerDepth: 0.5, flangerFeedback: 0.4, flangerMix: 0,
-    xyPadOn: true,
-    delayOn: true, delayTime: 0.3, delayDivision: "1/4", delayFeedback: 0.25, delayMix: 0, delaySync: false,
-    reverbOn: true, reverbSize: 5, reverbDecay: 1.69, reverbMix: 0, reverbPreDelay: 0, reverbLowCut: 20,
-    reverbHighCut: 20000, reverbWidth: 1, reverbFreeze: false,
-    eqOn: true, eqLowType: "shelf", eqLowSlope: 24, eqHighType: "shelf", eqHighSlope: 24,
-    eqLowFreq: 120, eqLowGain: 0, eqLowQ: 0.707,
-    eqLowMidFreq: 400, eqLowMidGain: 0, eqLowMidQ: 0.9,
-    eqHiMidFreq: 2500, eqHiMidGain: 0, eqHiMidQ: 0.9,
-    eqHighFreq: 8000, eqHighGain: 0, eqHighQ: 0.707,
-  };
-  const params = Object.assign({}, STARTING_PARAMS);
+  // WebUI/src/core/util.js
+  var clamp = (v, lo, hi) => Math.min(hi, Math.max(lo, v));
+  var deepCopy = (x) => JSON.parse(JSON.stringify(x));
 
-  // ===================================================================== knob display
-  const sq = (x) => x * x;
-  const RES_Q0 = 0.7071;
-  const RES_Q1 = 28;
-  const KNOB_DISPLAY = {};
-  function display(names, format) { names.forEach((n) => { KNOB_DISPLAY[n] = format; }); }
+  // WebUI/src/core/format.js
+  var sq = (x) => x * x;
+  var RES_Q0 = 0.7071;
+  var RES_Q1 = 28;
+  var KNOB_DISPLAY = {};
+  function display(names, format) {
+    names.forEach((n) => {
+      KNOB_DISPLAY[n] = format;
+    });
+  }
   display(["masterVolume"], { unit: " dB", decimals: 1 });
   display(["masterTune", "osc1Tune", "osc2Tune"], { unit: " st", decimals: 0 });
   display(["glide"], { unit: " ms", decimals: 0, to: (v) => sq(v / 10) * 1500, from: (d) => Math.sqrt(Math.max(0, d) / 1500) * 10 });
@@ -85,19 +223,29 @@
   display(["fmAmount"], { unit: " Hz", decimals: 0, scale: 200 });
   display(["filterCutoff", "reverbLowCut", "reverbHighCut"], { unit: " Hz", decimals: 0 });
   display(["filterResonance"], {
-    unit: " Q", decimals: 2,
+    unit: " Q",
+    decimals: 2,
     to: (v) => RES_Q0 + sq(v / 10) * (RES_Q1 - RES_Q0),
-    from: (d) => Math.sqrt(Math.max(0, (d - RES_Q0) / (RES_Q1 - RES_Q0))) * 10,
+    from: (d) => Math.sqrt(Math.max(0, (d - RES_Q0) / (RES_Q1 - RES_Q0))) * 10
   });
   display(["lfo1Amount", "lfo2Amount", "distDrive", "reverbSize"], { unit: "%", decimals: 0, scale: 10 });
-  display(["distTone"], { unit: " Hz", decimals: 0, to: (v) => 400 + (v / 10) * 11600, from: (d) => ((d - 400) / 11600) * 10 });
-  display(["distMix", "chorusMix", "flangerFeedback", "flangerMix", "delayFeedback", "delayMix", "reverbMix",
-    "reverbWidth", "modWheel", "pitchWheel"], { unit: "%", decimals: 0, scale: 100 });
+  display(["distTone"], { unit: " Hz", decimals: 0, to: (v) => 400 + v / 10 * 11600, from: (d) => (d - 400) / 11600 * 10 });
+  display([
+    "distMix",
+    "chorusMix",
+    "flangerFeedback",
+    "flangerMix",
+    "delayFeedback",
+    "delayMix",
+    "reverbMix",
+    "reverbWidth",
+    "modWheel",
+    "pitchWheel"
+  ], { unit: "%", decimals: 0, scale: 100 });
   display(["chorusDepth"], { unit: " ms", decimals: 2, scale: 5 });
   display(["flangerDepth"], { unit: " ms", decimals: 2, scale: 3 });
-  display(["delayTime", "reverbDecay"], { unit: " ms", decimals: 0, scale: 1000 });
+  display(["delayTime", "reverbDecay"], { unit: " ms", decimals: 0, scale: 1e3 });
   display(["reverbPreDelay"], { unit: " ms", decimals: 0 });
-
   function ctlInfo(el) {
     const d = el.dataset;
     return {
@@ -106,8 +254,8 @@
       max: parseFloat(d.max),
       def: parseFloat(d.default),
       log: d.log === "true",
-      step: d.step !== undefined ? parseFloat(d.step) : 0,
-      center: d.center === "true",
+      step: d.step !== void 0 ? parseFloat(d.step) : 0,
+      center: d.center === "true"
     };
   }
   function valueToPos(el, v) {
@@ -136,8 +284,8 @@
   }
   function readingDecimals(el, shown) {
     const d = KNOB_DISPLAY[el.dataset.param];
-    if (d && d.decimals !== undefined) return d.decimals;
-    const step = el.dataset.step !== undefined ? parseFloat(el.dataset.step) : 0;
+    if (d && d.decimals !== void 0) return d.decimals;
+    const step = el.dataset.step !== void 0 ? parseFloat(el.dataset.step) : 0;
     return step >= 1 || Number.isInteger(shown) ? 0 : 2;
   }
   function fullNumber(x) {
@@ -148,13 +296,13 @@
     const d = KNOB_DISPLAY[param];
     const unit = d ? d.unit : "";
     const shown = shownValue(param, value);
-    if (unit === " Hz" && Math.abs(shown) >= 1000) {
+    if (unit === " Hz" && Math.abs(shown) >= 1e3) {
       if (bare) return fullNumber(shown);
-      return (shown / 1000).toFixed(Math.abs(shown) >= 10000 ? 1 : 2) + " kHz";
+      return (shown / 1e3).toFixed(Math.abs(shown) >= 1e4 ? 1 : 2) + " kHz";
     }
-    if (unit === " ms" && Math.abs(shown) >= 1000) {
+    if (unit === " ms" && Math.abs(shown) >= 1e3) {
       if (bare) return fullNumber(shown);
-      return (shown / 1000).toFixed(2) + " s";
+      return (shown / 1e3).toFixed(2) + " s";
     }
     const dec = readingDecimals(el, shown);
     let text = shown.toFixed(dec);
@@ -163,21 +311,23 @@
     return bare ? text : text + unit;
   }
   function parseTypedKnobValue(el, text) {
-    let t = String(text == null ? "" : text).trim().toLowerCase().replace(",", ".").replace(/\u2212/g, "-");
-    if (!t) return undefined;
+    const t = String(text == null ? "" : text).trim().toLowerCase().replace(",", ".").replace(/\u2212/g, "-");
+    if (!t) return void 0;
     const m = /^([+-]?(?:\d+(?:\.\d+)?|\.\d+))(?:\s*(k))?$/.exec(t);
-    if (!m) return undefined;
+    if (!m) return void 0;
     let n = parseFloat(m[1]);
-    if (m[2]) n *= 1000;
+    if (m[2]) n *= 1e3;
     const c = ctlInfo(el);
     const v = fromShown(c.param, n);
-    if (!Number.isFinite(v)) return undefined;
+    if (!Number.isFinite(v)) return void 0;
     return clamp(v, c.min, c.max);
   }
 
-  // ===================================================================== knob dial geometry
+  // WebUI/src/controls/dial.js
+  var ARC_START = 225;
+  var ARC_SWEEP = 270;
   function polar(cx, cy, r, a) {
-    const rad = ((a - 90) * Math.PI) / 180;
+    const rad = (a - 90) * Math.PI / 180;
     return [cx + r * Math.cos(rad), cy + r * Math.sin(rad)];
   }
   function arcPath(cx, cy, r, a1, a2) {
@@ -189,12 +339,23 @@
     const large = hi - lo > 180 ? 1 : 0;
     return `M ${x1.toFixed(2)} ${y1.toFixed(2)} A ${r} ${r} 0 ${large} 1 ${x2.toFixed(2)} ${y2.toFixed(2)}`;
   }
-  const SVG_NS = "http://www.w3.org/2000/svg";
+  function valueArc(p, zeroPos, bipolar) {
+    const origin = bipolar ? ARC_START + ARC_SWEEP * zeroPos : ARC_START;
+    return arcPath(32, 32, 29, origin, ARC_START + ARC_SWEEP * p);
+  }
+
+  // WebUI/src/core/dom.js
+  var $ = (id) => document.getElementById(id);
+  var SVG_NS = "http://www.w3.org/2000/svg";
   function svgEl(tag, attrs) {
     const e = document.createElementNS(SVG_NS, tag);
     if (attrs) for (const k in attrs) e.setAttribute(k, attrs[k]);
     return e;
   }
+
+  // WebUI/src/controls/knobs.js
+  var DRAG_PX_KNOB = 220;
+  var DRAG_PX_SLIDER = 140;
   function buildKnob(el) {
     if (el.querySelector(".knob-dial-svg")) return;
     const svg = svgEl("svg", { class: "knob-dial-svg", viewBox: "0 0 64 64", "aria-hidden": "true" });
@@ -216,93 +377,27 @@
     el.setAttribute("role", "slider");
     if (label) el.setAttribute("aria-label", label.textContent);
   }
-
   function updateControlVisual(el, value) {
     const p = clamp(valueToPos(el, value), 0, 1);
-    if (el.classList.contains("knob")) {
-      el.style.setProperty("--rot", (-135 + ARC_SWEEP * p).toFixed(2) + "deg");
-      const c = ctlInfo(el);
-      let origin = ARC_START;
-      if (c.min < 0 && c.max > 0) origin = ARC_START + ARC_SWEEP * clamp(valueToPos(el, 0), 0, 1);
-      const path = el.querySelector(".knob-value");
-      if (path) path.setAttribute("d", arcPath(32, 32, 29, origin, ARC_START + ARC_SWEEP * p));
-      const wrap = el.nextElementSibling;
-      const ro = wrap && wrap.querySelector(".knob-readout");
-      if (ro) ro.textContent = formatKnobValue(el, value, false);
-      el.setAttribute("aria-valuetext", formatKnobValue(el, value, false));
-    } else {
+    if (!el.classList.contains("knob")) {
       el.style.setProperty("--pos", (p * 100).toFixed(3) + "%");
+      return;
     }
-  }
-  function redrawParam(id) {
-    document.querySelectorAll(`[data-param="${id}"]`).forEach((el) => updateControlVisual(el, params[id]));
-  }
-
-  // ===================================================================== setParam
-  function setParam(id, value, recordUndo) {
-    params[id] = value;
-    redrawParam(id);
-    placeXYDot();
-    const b = bridge();
-    if (b && typeof b.pushParam === "function") {
-      try { b.pushParam(id, value); } catch (e) { /* the page keeps its value */ }
-    }
-    if (recordUndo) pushHistorySnapshot();
-  }
-
-  // ===================================================================== knobs, sliders, wheels
-  function initKnobsAndSliders() {
-    document.querySelectorAll(".knob[data-param], .vslider[data-param], .wheel[data-param]").forEach((el) => {
-      const c = ctlInfo(el);
-      const isKnob = el.classList.contains("knob");
-      if (isKnob) {
-        buildKnob(el);
-        bindTypedEntry(el);
-      }
-      if (params[c.param] === undefined) params[c.param] = c.def;
-      updateControlVisual(el, params[c.param]);
-      const S = isKnob ? DRAG_PX_KNOB : DRAG_PX_SLIDER;
-      let drag = null;
-      el.addEventListener("pointerdown", (e) => {
-        if (e.button !== undefined && e.button !== 0) return;
-        if (e.target.closest && e.target.closest(".knob-readout-wrap")) return;
-        e.preventDefault();
-        try { el.setPointerCapture(e.pointerId); } catch (err) { /* ignored */ }
-        drag = { id: e.pointerId, y: e.clientY, p0: clamp(valueToPos(el, params[c.param]), 0, 1) };
-      });
-      el.addEventListener("pointermove", (e) => {
-        if (!drag || e.pointerId !== drag.id) return;
-        const p = clamp(drag.p0 + (drag.y - e.clientY) / S, 0, 1);
-        setParam(c.param, posToValue(el, p), false);
-      });
-      const end = (e) => {
-        if (!drag || e.pointerId !== drag.id) return;
-        drag = null;
-        try { el.releasePointerCapture(e.pointerId); } catch (err) { /* ignored */ }
-        if (c.center) setParam(c.param, 0, true);
-        else pushHistorySnapshot();
-      };
-      el.addEventListener("pointerup", end);
-      el.addEventListener("pointercancel", end);
-      el.addEventListener("lostpointercapture", end);
-      el.addEventListener("dblclick", (e) => {
-        e.preventDefault();
-        setParam(c.param, c.def, true);
-      });
-      if (!c.center) {
-        el.addEventListener("wheel", (e) => {
-          e.preventDefault();
-          wheelStep(el, e.deltaY > 0 ? -1 : 1, e.shiftKey);
-        }, { passive: false });
-      }
-    });
-  }
-
-  function wheelStep(el, dir, fine) {
+    el.style.setProperty("--rot", (-135 + ARC_SWEEP * p).toFixed(2) + "deg");
     const c = ctlInfo(el);
-    const cur = params[c.param];
+    const path = el.querySelector(".knob-value");
+    if (path) path.setAttribute("d", valueArc(p, clamp(valueToPos(el, 0), 0, 1), c.min < 0 && c.max > 0));
+    const wrap = el.nextElementSibling;
+    const ro = wrap && wrap.querySelector(".knob-readout");
+    const text = formatKnobValue(el, value, false);
+    if (ro) ro.textContent = text;
+    el.setAttribute("aria-valuetext", text);
+  }
+  function wheelStep(store3, el, dir, fine) {
+    const c = ctlInfo(el);
+    const cur = store3.get(c.param);
     const p0 = clamp(valueToPos(el, cur), 0, 1);
-    let nv = posToValue(el, p0 + dir * (fine ? 0.002 : 0.01));
+    let nv = posToValue(el, p0 + dir * (fine ? 2e-3 : 0.01));
     if (formatKnobValue(el, nv, true) === formatKnobValue(el, cur, true)) {
       const shown = shownValue(c.param, cur);
       const dec = readingDecimals(el, shown);
@@ -311,10 +406,9 @@
       nv = clamp(fromShown(c.param, reading + dir / f), c.min, c.max);
       if (c.step > 0) nv = parseFloat(nv.toFixed(10));
     }
-    if (nv !== cur && Number.isFinite(nv)) setParam(c.param, nv, true);
+    if (nv !== cur && Number.isFinite(nv)) store3.set(c.param, nv, { undo: true });
   }
-
-  function bindTypedEntry(el) {
+  function bindTypedEntry(store3, el) {
     const wrap = el.nextElementSibling;
     if (!wrap) return;
     const ro = wrap.querySelector(".knob-readout");
@@ -323,12 +417,15 @@
     const param = el.dataset.param;
     let open = false;
     const stop = (e) => e.stopPropagation();
-    ["pointerdown", "mousedown", "dblclick"].forEach((t) => { ro.addEventListener(t, stop); input.addEventListener(t, stop); });
+    ["pointerdown", "mousedown", "dblclick"].forEach((t) => {
+      ro.addEventListener(t, stop);
+      input.addEventListener(t, stop);
+    });
     ro.addEventListener("click", (e) => {
       e.stopPropagation();
       open = true;
       el.classList.add("editing");
-      input.value = formatKnobValue(el, params[param], true);
+      input.value = formatKnobValue(el, store3.get(param), true);
       input.focus();
       input.select();
     });
@@ -336,49 +433,106 @@
       if (!open) return;
       open = false;
       el.classList.remove("editing");
-      if (commit) {
-        const v = parseTypedKnobValue(el, input.value);
-        if (v !== undefined) setParam(param, v, true);
-        else updateControlVisual(el, params[param]);
-      }
+      if (!commit) return;
+      const v = parseTypedKnobValue(el, input.value);
+      if (v !== void 0) store3.set(param, v, { undo: true });
+      else updateControlVisual(el, store3.get(param));
     };
     input.addEventListener("keydown", (e) => {
       e.stopPropagation();
-      if (e.key === "Enter" || e.key === "Tab") { e.preventDefault(); finish(true); input.blur(); }
-      else if (e.key === "Escape") { e.preventDefault(); finish(false); input.blur(); }
+      if (e.key === "Enter" || e.key === "Tab") {
+        e.preventDefault();
+        finish(true);
+        input.blur();
+      } else if (e.key === "Escape") {
+        e.preventDefault();
+        finish(false);
+        input.blur();
+      }
     });
     input.addEventListener("keyup", stop);
     input.addEventListener("blur", () => finish(true));
   }
-
-  // ===================================================================== choice groups
-  function groupValue(btn) {
-    const t = btn.dataset.value;
-    return /^[+-]?\d+(\.\d+)?$/.test(t) ? Number(t) : t;
-  }
-  function refreshGroup(group) {
-    const id = group.dataset.group;
-    group.querySelectorAll("button[data-value]").forEach((b) => {
-      b.classList.toggle("active", groupValue(b) === params[id]);
+  function bindPointer(store3, el, c, span, requestUndo3) {
+    let drag = null;
+    el.addEventListener("pointerdown", (e) => {
+      if (e.button !== void 0 && e.button !== 0) return;
+      if (e.target.closest && e.target.closest(".knob-readout-wrap")) return;
+      e.preventDefault();
+      try {
+        el.setPointerCapture(e.pointerId);
+      } catch (err) {
+      }
+      drag = { id: e.pointerId, y: e.clientY, p0: clamp(valueToPos(el, store3.get(c.param)), 0, 1) };
     });
+    el.addEventListener("pointermove", (e) => {
+      if (!drag || e.pointerId !== drag.id) return;
+      store3.set(c.param, posToValue(el, clamp(drag.p0 + (drag.y - e.clientY) / span, 0, 1)));
+    });
+    const end = (e) => {
+      if (!drag || e.pointerId !== drag.id) return;
+      drag = null;
+      try {
+        el.releasePointerCapture(e.pointerId);
+      } catch (err) {
+      }
+      if (c.center) store3.set(c.param, 0, { undo: true });
+      else requestUndo3();
+    };
+    el.addEventListener("pointerup", end);
+    el.addEventListener("pointercancel", end);
+    el.addEventListener("lostpointercapture", end);
+    el.addEventListener("dblclick", (e) => {
+      e.preventDefault();
+      store3.set(c.param, c.def, { undo: true });
+    });
+    if (!c.center) {
+      el.addEventListener("wheel", (e) => {
+        e.preventDefault();
+        wheelStep(store3, el, e.deltaY > 0 ? -1 : 1, e.shiftKey);
+      }, { passive: false });
+    }
   }
-  function initButtonGroups() {
-    document.querySelectorAll("[data-group]").forEach((group) => {
+  function initKnobsAndSliders(store3, requestUndo3) {
+    const byParam = /* @__PURE__ */ new Map();
+    document.querySelectorAll(".knob[data-param], .vslider[data-param], .wheel[data-param]").forEach((el) => {
+      const c = ctlInfo(el);
+      const isKnob = el.classList.contains("knob");
+      if (isKnob) {
+        buildKnob(el);
+        bindTypedEntry(store3, el);
+      }
+      if (store3.get(c.param) === void 0) store3.params[c.param] = c.def;
+      updateControlVisual(el, store3.get(c.param));
+      bindPointer(store3, el, c, isKnob ? DRAG_PX_KNOB : DRAG_PX_SLIDER, requestUndo3);
+      if (!byParam.has(c.param)) byParam.set(c.param, []);
+      byParam.get(c.param).push(el);
+    });
+    store3.subscribe([...byParam.keys()], (ids) => ids.forEach((id) => byParam.get(id).forEach((el) => updateControlVisual(el, store3.get(id)))));
+  }
+
+  // WebUI/src/controls/choices.js
+  var numeric = (t) => /^[+-]?\d+(\.\d+)?$/.test(t);
+  var groupValue = (btn) => numeric(btn.dataset.value) ? Number(btn.dataset.value) : btn.dataset.value;
+  function refreshGroup(store3, group) {
+    const value = store3.get(group.dataset.group);
+    group.querySelectorAll("button[data-value]").forEach((b) => b.classList.toggle("active", groupValue(b) === value));
+  }
+  function initButtonGroups(store3) {
+    const groups = Array.from(document.querySelectorAll("[data-group]"));
+    groups.forEach((group) => {
       const id = group.dataset.group;
-      refreshGroup(group);
+      refreshGroup(store3, group);
       group.addEventListener("click", (e) => {
         const btn = e.target.closest("button[data-value]");
-        if (!btn || !group.contains(btn)) return;
-        setParam(id, groupValue(btn), true);
-        refreshGroup(group);
-        if (/^eq(Low|High)(Slope|Type)$/.test(id)) redrawEQGraph();
-        if (id === "distFilterType") redrawDistFilterGraph();
+        if (btn && group.contains(btn)) store3.set(id, groupValue(btn), { undo: true });
       });
     });
+    store3.subscribe(groups.map((g) => g.dataset.group), (ids) => groups.forEach((g) => {
+      if (ids.includes(g.dataset.group)) refreshGroup(store3, g);
+    }));
   }
-
-  // ===================================================================== switches
-  function applyToggleState(btn, on) {
+  function showToggle(btn, on) {
     const id = btn.dataset.toggle;
     btn.classList.toggle("active", on);
     btn.setAttribute("aria-pressed", on ? "true" : "false");
@@ -388,58 +542,48 @@
     }
     document.querySelectorAll(`.rate-div-swap[data-sync-toggle="${id}"]`).forEach((s) => s.classList.toggle("is-synced", on));
   }
-  function refreshToggles(id) {
-    document.querySelectorAll(`[data-toggle="${id}"]`).forEach((b) => applyToggleState(b, !!params[id]));
-  }
-  function initToggleButtons() {
-    document.querySelectorAll("[data-toggle]").forEach((btn) => {
+  function initToggleButtons(store3) {
+    const buttons = Array.from(document.querySelectorAll("[data-toggle]"));
+    buttons.forEach((btn) => {
       const id = btn.dataset.toggle;
-      if (btn.classList.contains("section-switch")) {
-        // the panel's bypass look follows the switch's own markup state at binding
-        const on = btn.classList.contains("active");
-        params[id] = on;
-      }
-      applyToggleState(btn, !!params[id]);
-      btn.addEventListener("click", () => {
-        const on = !btn.classList.contains("active");
-        params[id] = on;
-        refreshToggles(id);
-        setParam(id, on, true);
-        if (id === "distFilterOn") redrawDistFilterGraph();
-      });
+      if (btn.classList.contains("section-switch")) store3.params[id] = btn.classList.contains("active");
+      showToggle(btn, !!store3.get(id));
+      btn.addEventListener("click", () => store3.set(id, !btn.classList.contains("active"), { undo: true }));
     });
+    store3.subscribe(buttons.map((b) => b.dataset.toggle), (ids) => buttons.forEach((b) => {
+      if (ids.includes(b.dataset.toggle)) showToggle(b, !!store3.get(b.dataset.toggle));
+    }));
   }
-
-  // ===================================================================== drop-downs
-  function refreshSelect(sel) {
-    const id = sel.dataset.selectParam;
-    if (params[id] !== undefined) sel.value = String(params[id]);
-  }
-  function initDivisionSelects() {
-    document.querySelectorAll("select[data-select-param]").forEach((sel) => {
-      const id = sel.dataset.selectParam;
-      refreshSelect(sel);
+  function initDivisionSelects(store3) {
+    const selects = Array.from(document.querySelectorAll("select[data-select-param]"));
+    const show2 = (sel) => {
+      const v = store3.get(sel.dataset.selectParam);
+      if (v !== void 0) sel.value = String(v);
+    };
+    selects.forEach((sel) => {
+      show2(sel);
       sel.addEventListener("change", () => {
-        const v = sel.dataset.numeric === "true" ? Number(sel.value) : sel.value;
-        setParam(id, v, true);
+        store3.set(sel.dataset.selectParam, sel.dataset.numeric === "true" ? Number(sel.value) : sel.value, { undo: true });
       });
     });
+    store3.subscribe(selects.map((s) => s.dataset.selectParam), (ids) => selects.forEach((s) => {
+      if (ids.includes(s.dataset.selectParam)) show2(s);
+    }));
   }
 
-  // ===================================================================== BPM field
-  function showBpm() {
+  // WebUI/src/controls/bpm.js
+  var show = (f, bpm) => {
+    f.value = String(Math.round(bpm));
+  };
+  function initBpmDisplay(store3, requestUndo3) {
     const f = $("bpmDisplay");
-    if (f && document.activeElement !== f) f.value = String(Math.round(params.bpm));
-    else if (f) f.value = String(Math.round(params.bpm));
-  }
-  function initBpmDisplay() {
-    const f = $("bpmDisplay");
-    f.value = String(Math.round(params.bpm));
+    show(f, store3.get("bpm"));
+    store3.subscribe(["bpm"], () => show(f, store3.get("bpm")));
     let press = null;
     let edited = false;
     f.addEventListener("pointerdown", (e) => {
-      if (e.button !== undefined && e.button !== 0) return;
-      press = { y: e.clientY, start: params.bpm, moved: false, id: e.pointerId };
+      if (e.button !== void 0 && e.button !== 0) return;
+      press = { y: e.clientY, start: store3.get("bpm"), moved: false, id: e.pointerId };
     });
     window.addEventListener("pointermove", (e) => {
       if (!press || e.pointerId !== press.id) return;
@@ -451,104 +595,117 @@
       }
       e.preventDefault();
       const v = clamp(Math.round(press.start + 0.5 * dy), 40, 240);
-      if (v !== params.bpm) {
-        setParam("bpm", v, false);
-        f.value = String(v);
-      }
+      if (v !== store3.get("bpm")) store3.set("bpm", v);
     });
     const release = (e) => {
-      if (!press || (e && e.pointerId !== press.id)) return;
+      if (!press || e && e.pointerId !== press.id) return;
       const moved = press.moved;
       press = null;
       if (moved) {
-        pushHistorySnapshot();
+        requestUndo3();
         f.blur();
       }
     };
     window.addEventListener("pointerup", release);
     window.addEventListener("pointercancel", release);
-    f.addEventListener("input", () => { edited = true; });
+    f.addEventListener("input", () => {
+      edited = true;
+    });
     f.addEventListener("keydown", (e) => {
       e.stopPropagation();
-      if (e.key === "Enter") { e.preventDefault(); f.blur(); }
+      if (e.key === "Enter") {
+        e.preventDefault();
+        f.blur();
+      }
     });
     f.addEventListener("keyup", (e) => e.stopPropagation());
     f.addEventListener("blur", () => {
-      if (!edited) { f.value = String(Math.round(params.bpm)); return; }
+      if (!edited) {
+        show(f, store3.get("bpm"));
+        return;
+      }
       edited = false;
       const t = f.value.trim();
       const n = /^[+-]?\d+(\.\d+)?$/.test(t) ? Math.round(Number(t)) : NaN;
-      if (!Number.isFinite(n)) { f.value = String(Math.round(params.bpm)); return; }
+      if (!Number.isFinite(n)) {
+        show(f, store3.get("bpm"));
+        return;
+      }
       const v = clamp(n, 40, 240);
-      f.value = String(v);
-      setParam("bpm", v, true);
+      show(f, v);
+      store3.set("bpm", v, { undo: true });
     });
   }
 
-  // ===================================================================== XY pad
+  // WebUI/src/controls/xypad.js
   function xyControl(selId) {
     const sel = $(selId);
-    if (!sel) return null;
-    return document.querySelector(`[data-param="${sel.value}"]`);
+    return sel ? document.querySelector(`[data-param="${sel.value}"]`) : null;
   }
-  function placeXYDot() {
+  function placeDot(store3) {
     const pad = $("modFxXY");
     const dot = pad && pad.querySelector(".xy-pad-dot");
     if (!dot) return;
-    const cx = xyControl("xyTargetX");
-    const cy = xyControl("xyTargetY");
-    const px = cx ? clamp(valueToPos(cx, params[cx.dataset.param]), 0, 1) : 0.5;
-    const py = cy ? clamp(valueToPos(cy, params[cy.dataset.param]), 0, 1) : 0.5;
-    dot.style.left = (px * 100).toFixed(3) + "%";
-    dot.style.bottom = (py * 100).toFixed(3) + "%";
+    const at = (c) => c ? clamp(valueToPos(c, store3.get(c.dataset.param)), 0, 1) : 0.5;
+    dot.style.left = (at(xyControl("xyTargetX")) * 100).toFixed(3) + "%";
+    dot.style.bottom = (at(xyControl("xyTargetY")) * 100).toFixed(3) + "%";
   }
-  function initXYPad() {
+  function initXYPad(store3, requestUndo3) {
     const pad = $("modFxXY");
     const panel = pad.closest(".module");
     let dragId = null;
     const moveTo = (e) => {
-      if (!params.xyPadOn) return;
+      if (!store3.get("xyPadOn")) return;
       const r = pad.getBoundingClientRect();
       const x = clamp((e.clientX - r.left) / r.width, 0, 1);
       const y = clamp(1 - (e.clientY - r.top) / r.height, 0, 1);
       const cx = xyControl("xyTargetX");
       const cy = xyControl("xyTargetY");
-      if (cx) setParam(cx.dataset.param, posToValue(cx, x), false);
-      if (cy) setParam(cy.dataset.param, posToValue(cy, y), false);
-      placeXYDot();
+      if (cx) store3.set(cx.dataset.param, posToValue(cx, x));
+      if (cy) store3.set(cy.dataset.param, posToValue(cy, y));
     };
     pad.addEventListener("pointerdown", (e) => {
       if (panel && panel.classList.contains("bypassed")) return;
       e.preventDefault();
-      try { pad.setPointerCapture(e.pointerId); } catch (err) { /* ignored */ }
+      try {
+        pad.setPointerCapture(e.pointerId);
+      } catch (err) {
+      }
       dragId = e.pointerId;
       moveTo(e);
     });
-    pad.addEventListener("pointermove", (e) => { if (dragId === e.pointerId) moveTo(e); });
+    pad.addEventListener("pointermove", (e) => {
+      if (dragId === e.pointerId) moveTo(e);
+    });
     const end = (e) => {
       if (dragId !== e.pointerId) return;
       dragId = null;
-      pushHistorySnapshot();
+      requestUndo3();
     };
     pad.addEventListener("pointerup", end);
     pad.addEventListener("pointercancel", end);
-    ["xyTargetX", "xyTargetY"].forEach((id) => $(id).addEventListener("change", placeXYDot));
-    placeXYDot();
+    ["xyTargetX", "xyTargetY"].forEach((id) => $(id).addEventListener("change", () => placeDot(store3)));
+    store3.subscribe("*", () => placeDot(store3));
+    placeDot(store3);
   }
 
-  // ===================================================================== patch bay
-  const IDLE_HINT = "Klik een jack, klik dan een tweede om te patchen";
-  let patchConnections = [];
-  let selectedJack = null;
-  let CABLE_COLOURS = ["#b5432f", "#d1a53a", "#7a8c4f", "#4a7a93"];
+  // WebUI/src/patchbay.js
+  var IDLE_HINT = "Klik een jack, klik dan een tweede om te patchen";
+  var patchConnections = [];
+  var selectedJack = null;
+  var CABLE_COLOURS = ["#b5432f", "#d1a53a", "#7a8c4f", "#4a7a93"];
   try {
     const cs = getComputedStyle(document.documentElement);
     const read = ["--data-4", "--data-3", "--data-2", "--data-1"].map((n) => cs.getPropertyValue(n).trim());
     if (read.every(Boolean)) CABLE_COLOURS = read;
-  } catch (e) { /* keep the defaults */ }
-
-  const jackEl = (name) => document.querySelector(`.jack[data-jack="${name}"]`);
-  function setHint(t) { const h = $("patchbayHint"); if (h) h.textContent = t; }
+  } catch (e) {
+  }
+  var cables = () => patchConnections.map((c) => c.slice());
+  var jackEl = (name) => document.querySelector(`.jack[data-jack="${name}"]`);
+  function setHint(t) {
+    const h = $("patchbayHint");
+    if (h) h.textContent = t;
+  }
   function refreshJackVisuals() {
     document.querySelectorAll(".jack").forEach((j) => {
       const n = j.dataset.jack;
@@ -561,25 +718,27 @@
     if (!layer) return;
     const panel = layer.closest(".module") || layer.parentElement;
     const pr = panel.getBoundingClientRect();
-    const zoom = panel.offsetWidth ? pr.width / panel.offsetWidth : 1;
-    const w = panel.offsetWidth;
-    const h = panel.offsetHeight;
-    layer.setAttribute("viewBox", `0 0 ${w} ${h}`);
+    const scale = panel.offsetWidth ? pr.width / panel.offsetWidth : 1;
+    layer.setAttribute("viewBox", `0 0 ${panel.offsetWidth} ${panel.offsetHeight}`);
     while (layer.firstChild) layer.removeChild(layer.firstChild);
+    const centre = (el) => {
+      const r = el.getBoundingClientRect();
+      return [(r.left + r.width / 2 - pr.left) / scale, (r.top + r.height / 2 - pr.top) / scale];
+    };
     patchConnections.forEach(([s, t], i) => {
       const a = jackEl(s);
       const b = jackEl(t);
       if (!a || !b) return;
-      const ra = a.getBoundingClientRect();
-      const rb = b.getBoundingClientRect();
-      const x1 = (ra.left + ra.width / 2 - pr.left) / zoom;
-      const y1 = (ra.top + ra.height / 2 - pr.top) / zoom;
-      const x2 = (rb.left + rb.width / 2 - pr.left) / zoom;
-      const y2 = (rb.top + rb.height / 2 - pr.top) / zoom;
-      const m = (y1 + y2) / 2 - 40 - (i % 3) * 10;
+      const [x1, y1] = centre(a).map((v) => v.toFixed(1));
+      const [x2, y2] = centre(b).map((v) => v.toFixed(1));
+      const m = ((Number(y1) + Number(y2)) / 2 - 40 - i % 3 * 10).toFixed(1);
       layer.appendChild(svgEl("path", {
-        d: `M ${x1.toFixed(1)} ${y1.toFixed(1)} C ${x1.toFixed(1)} ${m.toFixed(1)} ${x2.toFixed(1)} ${m.toFixed(1)} ${x2.toFixed(1)} ${y2.toFixed(1)}`,
-        stroke: CABLE_COLOURS[i % 4], "stroke-width": 3, fill: "none", opacity: 0.85, "stroke-linecap": "round",
+        d: `M ${x1} ${y1} C ${x1} ${m} ${x2} ${m} ${x2} ${y2}`,
+        stroke: CABLE_COLOURS[i % 4],
+        "stroke-width": 3,
+        fill: "none",
+        opacity: 0.85,
+        "stroke-linecap": "round"
       }));
     });
   }
@@ -633,6 +792,13 @@
     refreshJackVisuals();
     redrawCables();
     window.addEventListener("resize", redrawCables);
+    if (window.ResizeObserver) {
+      const watch = new ResizeObserver(() => redrawCables());
+      watch.observe($("cableLayer").closest(".module"));
+      document.querySelectorAll(".jack-grid").forEach((g) => watch.observe(g));
+    }
+    if (document.fonts && document.fonts.ready) document.fonts.ready.then(redrawCables).catch(() => {
+    });
   }
   function restorePatchesFromNative(list) {
     if (!Array.isArray(list)) return;
@@ -647,22 +813,43 @@
     redrawCables();
   }
 
-  // ===================================================================== keyboard
-  const KEY_MAP = { z: 60, s: 61, x: 62, d: 63, c: 64, v: 65, g: 66, b: 67, h: 68, n: 69, j: 70, m: 71,
-    q: 72, 2: 73, w: 74, 3: 75, e: 76, r: 77, 5: 78, t: 79, 6: 80, y: 81, 7: 82, u: 83 };
-  const keyElByNote = {};
-  const heldByKeys = new Set();
-  const isBlack = (n) => [1, 3, 6, 8, 10].includes(n % 12);
-  let previewOn = false;
-
-  function setPreview(on) {
-    previewOn = on;
-    const b = $("btnPower");
-    if (b) b.classList.toggle("on", on);
-  }
+  // WebUI/src/keyboard.js
+  var LOW = 36;
+  var HIGH = 91;
+  var KEY_MAP = {
+    z: 60,
+    s: 61,
+    x: 62,
+    d: 63,
+    c: 64,
+    v: 65,
+    g: 66,
+    b: 67,
+    h: 68,
+    n: 69,
+    j: 70,
+    m: 71,
+    q: 72,
+    2: 73,
+    w: 74,
+    3: 75,
+    e: 76,
+    r: 77,
+    5: 78,
+    t: 79,
+    6: 80,
+    y: 81,
+    7: 82,
+    u: 83
+  };
+  var isBlack = (n) => [1, 3, 6, 8, 10].includes(n % 12);
+  var keyElByNote = {};
+  var heldByKeys = /* @__PURE__ */ new Set();
+  var noteListeners = [];
+  var onNoteStart = (fn) => noteListeners.push(fn);
   function noteOn(note, velocity) {
     callNative("noteOnFn", [note, velocity]);
-    if (!previewOn) setPreview(true);
+    noteListeners.forEach((fn) => fn(note));
     const k = keyElByNote[note];
     if (k) k.classList.add("held");
   }
@@ -680,7 +867,7 @@
       k.dataset.note = String(n);
       if (isBlack(n)) {
         k.className = "bkey";
-        k.style.left = `calc(${(whites * 100) / 33}% - 1.2%)`;
+        k.style.left = `calc(${whites * 100 / 33}% - 1.2%)`;
       } else {
         k.className = "wkey";
         whites++;
@@ -703,7 +890,10 @@
       if (!k) return;
       e.preventDefault();
       pid = e.pointerId;
-      try { kb.setPointerCapture(e.pointerId); } catch (err) { /* ignored */ }
+      try {
+        kb.setPointerCapture(e.pointerId);
+      } catch (err) {
+      }
       current = Number(k.dataset.note);
       noteOn(current, velocityAt(k, e));
     });
@@ -747,6 +937,14 @@
       const n = KEY_MAP[key];
       heldByKeys.delete(n);
       noteOff(n);
+    }, true);
+    const releaseAll = () => {
+      heldByKeys.forEach((n) => noteOff(n));
+      heldByKeys.clear();
+    };
+    window.addEventListener("blur", releaseAll);
+    document.addEventListener("visibilitychange", () => {
+      if (document.hidden) releaseAll();
     });
   }
   function installHostFocusRelease() {
@@ -761,18 +959,27 @@
     window.addEventListener("focus", release);
   }
 
-  // ===================================================================== presets
-  const CATEGORY_ORDER = ["Basis", "Bass", "Lead", "Pad", "Keys", "Pluck", "Arp", "FX"];
-  const SECTIONS = ["subNoiseOn", "eqOn", "distOn", "chorusOn", "flangerOn", "delayOn", "reverbOn"];
+  // WebUI/src/presets/factory.js
+  var CATEGORY_ORDER = ["Basis", "Bass", "Lead", "Pad", "Keys", "Pluck", "Arp", "FX"];
+  var SECTIONS = ["subNoiseOn", "eqOn", "distOn", "chorusOn", "flangerOn", "delayOn", "reverbOn"];
   function preset(name, category, values) {
     const data = Object.assign({}, STARTING_PARAMS);
-    SECTIONS.forEach((s) => { data[s] = false; });
-    Object.assign(data, { masterVolume: -3, voiceMode: "poly", mixOsc1: 7, filterCutoff: 20000, filterResonance: 0,
-      envAttack: 0, envDecay: 7.49, envRelease: 6.5 }, values, { xyPadOn: false });
+    SECTIONS.forEach((s) => {
+      data[s] = false;
+    });
+    Object.assign(data, {
+      masterVolume: -3,
+      voiceMode: "poly",
+      mixOsc1: 7,
+      filterCutoff: 2e4,
+      filterResonance: 0,
+      envAttack: 0,
+      envDecay: 7.49,
+      envRelease: 6.5
+    }, values, { xyPadOn: false });
     return { name, category, data };
   }
-  // Sections a preset uses are switched on by naming them; everything else is the starting set.
-  const fx = {
+  var fx = {
     rev: (mix = 0.2, size = 5, decay = 2.2) => ({ reverbOn: true, reverbMix: mix, reverbSize: size, reverbDecay: decay }),
     del: (mix = 0.18, fb = 0.3, div = "1/8") => ({ delayOn: true, delaySync: true, delayDivision: div, delayMix: mix, delayFeedback: fb }),
     cho: (mix = 0.35, depth = 0.5) => ({ chorusOn: true, chorusMix: mix, chorusDepth: depth }),
@@ -780,9 +987,9 @@
     dist: (type = "soft", drive = 4, mix = 0.5) => ({ distOn: true, distType: type, distDrive: drive, distMix: mix }),
     sub: (mix = 5) => ({ subNoiseOn: true, mixSub: mix }),
     arp: (mode = "up", div = "1/16", oct = 1, bpm = 120) => ({ arpOn: true, arpMode: mode, arpSync: true, arpDivision: div, arpOctaves: oct, bpm }),
-    lfo2: (shape, rate, amount) => ({ lfo2Shape: shape, lfo2Rate: rate, lfo2Amount: amount }),
+    lfo2: (shape, rate, amount) => ({ lfo2Shape: shape, lfo2Rate: rate, lfo2Amount: amount })
   };
-  const PRESETS = [
+  var FACTORY_PRESETS = [
     preset("Init", "Basis", { masterVolume: -3.1, voiceMode: "poly", osc1Wave: "sawtooth", mixOsc1: 7, mixOsc2: 0, envRelease: 6.5 }),
     preset("Fuzz Bass", "Bass", { masterVolume: -4, voiceMode: "mono", osc1Octave: -1, mixOsc1: 8, filterCutoff: 900, filterResonance: 2.5, envDecay: 6, envRelease: 4, ...fx.dist("hard", 6, 0.6), ...fx.sub(4) }),
     preset("Bass Growl", "Bass", { masterVolume: -4, voiceMode: "mono", osc1Octave: -1, osc2Wave: "square", mixOsc2: 5, filterCutoff: 700, filterResonance: 4, envDecay: 6.2, envRelease: 4, ...fx.dist("overdrive", 5, 0.5), ...fx.lfo2("sine", 3, 6) }),
@@ -792,153 +999,415 @@
     preset("Dirty Sub", "Bass", { masterVolume: -5, voiceMode: "mono", osc1Wave: "triangle", osc1Octave: -1, filterCutoff: 800, envDecay: 6.5, envRelease: 4, ...fx.sub(6), ...fx.dist("tube", 5, 0.5) }),
     preset("Acid Bassline", "Bass", { masterVolume: -5, voiceMode: "mono", glide: 3, osc1Wave: "square", filterCutoff: 500, filterResonance: 7, filterEnvDecay: 5, envDecay: 5.5, envRelease: 3.5, ...fx.dist("soft", 3, 0.4), ...fx.del(0.15, 0.35, "1/8t") }),
     preset("Wobble Bass", "Bass", { masterVolume: -5, voiceMode: "mono", osc1Octave: -1, mixOsc2: 6, osc2Detune: 9, filterCutoff: 700, filterResonance: 5, envDecay: 7, envRelease: 4, ...fx.lfo2("sine", 2.5, 12), ...fx.dist("soft", 4, 0.4) }),
-    preset("Distorted Growl", "Bass", { masterVolume: -6, voiceMode: "mono", osc1Octave: -1, osc2Wave: "square", mixOsc2: 6, filterCutoff: 1000, filterResonance: 5, envDecay: 6.5, envRelease: 4, ...fx.dist("hard", 8, 0.8) }),
+    preset("Distorted Growl", "Bass", { masterVolume: -6, voiceMode: "mono", osc1Octave: -1, osc2Wave: "square", mixOsc2: 6, filterCutoff: 1e3, filterResonance: 5, envDecay: 6.5, envRelease: 4, ...fx.dist("hard", 8, 0.8) }),
     preset("Purpose", "Lead", {
-      masterVolume: -2.5, voiceMode: "mono", glide: 3.4, osc1Wave: "sawtooth", osc1Detune: -8, osc1Voices: 3, osc1Spread: 22, mixOsc1: 7,
-      osc2Wave: "sawtooth", osc2Detune: 11, osc2Octave: 0, osc2Tune: 0, mixOsc2: 5.5, filterMode: "lowpass", filterCutoff: 1900, filterResonance: 3.2,
-      filterEnvAttack: 0, filterEnvDecay: 5.6, filterEnvSustain: 4.5, filterEnvRelease: 5.8, envAttack: 1.2, envDecay: 7, envSustain: 7.5, envRelease: 6,
-      distOn: true, distType: "soft", distDrive: 2.5, distTone: 7.5, distMix: 0.3,
-      delayOn: true, delaySync: true, delayDivision: "1/8", delayFeedback: 0.28, delayMix: 0.18,
-      reverbOn: true, reverbSize: 5, reverbDecay: 1.6, reverbMix: 0.16,
+      masterVolume: -2.5,
+      voiceMode: "mono",
+      glide: 3.4,
+      osc1Wave: "sawtooth",
+      osc1Detune: -8,
+      osc1Voices: 3,
+      osc1Spread: 22,
+      mixOsc1: 7,
+      osc2Wave: "sawtooth",
+      osc2Detune: 11,
+      osc2Octave: 0,
+      osc2Tune: 0,
+      mixOsc2: 5.5,
+      filterMode: "lowpass",
+      filterCutoff: 1900,
+      filterResonance: 3.2,
+      filterEnvAttack: 0,
+      filterEnvDecay: 5.6,
+      filterEnvSustain: 4.5,
+      filterEnvRelease: 5.8,
+      envAttack: 1.2,
+      envDecay: 7,
+      envSustain: 7.5,
+      envRelease: 6,
+      distOn: true,
+      distType: "soft",
+      distDrive: 2.5,
+      distTone: 7.5,
+      distMix: 0.3,
+      delayOn: true,
+      delaySync: true,
+      delayDivision: "1/8",
+      delayFeedback: 0.28,
+      delayMix: 0.18,
+      reverbOn: true,
+      reverbSize: 5,
+      reverbDecay: 1.6,
+      reverbMix: 0.16
     }),
-    preset("Jet Flanger Lead", "Lead", { masterVolume: -4, voiceMode: "mono", glide: 2, mixOsc2: 5, osc2Detune: 9, filterCutoff: 3000, filterResonance: 3, envRelease: 5.5, ...fx.fla(0.5, 0.8, 0.15), ...fx.rev(0.15) }),
+    preset("Jet Flanger Lead", "Lead", { masterVolume: -4, voiceMode: "mono", glide: 2, mixOsc2: 5, osc2Detune: 9, filterCutoff: 3e3, filterResonance: 3, envRelease: 5.5, ...fx.fla(0.5, 0.8, 0.15), ...fx.rev(0.15) }),
     preset("Overdrive Riff", "Lead", { masterVolume: -5, voiceMode: "mono", osc1Wave: "square", mixOsc2: 4, filterCutoff: 2500, filterResonance: 2, envRelease: 5, ...fx.dist("overdrive", 6, 0.7), ...fx.del(0.12) }),
-    preset("Lead Sync", "Lead", { masterVolume: -4, voiceMode: "mono", osc2Sync: true, osc2Tune: 7, mixOsc2: 7, mixOsc1: 3, filterCutoff: 4000, envRelease: 5.5, ...fx.del(0.2, 0.3) }),
+    preset("Lead Sync", "Lead", { masterVolume: -4, voiceMode: "mono", osc2Sync: true, osc2Tune: 7, mixOsc2: 7, mixOsc1: 3, filterCutoff: 4e3, envRelease: 5.5, ...fx.del(0.2, 0.3) }),
     preset("Velvet Fuzz", "Lead", { masterVolume: -5, voiceMode: "mono", osc1Voices: 3, osc1Spread: 20, filterCutoff: 2200, envAttack: 1, envRelease: 6, ...fx.dist("tube", 4, 0.5), ...fx.cho(0.3) }),
     preset("Grunge Stab", "Lead", { masterVolume: -5, voiceMode: "poly", osc1Wave: "square", mixOsc2: 5, osc2Detune: -12, filterCutoff: 1800, filterResonance: 3, envDecay: 5.5, envSustain: 2, envRelease: 4.5, ...fx.dist("hard", 6, 0.6) }),
     preset("Resonant Jet", "Lead", { masterVolume: -5, voiceMode: "mono", filterCutoff: 1500, filterResonance: 7, envRelease: 5.5, ...fx.fla(0.45, 0.75, 0.3), ...fx.del(0.15) }),
     preset("Screamer Lead", "Lead", { masterVolume: -6, voiceMode: "mono", glide: 2.5, osc2Wave: "square", mixOsc2: 5, filterCutoff: 3500, filterResonance: 4, envRelease: 5.5, ...fx.dist("overdrive", 7, 0.7), ...fx.rev(0.18) }),
     preset("Fuzzed Lead", "Lead", { masterVolume: -5, voiceMode: "mono", filterCutoff: 2800, envRelease: 5.5, ...fx.dist("fold", 5, 0.55), ...fx.del(0.16) }),
     preset("Thick Unison Fuzz", "Lead", { masterVolume: -6, voiceMode: "unison", osc1Voices: 5, osc1Spread: 30, mixOsc2: 5, osc2Voices: 5, filterCutoff: 2600, envRelease: 5.5, ...fx.dist("soft", 5, 0.5) }),
-    preset("Chorus Dream", "Pad", { masterVolume: -5, osc1Wave: "sine", mixOsc2: 5, osc2Detune: 8, filterCutoff: 5000, envAttack: 5, envDecay: 8, envSustain: 8, envRelease: 7.5, ...fx.cho(0.5, 0.7), ...fx.rev(0.3, 7, 3.5) }),
-    preset("Pad Drift", "Pad", { masterVolume: -5, osc1Voices: 4, osc1Spread: 30, filterCutoff: 3000, envAttack: 6, envDecay: 8, envSustain: 8, envRelease: 7.5, ...fx.lfo2("triangle", 0.3, 4), ...fx.rev(0.3, 7, 4) }),
+    preset("Chorus Dream", "Pad", { masterVolume: -5, osc1Wave: "sine", mixOsc2: 5, osc2Detune: 8, filterCutoff: 5e3, envAttack: 5, envDecay: 8, envSustain: 8, envRelease: 7.5, ...fx.cho(0.5, 0.7), ...fx.rev(0.3, 7, 3.5) }),
+    preset("Pad Drift", "Pad", { masterVolume: -5, osc1Voices: 4, osc1Spread: 30, filterCutoff: 3e3, envAttack: 6, envDecay: 8, envSustain: 8, envRelease: 7.5, ...fx.lfo2("triangle", 0.3, 4), ...fx.rev(0.3, 7, 4) }),
     preset("Unison Stack", "Pad", { masterVolume: -6, voiceMode: "unison", osc1Voices: 7, osc1Spread: 40, mixOsc2: 5, osc2Voices: 7, filterCutoff: 4500, envAttack: 3, envSustain: 8, envRelease: 7, ...fx.rev(0.22) }),
     preset("Ambient Wash", "Pad", { masterVolume: -6, osc1Wave: "triangle", filterCutoff: 2500, envAttack: 7, envDecay: 9, envSustain: 8, envRelease: 8.5, ...fx.sub(3), ...fx.del(0.25, 0.5, "1/4"), ...fx.rev(0.45, 9, 6) }),
     preset("Swirling Chorus Pad", "Pad", { masterVolume: -5, osc1Voices: 3, mixOsc2: 5, filterCutoff: 3500, envAttack: 5, envSustain: 8, envRelease: 7, ...fx.cho(0.55, 0.9), ...fx.fla(0.2, 0.4, 0.1), ...fx.rev(0.25) }),
-    preset("Warm Strings", "Pad", { masterVolume: -5, osc1Wave: "sine", osc1Voices: 5, osc1Spread: 25, filterCutoff: 4000, envAttack: 5, envSustain: 8, envRelease: 7, ...fx.cho(0.35), ...fx.rev(0.3, 6, 3) }),
+    preset("Warm Strings", "Pad", { masterVolume: -5, osc1Wave: "sine", osc1Voices: 5, osc1Spread: 25, filterCutoff: 4e3, envAttack: 5, envSustain: 8, envRelease: 7, ...fx.cho(0.35), ...fx.rev(0.3, 6, 3) }),
     preset("Analog Brass", "Pad", { masterVolume: -4, mixOsc2: 6, osc2Detune: 6, filterCutoff: 2500, filterResonance: 1.5, filterEnvAttack: 3, filterEnvDecay: 6, envAttack: 2.5, envSustain: 7.5, envRelease: 5.5, ...fx.rev(0.15) }),
-    preset("Airy Pad", "Pad", { masterVolume: -6, osc1Wave: "triangle", mixNoise: 2, filterCutoff: 6000, envAttack: 6, envSustain: 8, envRelease: 8, ...fx.sub(0), noiseColor: "white", ...fx.cho(0.4), ...fx.rev(0.4, 8, 5) }),
-    preset("Big Room Pad", "Pad", { masterVolume: -6, voiceMode: "unison", osc1Voices: 6, osc1Spread: 35, filterCutoff: 5000, envAttack: 4, envSustain: 8, envRelease: 8, ...fx.rev(0.45, 10, 7), ...fx.del(0.18, 0.4, "1/4") }),
-    preset("Pluck Bell", "Keys", { masterVolume: -4, osc1Wave: "sine", osc2Wave: "triangle", osc2Octave: 1, mixOsc2: 4, fmAmount: 3, filterCutoff: 8000, envDecay: 6, envSustain: 0, envRelease: 6, ...fx.rev(0.25) }),
-    preset("Crunchy Keys", "Keys", { masterVolume: -5, osc1Wave: "square", filterCutoff: 3000, envDecay: 6.5, envSustain: 4, envRelease: 5, ...fx.dist("bitcrush", 4, 0.35), ...fx.cho(0.25) }),
-    preset("Glass Keys", "Keys", { masterVolume: -5, osc1Wave: "sine", osc2Wave: "sine", osc2Octave: 2, mixOsc2: 3, filterCutoff: 9000, envDecay: 7, envSustain: 2, envRelease: 6.5, ...fx.del(0.15), ...fx.rev(0.25) }),
-    preset("Metallic Bell", "Keys", { masterVolume: -6, osc1Wave: "sine", ringModMix: 5, osc2Tune: 7, mixOsc2: 3, fmAmount: 5, filterCutoff: 10000, envDecay: 7.5, envSustain: 0, envRelease: 7, ...fx.rev(0.3) }),
-    preset("Vintage EP", "Keys", { masterVolume: -4, osc1Wave: "sine", osc2Wave: "triangle", mixOsc2: 3, filterCutoff: 4000, envDecay: 7, envSustain: 3, envRelease: 5.5, ...fx.cho(0.3, 0.4), ...fx.lfo2("sine", 5, 2) }),
-    preset("Percussive Pluck", "Pluck", { masterVolume: -4, filterCutoff: 2000, filterResonance: 3, filterEnvDecay: 4.5, filterEnvSustain: 0, envDecay: 5, envSustain: 0, envRelease: 4.5, ...fx.del(0.15) }),
-    preset("Crystal Pluck", "Pluck", { masterVolume: -5, osc1Wave: "triangle", osc2Octave: 1, mixOsc2: 4, filterCutoff: 6000, envDecay: 5.5, envSustain: 0, envRelease: 5, ...fx.rev(0.3), ...fx.del(0.2) }),
-    preset("Arp Pulse", "Arp", { masterVolume: -3.1, voiceMode: "mono", osc1Wave: "sawtooth", mixOsc1: 8, filterCutoff: 4000, filterResonance: 3, envAttack: 0, envDecay: 6.65, envSustain: 3, envRelease: 5,
-      arpOn: true, arpMode: "up", arpSync: true, arpDivision: "1/16", arpOctaves: 1, bpm: 128, delayOn: true, delayMix: 0.15, delayTime: 0.2, delayFeedback: 0.25 }),
-    preset("Trance Gate Arp", "Arp", { masterVolume: -5, voiceMode: "mono", osc1Voices: 3, filterCutoff: 3000, envDecay: 5.5, envSustain: 2, envRelease: 4, ...fx.arp("up", "1/16", 2, 138), ...fx.del(0.2), ...fx.rev(0.15) }),
-    preset("Slow Arpeggio", "Arp", { masterVolume: -5, voiceMode: "mono", osc1Wave: "triangle", filterCutoff: 4000, envDecay: 7, envRelease: 6, ...fx.arp("updown", "1/8", 2, 90), ...fx.rev(0.3) }),
+    preset("Airy Pad", "Pad", { masterVolume: -6, osc1Wave: "triangle", mixNoise: 2, filterCutoff: 6e3, envAttack: 6, envSustain: 8, envRelease: 8, ...fx.sub(0), noiseColor: "white", ...fx.cho(0.4), ...fx.rev(0.4, 8, 5) }),
+    preset("Big Room Pad", "Pad", { masterVolume: -6, voiceMode: "unison", osc1Voices: 6, osc1Spread: 35, filterCutoff: 5e3, envAttack: 4, envSustain: 8, envRelease: 8, ...fx.rev(0.45, 10, 7), ...fx.del(0.18, 0.4, "1/4") }),
+    preset("Pluck Bell", "Keys", { masterVolume: -4, osc1Wave: "sine", osc2Wave: "triangle", osc2Octave: 1, mixOsc2: 4, fmAmount: 3, filterCutoff: 8e3, envDecay: 6, envSustain: 0, envRelease: 6, ...fx.rev(0.25) }),
+    preset("Crunchy Keys", "Keys", { masterVolume: -5, osc1Wave: "square", filterCutoff: 3e3, envDecay: 6.5, envSustain: 4, envRelease: 5, ...fx.dist("bitcrush", 4, 0.35), ...fx.cho(0.25) }),
+    preset("Glass Keys", "Keys", { masterVolume: -5, osc1Wave: "sine", osc2Wave: "sine", osc2Octave: 2, mixOsc2: 3, filterCutoff: 9e3, envDecay: 7, envSustain: 2, envRelease: 6.5, ...fx.del(0.15), ...fx.rev(0.25) }),
+    preset("Metallic Bell", "Keys", { masterVolume: -6, osc1Wave: "sine", ringModMix: 5, osc2Tune: 7, mixOsc2: 3, fmAmount: 5, filterCutoff: 1e4, envDecay: 7.5, envSustain: 0, envRelease: 7, ...fx.rev(0.3) }),
+    preset("Vintage EP", "Keys", { masterVolume: -4, osc1Wave: "sine", osc2Wave: "triangle", mixOsc2: 3, filterCutoff: 4e3, envDecay: 7, envSustain: 3, envRelease: 5.5, ...fx.cho(0.3, 0.4), ...fx.lfo2("sine", 5, 2) }),
+    preset("Percussive Pluck", "Pluck", { masterVolume: -4, filterCutoff: 2e3, filterResonance: 3, filterEnvDecay: 4.5, filterEnvSustain: 0, envDecay: 5, envSustain: 0, envRelease: 4.5, ...fx.del(0.15) }),
+    preset("Crystal Pluck", "Pluck", { masterVolume: -5, osc1Wave: "triangle", osc2Octave: 1, mixOsc2: 4, filterCutoff: 6e3, envDecay: 5.5, envSustain: 0, envRelease: 5, ...fx.rev(0.3), ...fx.del(0.2) }),
+    preset("Arp Pulse", "Arp", {
+      masterVolume: -3.1,
+      voiceMode: "mono",
+      osc1Wave: "sawtooth",
+      mixOsc1: 8,
+      filterCutoff: 4e3,
+      filterResonance: 3,
+      envAttack: 0,
+      envDecay: 6.65,
+      envSustain: 3,
+      envRelease: 5,
+      arpOn: true,
+      arpMode: "up",
+      arpSync: true,
+      arpDivision: "1/16",
+      arpOctaves: 1,
+      bpm: 128,
+      delayOn: true,
+      delayMix: 0.15,
+      delayTime: 0.2,
+      delayFeedback: 0.25
+    }),
+    preset("Trance Gate Arp", "Arp", { masterVolume: -5, voiceMode: "mono", osc1Voices: 3, filterCutoff: 3e3, envDecay: 5.5, envSustain: 2, envRelease: 4, ...fx.arp("up", "1/16", 2, 138), ...fx.del(0.2), ...fx.rev(0.15) }),
+    preset("Slow Arpeggio", "Arp", { masterVolume: -5, voiceMode: "mono", osc1Wave: "triangle", filterCutoff: 4e3, envDecay: 7, envRelease: 6, ...fx.arp("updown", "1/8", 2, 90), ...fx.rev(0.3) }),
     preset("Techno Stab Arp", "Arp", { masterVolume: -5, voiceMode: "mono", osc1Wave: "square", filterCutoff: 1500, filterResonance: 5, envDecay: 5, envSustain: 0, envRelease: 4, ...fx.arp("up", "1/16", 1, 130), ...fx.dist("soft", 3, 0.3) }),
     preset("Retro Arp Bass", "Arp", { masterVolume: -4, voiceMode: "mono", osc1Octave: -1, filterCutoff: 1200, filterResonance: 3, envDecay: 5.5, envSustain: 2, envRelease: 4, ...fx.arp("up", "1/8", 1, 118), ...fx.sub(4) }),
-    preset("Dreamy Arp Pad", "Arp", { masterVolume: -6, voiceMode: "mono", osc1Wave: "sine", filterCutoff: 5000, envAttack: 2, envRelease: 7, ...fx.arp("updown", "1/8", 3, 100), ...fx.cho(0.4), ...fx.rev(0.35, 8, 4) }),
+    preset("Dreamy Arp Pad", "Arp", { masterVolume: -6, voiceMode: "mono", osc1Wave: "sine", filterCutoff: 5e3, envAttack: 2, envRelease: 7, ...fx.arp("updown", "1/8", 3, 100), ...fx.cho(0.4), ...fx.rev(0.35, 8, 4) }),
     preset("Acid Arp Squelch", "Arp", { masterVolume: -5, voiceMode: "mono", osc1Wave: "square", filterCutoff: 600, filterResonance: 8, filterEnvDecay: 4.5, envDecay: 5, envRelease: 4, ...fx.arp("random", "1/16", 2, 126), ...fx.dist("overdrive", 4, 0.4) }),
-    preset("Chiptune Arp", "Arp", { masterVolume: -6, voiceMode: "mono", osc1Wave: "square", filterCutoff: 12000, envDecay: 5, envSustain: 5, envRelease: 3, ...fx.arp("up", "1/16", 3, 140), ...fx.dist("bitcrush", 5, 0.5) }),
+    preset("Chiptune Arp", "Arp", { masterVolume: -6, voiceMode: "mono", osc1Wave: "square", filterCutoff: 12e3, envDecay: 5, envSustain: 5, envRelease: 3, ...fx.arp("up", "1/16", 3, 140), ...fx.dist("bitcrush", 5, 0.5) }),
     preset("Ambient Arp Wash", "Arp", { masterVolume: -6, voiceMode: "mono", osc1Wave: "triangle", filterCutoff: 3500, envAttack: 1.5, envRelease: 7, ...fx.arp("random", "1/8", 3, 96), ...fx.del(0.3, 0.55, "1/4"), ...fx.rev(0.45, 9, 6) }),
     preset("Deep House Arp", "Arp", { masterVolume: -5, voiceMode: "mono", osc1Wave: "sine", mixOsc2: 4, filterCutoff: 2200, envDecay: 5.5, envSustain: 2, envRelease: 4.5, ...fx.arp("up", "1/8", 1, 122), ...fx.cho(0.3), ...fx.rev(0.2) }),
-    preset("Arp Bells", "Arp", { masterVolume: -6, voiceMode: "mono", osc1Wave: "sine", fmAmount: 2.5, filterCutoff: 9000, envDecay: 6, envSustain: 0, envRelease: 6, ...fx.arp("updown", "1/16", 2, 110), ...fx.rev(0.3) }),
+    preset("Arp Bells", "Arp", { masterVolume: -6, voiceMode: "mono", osc1Wave: "sine", fmAmount: 2.5, filterCutoff: 9e3, envDecay: 6, envSustain: 0, envRelease: 6, ...fx.arp("updown", "1/16", 2, 110), ...fx.rev(0.3) }),
     preset("Driving Arp Sequence", "Arp", { masterVolume: -5, voiceMode: "mono", osc1Voices: 2, filterCutoff: 2500, filterResonance: 3, envDecay: 5.5, envRelease: 4, ...fx.arp("up", "1/16", 2, 132), ...fx.del(0.18, 0.3, "1/8t") }),
-    preset("Arp Flutter", "Arp", { masterVolume: -6, voiceMode: "mono", osc1Wave: "triangle", filterCutoff: 6000, envDecay: 4.5, envSustain: 0, envRelease: 4, ...fx.arp("random", "1/16", 3, 150), ...fx.fla(0.3, 0.5, 0.5) }),
+    preset("Arp Flutter", "Arp", { masterVolume: -6, voiceMode: "mono", osc1Wave: "triangle", filterCutoff: 6e3, envDecay: 4.5, envSustain: 0, envRelease: 4, ...fx.arp("random", "1/16", 3, 150), ...fx.fla(0.3, 0.5, 0.5) }),
     preset("Dark Arp Pulse", "Arp", { masterVolume: -5, voiceMode: "mono", osc1Wave: "square", osc1Octave: -1, filterCutoff: 900, filterResonance: 4, envDecay: 5, envRelease: 4, ...fx.arp("down", "1/16", 1, 124), ...fx.rev(0.2) }),
-    preset("Arp Sparkle", "Arp", { masterVolume: -6, voiceMode: "mono", osc1Wave: "triangle", osc1Octave: 1, filterCutoff: 12000, envDecay: 4.5, envSustain: 0, envRelease: 4.5, ...fx.arp("up", "1/16", 3, 128), ...fx.del(0.25, 0.4), ...fx.rev(0.3) }),
-    preset("Cinematic Arp Rise", "Arp", { masterVolume: -6, voiceMode: "mono", osc1Voices: 4, osc1Spread: 25, filterCutoff: 3000, envAttack: 1, envRelease: 6.5, ...fx.arp("up", "1/8t", 3, 100), ...fx.rev(0.4, 9, 5) }),
+    preset("Arp Sparkle", "Arp", { masterVolume: -6, voiceMode: "mono", osc1Wave: "triangle", osc1Octave: 1, filterCutoff: 12e3, envDecay: 4.5, envSustain: 0, envRelease: 4.5, ...fx.arp("up", "1/16", 3, 128), ...fx.del(0.25, 0.4), ...fx.rev(0.3) }),
+    preset("Cinematic Arp Rise", "Arp", { masterVolume: -6, voiceMode: "mono", osc1Voices: 4, osc1Spread: 25, filterCutoff: 3e3, envAttack: 1, envRelease: 6.5, ...fx.arp("up", "1/8t", 3, 100), ...fx.rev(0.4, 9, 5) }),
     preset("Funky Arp Pluck", "Arp", { masterVolume: -5, voiceMode: "mono", osc1Wave: "square", filterCutoff: 1800, filterResonance: 4, filterEnvDecay: 4.5, envDecay: 4.5, envSustain: 0, envRelease: 3.5, ...fx.arp("updown", "1/16", 1, 112), arpSwing: 30 }),
     preset("Arp Growl Bass", "Arp", { masterVolume: -5, voiceMode: "mono", osc1Octave: -1, filterCutoff: 800, filterResonance: 4, envDecay: 5.5, envRelease: 4, ...fx.arp("up", "1/16", 1, 126), ...fx.dist("hard", 5, 0.5), ...fx.sub(4) }),
     preset("Retro Arp", "Arp", { masterVolume: -5, voiceMode: "mono", osc1Wave: "square", filterCutoff: 3500, envDecay: 5, envSustain: 3, envRelease: 4, ...fx.arp("up", "1/8", 2, 120), ...fx.cho(0.3) }),
-    preset("Space Arp Sequence", "Arp", { masterVolume: -6, voiceMode: "mono", osc1Wave: "triangle", filterCutoff: 5000, envDecay: 5.5, envRelease: 5.5, ...fx.arp("random", "1/16", 2, 116), ...fx.fla(0.3, 0.6, 0.1), ...fx.del(0.25, 0.45), ...fx.rev(0.35) }),
+    preset("Space Arp Sequence", "Arp", { masterVolume: -6, voiceMode: "mono", osc1Wave: "triangle", filterCutoff: 5e3, envDecay: 5.5, envRelease: 5.5, ...fx.arp("random", "1/16", 2, 116), ...fx.fla(0.3, 0.6, 0.1), ...fx.del(0.25, 0.45), ...fx.rev(0.35) }),
     preset("Classic Analog Arp", "Arp", { masterVolume: -5, voiceMode: "mono", osc1Wave: "sawtooth", filterCutoff: 2800, filterResonance: 3, envDecay: 5.5, envSustain: 2, envRelease: 4.5, ...fx.arp("up", "1/16", 2, 120), ...fx.del(0.15) }),
-    preset("Folded Metal", "FX", { masterVolume: -7, osc1Wave: "triangle", ringModMix: 5, filterCutoff: 8000, envRelease: 6, ...fx.dist("fold", 7, 0.8) }),
-    preset("Space Flange", "FX", { masterVolume: -6, osc1Voices: 4, mixNoise: 2, filterCutoff: 6000, envAttack: 3, envRelease: 7, ...fx.sub(0), ...fx.fla(0.6, 0.85, 0.08), ...fx.rev(0.35) }),
+    preset("Folded Metal", "FX", { masterVolume: -7, osc1Wave: "triangle", ringModMix: 5, filterCutoff: 8e3, envRelease: 6, ...fx.dist("fold", 7, 0.8) }),
+    preset("Space Flange", "FX", { masterVolume: -6, osc1Voices: 4, mixNoise: 2, filterCutoff: 6e3, envAttack: 3, envRelease: 7, ...fx.sub(0), ...fx.fla(0.6, 0.85, 0.08), ...fx.rev(0.35) }),
     preset("Noise Riser", "FX", { masterVolume: -8, mixOsc1: 0, mixNoise: 8, noiseColor: "white", filterCutoff: 1200, filterResonance: 5, envAttack: 8, envRelease: 6, ...fx.sub(0), ...fx.lfo2("triangle", 0.1, 12), ...fx.rev(0.3) }),
-    preset("Metallic Fold", "FX", { masterVolume: -7, osc1Wave: "sine", fmAmount: 6, filterCutoff: 9000, envRelease: 5.5, ...fx.dist("fold", 6, 0.7) }),
-    preset("Flange Sweep", "FX", { masterVolume: -6, mixOsc2: 5, osc2Detune: 15, filterCutoff: 5000, envAttack: 2, envRelease: 6, ...fx.fla(0.6, 0.8, 0.05) }),
+    preset("Metallic Fold", "FX", { masterVolume: -7, osc1Wave: "sine", fmAmount: 6, filterCutoff: 9e3, envRelease: 5.5, ...fx.dist("fold", 6, 0.7) }),
+    preset("Flange Sweep", "FX", { masterVolume: -6, mixOsc2: 5, osc2Detune: 15, filterCutoff: 5e3, envAttack: 2, envRelease: 6, ...fx.fla(0.6, 0.8, 0.05) }),
     preset("Broken Radio", "FX", { masterVolume: -7, osc1Wave: "square", mixNoise: 3, noiseColor: "white", filterMode: "bandpass", filterCutoff: 1500, filterResonance: 4, envRelease: 5, ...fx.sub(0), ...fx.dist("bitcrush", 7, 0.7) }),
     preset("Warped Tape", "FX", { masterVolume: -6, osc1Wave: "triangle", filterCutoff: 2500, envRelease: 6, ...fx.lfo2("random", 6, 3), ...fx.cho(0.5, 1), ...fx.del(0.3, 0.5, "1/4") }),
-    preset("Screech FX", "FX", { masterVolume: -9, osc2Sync: true, osc2Tune: 12, mixOsc2: 8, filterCutoff: 7000, filterResonance: 7, envRelease: 5, ...fx.dist("hard", 7, 0.6) }),
+    preset("Screech FX", "FX", { masterVolume: -9, osc2Sync: true, osc2Tune: 12, mixOsc2: 8, filterCutoff: 7e3, filterResonance: 7, envRelease: 5, ...fx.dist("hard", 7, 0.6) }),
     preset("Dark Drone", "FX", { masterVolume: -7, osc1Wave: "sine", osc1Octave: -2, mixOsc2: 5, osc2Detune: 20, filterCutoff: 500, envAttack: 7, envSustain: 9, envRelease: 8, ...fx.sub(5), ...fx.rev(0.5, 10, 8) }),
     preset("Telephone Voice", "FX", { masterVolume: -5, osc1Wave: "square", filterMode: "bandpass", filterCutoff: 1400, filterResonance: 3, envRelease: 5, eqOn: true, eqLowType: "highpass", eqLowFreq: 400, eqHighType: "lowpass", eqHighFreq: 3200 }),
     preset("Wind Noise", "FX", { masterVolume: -8, mixOsc1: 0, mixNoise: 8, noiseColor: "pink", filterMode: "bandpass", filterCutoff: 900, filterResonance: 5, envAttack: 6, envRelease: 7, ...fx.sub(0), ...fx.lfo2("sine", 0.2, 10), ...fx.rev(0.4, 9, 5) }),
-    preset("Laser FX", "FX", { masterVolume: -8, osc1Wave: "sine", pitchEnvOn: true, pitchEnvDecay: 4, pitchEnvSustain: 0, filterCutoff: 9000, envDecay: 5, envSustain: 0, envRelease: 4, ...fx.del(0.25, 0.4, "1/8") }),
-    preset("Sci-Fi Sweep", "FX", { masterVolume: -7, osc1Wave: "sine", ringModMix: 4, filterCutoff: 2000, filterResonance: 6, envAttack: 3, envRelease: 6, ...fx.lfo2("triangle", 0.15, 14), ...fx.fla(0.4, 0.7, 0.1), ...fx.rev(0.3) }),
+    preset("Laser FX", "FX", { masterVolume: -8, osc1Wave: "sine", pitchEnvOn: true, pitchEnvDecay: 4, pitchEnvSustain: 0, filterCutoff: 9e3, envDecay: 5, envSustain: 0, envRelease: 4, ...fx.del(0.25, 0.4, "1/8") }),
+    preset("Sci-Fi Sweep", "FX", { masterVolume: -7, osc1Wave: "sine", ringModMix: 4, filterCutoff: 2e3, filterResonance: 6, envAttack: 3, envRelease: 6, ...fx.lfo2("triangle", 0.15, 14), ...fx.fla(0.4, 0.7, 0.1), ...fx.rev(0.3) })
   ];
-  // A preset's category order; within a category the written order stays.
-  (function sortPresets() {
-    const rank = (p) => { const i = CATEGORY_ORDER.indexOf(p.category); return i < 0 ? CATEGORY_ORDER.length : i; };
-    const indexed = PRESETS.map((p, i) => [p, i]);
-    indexed.sort((a, b) => rank(a[0]) - rank(b[0]) || a[1] - b[1]);
-    PRESETS.splice(0, PRESETS.length, ...indexed.map((x) => x[0]));
-  })();
-  let presetIdx = 0;
 
-  // ===================================================================== undo history
-  const history = [JSON.parse(JSON.stringify(params))];
-  let historyIdx = 0;
-  let historyTimer = null;
-  function pushHistorySnapshot() {
-    if (historyTimer) clearTimeout(historyTimer);
-    historyTimer = setTimeout(() => {
-      historyTimer = null;
-      history.splice(historyIdx + 1);
-      history.push(JSON.parse(JSON.stringify(params)));
-      historyIdx = history.length - 1;
-      if (history.length > HISTORY_MAX) { history.shift(); historyIdx--; }
-      updateUndoButtons();
-    }, UNDO_DEBOUNCE_MS);
+  // WebUI/src/presets/order.js
+  function sortByCategory(presets, categoryOrder) {
+    const rank = (p) => {
+      const i = categoryOrder.indexOf(p.category);
+      return i < 0 ? categoryOrder.length : i;
+    };
+    return presets.map((p, i) => [p, i]).sort((a, b) => rank(a[0]) - rank(b[0]) || a[1] - b[1]).map((x) => x[0]);
   }
-  function updateUndoButtons() {
-    const u = $("btnUndo");
-    const r = $("btnRedo");
-    if (u) u.classList.toggle("dimmed", historyIdx <= 0);
-    if (r) r.classList.toggle("dimmed", historyIdx >= history.length - 1);
+  var isUserPreset = (p) => !p.category;
+  function compareNames(a, b) {
+    return a.localeCompare(b, void 0, { sensitivity: "base" }) || (a < b ? -1 : a > b ? 1 : 0);
   }
-  function undo() {
-    if (historyIdx <= 0) return;
-    historyIdx--;
-    applySnapshot(history[historyIdx]);
-    updateUndoButtons();
+  function placeUserPreset(list, preset2) {
+    const old = list.findIndex((p) => isUserPreset(p) && p.name === preset2.name);
+    if (old >= 0) list.splice(old, 1);
+    let at = list.length;
+    while (at > 0 && isUserPreset(list[at - 1]) && compareNames(list[at - 1].name, preset2.name) > 0) at--;
+    list.splice(at, 0, preset2);
+    return at;
   }
-  function redo() {
-    if (historyIdx >= history.length - 1) return;
-    historyIdx++;
-    applySnapshot(history[historyIdx]);
-    updateUndoButtons();
+  function isUsablePreset(p) {
+    return !!p && typeof p.name === "string" && p.name.trim() !== "" && !!p.data && typeof p.data === "object" && !Array.isArray(p.data);
   }
 
-  // ===================================================================== applySnapshot
-  function applySnapshot(set) {
-    if (!set || typeof set !== "object") return;
-    Object.keys(set).forEach((k) => { if (set[k] !== undefined) params[k] = set[k]; });
-    document.querySelectorAll("[data-param]").forEach((el) => {
-      const v = params[el.dataset.param];
-      if (v !== undefined) updateControlVisual(el, v);
-    });
-    document.querySelectorAll("[data-group]").forEach(refreshGroup);
-    document.querySelectorAll("[data-toggle]").forEach((b) => applyToggleState(b, !!params[b.dataset.toggle]));
-    document.querySelectorAll("select[data-select-param]").forEach(refreshSelect);
-    showBpm();
-    const b = bridge();
-    if (b && typeof b.pushAllParams === "function") {
-      try { b.pushAllParams(params); } catch (e) { /* ignored */ }
+  // WebUI/src/topbar.js
+  var APP_VERSION = "v0.1.29";
+  var updateState = { checkEnabled: true, available: "" };
+  var updateAnnounced = false;
+  var menuOverlay = null;
+  var toastEl = null;
+  var previewOn = false;
+  function setPreview(on) {
+    previewOn = on;
+    const b = $("btnPower");
+    if (b) b.classList.toggle("on", on);
+  }
+  function initPowerButton() {
+    $("btnPower").addEventListener("click", () => setPreview(!previewOn));
+  }
+  var previewRunning = () => previewOn;
+  function renderMenuUpdateSection() {
+    if (!menuOverlay) return;
+    const cb = menuOverlay.querySelector("#menuUpdateCheck");
+    const notice = menuOverlay.querySelector("#menuUpdateNotice");
+    if (cb) cb.checked = !!updateState.checkEnabled;
+    if (!notice) return;
+    notice.textContent = updateState.available ? "Myrtone " + updateState.available + " is beschikbaar." : "";
+    notice.classList.toggle("visible", !!updateState.available);
+  }
+  function toggleUpdateCheck(on) {
+    updateState.checkEnabled = !!on;
+    callNative("setUpdateCheckFn", !!on);
+  }
+  function toggleMenuOverlay() {
+    if (menuOverlay) {
+      menuOverlay.remove();
+      menuOverlay = null;
+      return;
     }
-    redrawEQGraph();
-    redrawDistFilterGraph();
-    placeXYDot();
+    const ov = document.createElement("div");
+    ov.className = "overlay";
+    ov.innerHTML = '<div class="dialog" role="dialog" aria-label="Menu"><h3>Menu</h3><div class="menu-section first"><label class="menu-row"><input type="checkbox" id="menuUpdateCheck">Waarschuw me als er een nieuwe versie beschikbaar is</label><div class="menu-update" id="menuUpdateNotice"></div></div><div class="dialog-actions"><span class="hint" id="menuVersion"></span><button type="button" class="action" id="closeMenuOverlay">Sluiten</button></div></div>';
+    ov.querySelector("#menuVersion").textContent = "Myrtone " + APP_VERSION;
+    ov.addEventListener("click", (e) => {
+      if (e.target === ov) toggleMenuOverlay();
+    });
+    ov.querySelector("#closeMenuOverlay").addEventListener("click", toggleMenuOverlay);
+    ov.querySelector("#menuUpdateCheck").addEventListener("change", (e) => toggleUpdateCheck(e.target.checked));
+    document.body.appendChild(ov);
+    menuOverlay = ov;
+    renderMenuUpdateSection();
+  }
+  function renderVersionCorner() {
+    const v = $("version");
+    if (v) v.textContent = APP_VERSION;
+  }
+  function adoptPluginVersion() {
+    if (!RUNNING_IN_PLUGIN) return;
+    whenNative("getViewStateFn", [], (st) => {
+      if (!st || !st.version) return;
+      APP_VERSION = "v" + st.version;
+      renderVersionCorner();
+      const mv = menuOverlay && menuOverlay.querySelector("#menuVersion");
+      if (mv) mv.textContent = "Myrtone " + APP_VERSION;
+    });
+  }
+  var DOWNLOAD_URL = "https://myrtone.example.org/download";
+  function openDownloadPage() {
+    if (RUNNING_IN_PLUGIN) callNative("openDownloadPageFn");
+    else window.open(DOWNLOAD_URL, "_blank", "noopener");
+  }
+  function announceUpdateIfAny() {
+    if (updateAnnounced || !RUNNING_IN_PLUGIN || !bridgeFn("getViewStateFn")) return;
+    whenNative("getViewStateFn", [], (st) => {
+      if (!st) return;
+      updateState.checkEnabled = !!st.updateCheck;
+      updateState.available = st.update ? String(st.update) : "";
+      renderMenuUpdateSection();
+      if (!updateState.available || updateAnnounced) return;
+      updateAnnounced = true;
+      showToast(
+        "Myrtone " + updateState.available + " is beschikbaar",
+        "Je gebruikt nu " + (st.version || "deze versie") + ". Download de nieuwe versie via ",
+        { holdMs: 0, dismissable: true, link: { text: "de downloadpagina", onClick: openDownloadPage } }
+      );
+    });
+  }
+  function showToast(title, body, options) {
+    const o = Object.assign({ holdMs: 5e3, dismissable: false, link: null }, options || {});
+    if (toastEl) {
+      toastEl.remove();
+      toastEl = null;
+    }
+    const panel = document.createElement("div");
+    panel.id = "cheer-panel";
+    const t = document.createElement("div");
+    t.className = "cheer-title";
+    t.textContent = title;
+    const b = document.createElement("div");
+    b.className = "cheer-body";
+    b.textContent = body;
+    if (o.link) {
+      const a = document.createElement("button");
+      a.type = "button";
+      a.className = "site-link";
+      a.textContent = o.link.text;
+      a.addEventListener("click", (e) => {
+        e.stopPropagation();
+        if (o.link.onClick) o.link.onClick();
+      });
+      b.appendChild(a);
+    }
+    panel.append(t, b);
+    const close = () => {
+      panel.classList.remove("visible");
+      setTimeout(() => {
+        panel.remove();
+        if (toastEl === panel) toastEl = null;
+      }, 400);
+    };
+    if (o.dismissable) {
+      panel.classList.add("clickable");
+      const d = document.createElement("div");
+      d.className = "cheer-dismiss";
+      d.textContent = "click to dismiss";
+      panel.appendChild(d);
+      panel.addEventListener("click", close);
+    }
+    $("synth").appendChild(panel);
+    toastEl = panel;
+    requestAnimationFrame(() => panel.classList.add("visible"));
+    if (o.holdMs > 0) setTimeout(close, o.holdMs);
+  }
+  function initZoomControl() {
+    const sel = $("zoomSelect");
+    const levels = Array.from(sel.options).map((o) => Number(o.value));
+    const synth = $("synth");
+    const syncHeight = () => document.documentElement.style.setProperty("--synth-height", synth.offsetHeight + "px");
+    if (window.ResizeObserver) new ResizeObserver(syncHeight).observe(synth);
+    const apply = (lvl, write) => {
+      document.documentElement.style.setProperty("--ui-zoom", String(lvl / 100));
+      syncHeight();
+      sel.value = String(lvl);
+      if (!write) return;
+      try {
+        localStorage.setItem("myrZoomChoice", String(lvl));
+      } catch (e) {
+      }
+    };
+    let start = 100;
+    try {
+      const n = parseInt(localStorage.getItem("myrZoomChoice"), 10);
+      if (n && levels.includes(n)) start = n;
+    } catch (e) {
+    }
+    apply(start, false);
+    const fit = () => {
+      let lvl = levels.includes(Number(sel.value)) ? Number(sel.value) : 100;
+      const de = document.documentElement;
+      while (levels.indexOf(lvl) > 0 && (de.scrollWidth > window.innerWidth || de.scrollHeight > window.innerHeight)) {
+        lvl = levels[levels.indexOf(lvl) - 1];
+        apply(lvl, false);
+      }
+    };
+    sel.addEventListener("change", () => apply(Number(sel.value), true));
+    window.addEventListener("resize", fit);
+    fit();
+    requestAnimationFrame(fit);
+    setTimeout(fit, 300);
+  }
+  function initPanicButton() {
+    if (!RUNNING_IN_PLUGIN || !bridgeFn("panicFn")) return;
+    const hc = $("header-controls");
+    const btn = document.createElement("button");
+    btn.id = "myrPanicButton";
+    btn.type = "button";
+    btn.textContent = "Panic";
+    btn.title = "Stop alle hangende noten";
+    btn.className = "action warn";
+    btn.addEventListener("click", () => callNative("panicFn"));
+    const power = $("btnPower");
+    const group = power ? power.parentElement : null;
+    if (group && group.parentElement === hc) hc.insertBefore(btn, group);
+    else hc.appendChild(btn);
   }
 
-  function showPresetName(name) { const d = $("presetName"); if (d) d.textContent = name; }
+  // WebUI/src/presets/presets.js
+  var STORAGE_KEY = "myrtone_presets";
+  var PRESETS = sortByCategory(FACTORY_PRESETS, CATEGORY_ORDER);
+  var presetIdx = 0;
+  var store = null;
+  var requestUndo = () => {
+  };
+  var currentPreset = () => presetIdx;
+  function showPreset(i) {
+    presetIdx = i;
+    const d = $("presetName");
+    if (d) d.textContent = PRESETS[i] ? PRESETS[i].name : "";
+  }
   function applyPreset(i) {
     const n = PRESETS.length;
-    presetIdx = ((i % n) + n) % n;
-    const p = PRESETS[presetIdx];
-    showPresetName(p.name);
+    showPreset((i % n + n) % n);
     clearAllPatches();
-    applySnapshot(p.data);
-    pushHistorySnapshot();
+    store.apply(PRESETS[presetIdx].data);
+    requestUndo();
   }
-
-  // ---------------------------------------------------------------- preset list
-  let presetListOpen = null;
+  function putUserPreset(name, data) {
+    const current = PRESETS[presetIdx];
+    const at = placeUserPreset(PRESETS, { name, data: Object.assign({}, STARTING_PARAMS, data) });
+    presetIdx = PRESETS.indexOf(current);
+    return at;
+  }
+  function storeUserPresets() {
+    try {
+      localStorage.setItem(STORAGE_KEY, JSON.stringify(PRESETS.filter(isUserPreset).map((p) => ({ name: p.name, data: p.data }))));
+    } catch (e) {
+    }
+  }
+  function adoptUserPresets(list) {
+    if (!Array.isArray(list)) return;
+    list.filter(isUsablePreset).forEach((p) => {
+      if (!PRESETS.some((q) => isUserPreset(q) && q.name === p.name)) putUserPreset(p.name, p.data);
+    });
+  }
+  function loadUserPresets() {
+    if (!RUNNING_IN_PLUGIN) {
+      try {
+        adoptUserPresets(JSON.parse(localStorage.getItem(STORAGE_KEY) || "[]"));
+      } catch (e) {
+      }
+      return;
+    }
+    whenNative("listUserPresetsFn", [], (answer) => {
+      if (!answer) return;
+      (Array.isArray(answer.skipped) ? answer.skipped : []).forEach((f) => console.warn("Myrtone: preset file " + f + " skipped"));
+      adoptUserPresets(answer.presets);
+    });
+  }
+  function reportFailure(what, name) {
+    return (answer) => {
+      if (!answer || answer.ok !== false) return;
+      console.warn("Myrtone: preset " + name + " not " + what + " - " + answer.error);
+      showToast("Preset niet " + (what === "saved" ? "bewaard" : "verwijderd"), "“" + name + "”: " + (answer.error || "onbekende fout"));
+    };
+  }
+  function deleteUserPreset(i) {
+    const p = PRESETS[i];
+    if (!p || !isUserPreset(p)) return;
+    const current = PRESETS[presetIdx];
+    PRESETS.splice(i, 1);
+    presetIdx = current === p ? Math.min(i, PRESETS.length - 1) : PRESETS.indexOf(current);
+    storeUserPresets();
+    whenNative("deleteUserPresetFn", [p.name], reportFailure("deleted", p.name));
+  }
+  function commitSave() {
+    const bar = $("presetBar");
+    if (!bar.classList.contains("saving")) return;
+    bar.classList.remove("saving");
+    const name = $("presetInput").value.trim();
+    if (!name) return;
+    const data = deepCopy(store.params);
+    showPreset(putUserPreset(name, data));
+    storeUserPresets();
+    whenNative("saveUserPresetFn", [name, data], reportFailure("saved", name));
+  }
+  var presetListOpen = null;
   function closePresetList() {
     if (!presetListOpen) return;
     presetListOpen.remove();
@@ -948,16 +1417,50 @@
   function onOutsidePresetList(e) {
     if (presetListOpen && !presetListOpen.contains(e.target) && e.target !== $("presetName")) closePresetList();
   }
+  function button(cls, text) {
+    const b = document.createElement("button");
+    b.type = "button";
+    b.className = "action " + cls;
+    b.textContent = text;
+    return b;
+  }
+  function deleteControl(row, i, rerender) {
+    const del = button("preset-delete", "×");
+    del.title = "Preset verwijderen";
+    del.setAttribute("aria-label", "Preset verwijderen");
+    del.addEventListener("click", (e) => {
+      e.stopPropagation();
+      const ask = document.createElement("span");
+      ask.className = "preset-confirm";
+      ask.textContent = "Verwijderen?";
+      const yes = button("preset-confirm-yes", "Ja");
+      const no = button("preset-confirm-no", "Nee");
+      ask.append(yes, no);
+      yes.addEventListener("click", (ev) => {
+        ev.stopPropagation();
+        deleteUserPreset(i);
+        rerender();
+      });
+      no.addEventListener("click", (ev) => {
+        ev.stopPropagation();
+        rerender();
+      });
+      row.classList.add("confirming");
+      del.replaceWith(ask);
+    });
+    return del;
+  }
   function togglePresetList() {
-    if (presetListOpen) { closePresetList(); return; }
-    const disp = $("presetName");
-    const r = disp.getBoundingClientRect();
-    const zoom = parseFloat(getComputedStyle(document.documentElement).getPropertyValue("--ui-zoom")) || 1;
+    if (presetListOpen) {
+      closePresetList();
+      return;
+    }
+    const r = $("presetName").getBoundingClientRect();
     const ov = document.createElement("div");
     ov.id = "presetListOverlay";
-    ov.style.left = r.left / zoom + "px";
-    ov.style.top = r.bottom / zoom + 6 + "px";
-    ov.style.width = Math.max(220, r.width / zoom) + "px";
+    ov.style.left = r.left + "px";
+    ov.style.top = r.bottom + 6 + "px";
+    ov.style.width = Math.max(220, r.width) + "px";
     const search = document.createElement("input");
     search.className = "preset-search field";
     search.placeholder = "Zoek op naam of soort";
@@ -983,8 +1486,15 @@
         }
         const row = document.createElement("div");
         row.className = "preset-item" + (i === presetIdx ? " current" : "");
-        row.textContent = p.name;
-        row.addEventListener("click", () => { applyPreset(i); closePresetList(); });
+        const label = document.createElement("span");
+        label.className = "preset-item-name";
+        label.textContent = p.name;
+        row.appendChild(label);
+        if (isUserPreset(p)) row.appendChild(deleteControl(row, i, render));
+        row.addEventListener("click", () => {
+          applyPreset(i);
+          closePresetList();
+        });
         items.appendChild(row);
         shown.push(i);
       });
@@ -998,8 +1508,10 @@
     search.addEventListener("input", render);
     search.addEventListener("keydown", (e) => {
       e.stopPropagation();
-      if (e.key === "Enter") { if (shown.length) applyPreset(shown[0]); closePresetList(); }
-      else if (e.key === "Escape") closePresetList();
+      if (e.key === "Enter") {
+        if (shown.length) applyPreset(shown[0]);
+        closePresetList();
+      } else if (e.key === "Escape") closePresetList();
     });
     search.addEventListener("keyup", (e) => e.stopPropagation());
     render();
@@ -1008,30 +1520,114 @@
     search.focus();
     setTimeout(() => document.addEventListener("pointerdown", onOutsidePresetList, true), 0);
   }
-
-  // ---------------------------------------------------------------- saving
-  function commitSave() {
-    const bar = $("presetBar");
+  function initPresetBar(theStore, undoRequest) {
+    store = theStore;
+    requestUndo = undoRequest;
+    $("presetPrev").addEventListener("click", () => applyPreset(presetIdx - 1));
+    $("presetNext").addEventListener("click", () => applyPreset(presetIdx + 1));
+    $("presetName").addEventListener("click", (e) => {
+      e.stopPropagation();
+      togglePresetList();
+    });
     const input = $("presetInput");
-    if (!bar.classList.contains("saving")) return;
-    bar.classList.remove("saving");
-    const name = input.value.trim();
-    if (!name) return;
-    PRESETS.push({ name, data: JSON.parse(JSON.stringify(params)) });
-    presetIdx = PRESETS.length - 1;
-    showPresetName(name);
-    try {
-      const user = PRESETS.filter((p) => !p.category).map((p) => ({ name: p.name, data: p.data }));
-      localStorage.setItem("myrtone_presets", JSON.stringify(user));
-    } catch (e) { /* storage failure ignored */ }
+    const bar = $("presetBar");
+    $("btnSave").addEventListener("pointerdown", (e) => {
+      if (bar.classList.contains("saving")) e.preventDefault();
+    });
+    $("btnSave").addEventListener("click", () => {
+      if (bar.classList.contains("saving")) {
+        commitSave();
+        return;
+      }
+      input.value = PRESETS[presetIdx] ? PRESETS[presetIdx].name : "";
+      bar.classList.add("saving");
+      input.focus();
+      input.select();
+    });
+    input.addEventListener("keydown", (e) => {
+      e.stopPropagation();
+      if (e.key === "Enter") {
+        e.preventDefault();
+        commitSave();
+      } else if (e.key === "Escape") {
+        e.preventDefault();
+        bar.classList.remove("saving");
+      }
+    });
+    input.addEventListener("keyup", (e) => e.stopPropagation());
+    input.addEventListener("blur", commitSave);
   }
 
-  // ---------------------------------------------------------------- A/B
-  const abSlots = [null, null];
-  let abSlot = 0;
-  function captureState() {
-    return { params: JSON.parse(JSON.stringify(params)), presetIdx, cables: patchConnections.map((c) => c.slice()) };
+  // WebUI/src/history.js
+  function createHistory(first, max) {
+    const entries = [deepCopy(first)];
+    let index = 0;
+    return {
+      get length() {
+        return entries.length;
+      },
+      get index() {
+        return index;
+      },
+      canUndo: () => index > 0,
+      canRedo: () => index < entries.length - 1,
+      // A new entry after the current one; whatever could be redone is dropped, and the oldest beyond `max`.
+      record(state) {
+        entries.splice(index + 1);
+        entries.push(deepCopy(state));
+        index = entries.length - 1;
+        if (entries.length > max) {
+          entries.shift();
+          index--;
+        }
+      },
+      // The entry to apply after moving back (or forward), or null at the end.
+      undo: () => index > 0 ? entries[--index] : null,
+      redo: () => index < entries.length - 1 ? entries[++index] : null
+    };
   }
+
+  // WebUI/src/undo.js
+  var UNDO_DEBOUNCE_MS = 150;
+  var HISTORY_MAX = 60;
+  function createUndo(store3) {
+    const history = createHistory(store3.params, HISTORY_MAX);
+    let timer = null;
+    const drawButtons = () => {
+      const u = $("btnUndo");
+      const r = $("btnRedo");
+      if (u) u.classList.toggle("dimmed", !history.canUndo());
+      if (r) r.classList.toggle("dimmed", !history.canRedo());
+    };
+    const requestUndo3 = () => {
+      if (timer) clearTimeout(timer);
+      timer = setTimeout(() => {
+        timer = null;
+        history.record(store3.params);
+        drawButtons();
+      }, UNDO_DEBOUNCE_MS);
+    };
+    store3.subscribe("*", (ids, change) => {
+      if (change.undo) requestUndo3();
+    });
+    const step = (entry) => {
+      if (entry) store3.apply(entry);
+      drawButtons();
+    };
+    return {
+      history,
+      requestUndo: requestUndo3,
+      initButtons() {
+        $("btnUndo").addEventListener("click", () => step(history.undo()));
+        $("btnRedo").addEventListener("click", () => step(history.redo()));
+        drawButtons();
+      }
+    };
+  }
+
+  // WebUI/src/ab.js
+  var abSlots = [null, null];
+  var abSlot = 0;
   function drawAbButtons() {
     ["abSlotA", "abSlotB"].forEach((id, i) => {
       const b = $(id);
@@ -1042,275 +1638,111 @@
     });
     document.documentElement.classList.toggle("slot-b", abSlot === 1);
   }
-  function selectAbSlot(i) {
+  function selectAbSlot(store3, i, requestUndo3) {
     if (i === abSlot) return;
-    abSlots[abSlot] = captureState();
-    if (!abSlots[i]) abSlots[i] = captureState();
+    const capture = () => ({ params: deepCopy(store3.params), presetIdx: currentPreset(), cables: cables() });
+    abSlots[abSlot] = capture();
+    if (!abSlots[i]) abSlots[i] = capture();
     abSlot = i;
     const s = abSlots[i];
     clearAllPatches();
-    applySnapshot(s.params);
-    presetIdx = s.presetIdx;
-    showPresetName(PRESETS[presetIdx] ? PRESETS[presetIdx].name : "");
+    store3.apply(s.params);
+    showPreset(s.presetIdx);
     s.cables.forEach(([a, b]) => connectPatch(a, b));
     refreshJackVisuals();
     drawAbButtons();
-    redrawEQGraph();
-    redrawDistFilterGraph();
     redrawCables();
-    pushHistorySnapshot();
+    requestUndo3();
   }
-
-  // ===================================================================== top bar, menu, zoom
-  const updateState = { checkEnabled: true, available: "" };
-  let updateAnnounced = false;
-
-  function initTopBar() {
-    $("presetPrev").addEventListener("click", () => applyPreset(presetIdx - 1));
-    $("presetNext").addEventListener("click", () => applyPreset(presetIdx + 1));
-    $("presetName").addEventListener("click", (e) => { e.stopPropagation(); togglePresetList(); });
-    const input = $("presetInput");
-    $("btnSave").addEventListener("pointerdown", (e) => { if ($("presetBar").classList.contains("saving")) e.preventDefault(); });
-    $("btnSave").addEventListener("click", () => {
-      const bar = $("presetBar");
-      if (bar.classList.contains("saving")) { commitSave(); return; }
-      input.value = PRESETS[presetIdx] ? PRESETS[presetIdx].name : "";
-      bar.classList.add("saving");
-      input.focus();
-      input.select();
-    });
-    input.addEventListener("keydown", (e) => {
-      e.stopPropagation();
-      if (e.key === "Enter") { e.preventDefault(); commitSave(); }
-      else if (e.key === "Escape") { e.preventDefault(); $("presetBar").classList.remove("saving"); }
-    });
-    input.addEventListener("keyup", (e) => e.stopPropagation());
-    input.addEventListener("blur", commitSave);
-    $("btnUndo").addEventListener("click", undo);
-    $("btnRedo").addEventListener("click", redo);
-    $("abSlotA").addEventListener("click", () => selectAbSlot(0));
-    $("abSlotB").addEventListener("click", () => selectAbSlot(1));
-    $("btnPower").addEventListener("click", () => setPreview(!previewOn));
-    $("btnMenu").addEventListener("click", toggleMenuOverlay);
+  function initAbSlots(store3, requestUndo3) {
+    $("abSlotA").addEventListener("click", () => selectAbSlot(store3, 0, requestUndo3));
+    $("abSlotB").addEventListener("click", () => selectAbSlot(store3, 1, requestUndo3));
     drawAbButtons();
-    updateUndoButtons();
   }
 
-  let menuOverlay = null;
-  function renderMenuUpdateSection() {
-    if (!menuOverlay) return;
-    const cb = menuOverlay.querySelector("#menuUpdateCheck");
-    const notice = menuOverlay.querySelector("#menuUpdateNotice");
-    if (cb) cb.checked = !!updateState.checkEnabled;
-    if (notice) {
-      if (updateState.available) {
-        notice.textContent = "Myrtone " + updateState.available + " is beschikbaar.";
-        notice.classList.add("visible");
-      } else {
-        notice.textContent = "";
-        notice.classList.remove("visible");
-      }
-    }
-  }
-  function toggleUpdateCheck(on) {
-    updateState.checkEnabled = !!on;
-    callNative("setUpdateCheckFn", !!on);
-  }
-  function toggleMenuOverlay() {
-    if (menuOverlay) { menuOverlay.remove(); menuOverlay = null; return; }
-    const ov = document.createElement("div");
-    ov.className = "overlay";
-    ov.innerHTML =
-      '<div class="dialog" role="dialog" aria-label="Menu"><h3>Menu</h3>' +
-      '<div class="menu-section first"><label class="menu-row"><input type="checkbox" id="menuUpdateCheck">' +
-      "Waarschuw me als er een nieuwe versie beschikbaar is</label>" +
-      '<div class="menu-update" id="menuUpdateNotice"></div></div>' +
-      '<div class="dialog-actions"><span class="hint" id="menuVersion"></span>' +
-      '<button type="button" class="action" id="closeMenuOverlay">Sluiten</button></div></div>';
-    ov.querySelector("#menuVersion").textContent = "Myrtone " + APP_VERSION;
-    ov.addEventListener("click", (e) => { if (e.target === ov) toggleMenuOverlay(); });
-    ov.querySelector("#closeMenuOverlay").addEventListener("click", toggleMenuOverlay);
-    ov.querySelector("#menuUpdateCheck").addEventListener("change", (e) => toggleUpdateCheck(e.target.checked));
-    document.body.appendChild(ov);
-    menuOverlay = ov;
-    renderMenuUpdateSection();
-  }
-
-  function renderVersionCorner() {
-    const v = $("version");
-    if (v) v.textContent = APP_VERSION;
-  }
-  function adoptPluginVersion() {
-    if (!RUNNING_IN_PLUGIN) return;
-    const p = callNative("getViewStateFn");
-    if (!p || typeof p.then !== "function") return;
-    p.then((st) => {
-      if (!st || !st.version) return;
-      APP_VERSION = "v" + st.version;
-      renderVersionCorner();
-      if (menuOverlay) { const mv = menuOverlay.querySelector("#menuVersion"); if (mv) mv.textContent = "Myrtone " + APP_VERSION; }
-    }).catch(() => {});
-  }
-  function announceUpdateIfAny() {
-    if (updateAnnounced || !RUNNING_IN_PLUGIN || !bridgeFn("getViewStateFn")) return;
-    const p = callNative("getViewStateFn");
-    if (!p || typeof p.then !== "function") return;
-    p.then((st) => {
-      if (!st) return;
-      updateState.checkEnabled = !!st.updateCheck;
-      updateState.available = st.update ? String(st.update) : "";
-      renderMenuUpdateSection();
-      if (updateState.available && !updateAnnounced) {
-        updateAnnounced = true;
-        showToast("Myrtone " + updateState.available + " is beschikbaar",
-          "Je gebruikt nu " + (st.version || "deze versie") + ". Download de nieuwe versie via ",
-          { holdMs: 0, dismissable: true, link: { text: "de website", onClick: () => {} } });
-      }
-    }).catch(() => {});
-  }
-  let toastEl = null;
-  function showToast(title, body, options) {
-    const o = Object.assign({ holdMs: 5000, dismissable: false, link: null }, options || {});
-    if (toastEl) { toastEl.remove(); toastEl = null; }
-    const panel = document.createElement("div");
-    panel.id = "cheer-panel";
-    const t = document.createElement("div");
-    t.className = "cheer-title";
-    t.textContent = title;
-    const b = document.createElement("div");
-    b.className = "cheer-body";
-    b.textContent = body;
-    if (o.link) {
-      const a = document.createElement("button");
-      a.type = "button";
-      a.className = "site-link";
-      a.textContent = o.link.text;
-      a.addEventListener("click", (e) => { e.stopPropagation(); if (o.link.onClick) o.link.onClick(); });
-      b.appendChild(a);
-    }
-    panel.append(t, b);
-    const close = () => {
-      panel.classList.remove("visible");
-      setTimeout(() => { panel.remove(); if (toastEl === panel) toastEl = null; }, 400);
-    };
-    if (o.dismissable) {
-      panel.classList.add("clickable");
-      const d = document.createElement("div");
-      d.className = "cheer-dismiss";
-      d.textContent = "click to dismiss";
-      panel.appendChild(d);
-      panel.addEventListener("click", close);
-    }
-    $("synth").appendChild(panel);
-    toastEl = panel;
-    requestAnimationFrame(() => panel.classList.add("visible"));
-    if (o.holdMs > 0) setTimeout(close, o.holdMs);
-  }
-
-  function initZoomControl() {
-    const sel = $("zoomSelect");
-    const levels = Array.from(sel.options).map((o) => Number(o.value));
-    const apply = (lvl, write) => {
-      document.documentElement.style.zoom = lvl + "%";
-      document.documentElement.style.setProperty("--ui-zoom", String(lvl / 100));
-      sel.value = String(lvl);
-      if (write) { try { localStorage.setItem("myrZoomChoice", String(lvl)); } catch (e) { /* ignored */ } }
-    };
-    let start = 100;
-    try {
-      const n = parseInt(localStorage.getItem("myrZoomChoice"), 10);
-      if (n && levels.includes(n)) start = n;
-    } catch (e) { /* ignored */ }
-    apply(start, false);
-    const fit = () => {
-      let lvl = levels.includes(Number(sel.value)) ? Number(sel.value) : 100;
-      const de = document.documentElement;
-      while (levels.indexOf(lvl) > 0 && (de.scrollWidth > window.innerWidth || de.scrollHeight > window.innerHeight)) {
-        lvl = levels[levels.indexOf(lvl) - 1];
-        apply(lvl, false);
-      }
-    };
-    sel.addEventListener("change", () => apply(Number(sel.value), true));
-    window.addEventListener("resize", fit);
-    fit();
-    requestAnimationFrame(fit);
-    setTimeout(fit, 300);
-  }
-
-  function initPanicButton() {
-    if (!RUNNING_IN_PLUGIN || !bridgeFn("panicFn")) return;
-    const hc = $("header-controls");
-    const btn = document.createElement("button");
-    btn.id = "myrPanicButton";
-    btn.type = "button";
-    btn.textContent = "Panic";
-    btn.title = "Stop alle hangende noten";
-    btn.className = "action warn";
-    btn.addEventListener("click", () => callNative("panicFn"));
-    const power = $("btnPower");
-    const group = power ? power.parentElement : null;
-    if (group && group.parentElement === hc) hc.insertBefore(btn, group);
-    else hc.appendChild(btn);
-  }
-
-  // ===================================================================== graphs
-  const FS = 44100;
-  const EQ_BUTTERWORTH_Q = { 1: [0.70711], 2: [0.5412, 1.30656], 3: [0.51764, 0.70711, 1.93185], 4: [0.5098, 0.60134, 0.89998, 2.56292] };
-  const EQ_BANDS = [
+  // WebUI/src/graphs/response.js
+  var FS = 44100;
+  var EQ_BUTTERWORTH_Q = { 1: [0.70711], 2: [0.5412, 1.30656], 3: [0.51764, 0.70711, 1.93185], 4: [0.5098, 0.60134, 0.89998, 2.56292] };
+  var EQ_BANDS = [
     { label: "L", passLabel: "HP", f: "eqLowFreq", g: "eqLowGain", q: "eqLowQ", type: "eqLowType", pass: "highpass", slope: "eqLowSlope" },
     { label: "LM", f: "eqLowMidFreq", g: "eqLowMidGain", q: "eqLowMidQ" },
     { label: "HM", f: "eqHiMidFreq", g: "eqHiMidGain", q: "eqHiMidQ" },
-    { label: "H", passLabel: "LP", f: "eqHighFreq", g: "eqHighGain", q: "eqHighQ", type: "eqHighType", pass: "lowpass", slope: "eqHighSlope" },
+    { label: "H", passLabel: "LP", f: "eqHighFreq", g: "eqHighGain", q: "eqHighQ", type: "eqHighType", pass: "lowpass", slope: "eqHighSlope" }
   ];
+  var EQ_PARAMS = EQ_BANDS.flatMap((b) => [b.f, b.g, b.q, b.type, b.slope].filter(Boolean));
   function biquad(type, f0, Q, gain) {
-    const w0 = (2 * Math.PI * f0) / FS;
+    const w0 = 2 * Math.PI * f0 / FS;
     const cw = Math.cos(w0);
     const alpha = Math.sin(w0) / (2 * Q);
     const A = Math.pow(10, gain / 40);
     const sA = 2 * Math.sqrt(A) * alpha;
     switch (type) {
-      case "lowpass": return [(1 - cw) / 2, 1 - cw, (1 - cw) / 2, 1 + alpha, -2 * cw, 1 - alpha];
-      case "highpass": return [(1 + cw) / 2, -(1 + cw), (1 + cw) / 2, 1 + alpha, -2 * cw, 1 - alpha];
-      case "bandpass": return [alpha, 0, -alpha, 1 + alpha, -2 * cw, 1 - alpha];
-      case "peak": return [1 + alpha * A, -2 * cw, 1 - alpha * A, 1 + alpha / A, -2 * cw, 1 - alpha / A];
-      case "lowshelf": return [A * ((A + 1) - (A - 1) * cw + sA), 2 * A * ((A - 1) - (A + 1) * cw), A * ((A + 1) - (A - 1) * cw - sA),
-        (A + 1) + (A - 1) * cw + sA, -2 * ((A - 1) + (A + 1) * cw), (A + 1) + (A - 1) * cw - sA];
-      default: return [A * ((A + 1) + (A - 1) * cw + sA), -2 * A * ((A - 1) + (A + 1) * cw), A * ((A + 1) + (A - 1) * cw - sA),
-        (A + 1) - (A - 1) * cw + sA, 2 * ((A - 1) - (A + 1) * cw), (A + 1) - (A - 1) * cw - sA];
+      case "lowpass":
+        return [(1 - cw) / 2, 1 - cw, (1 - cw) / 2, 1 + alpha, -2 * cw, 1 - alpha];
+      case "highpass":
+        return [(1 + cw) / 2, -(1 + cw), (1 + cw) / 2, 1 + alpha, -2 * cw, 1 - alpha];
+      case "bandpass":
+        return [alpha, 0, -alpha, 1 + alpha, -2 * cw, 1 - alpha];
+      case "peak":
+        return [1 + alpha * A, -2 * cw, 1 - alpha * A, 1 + alpha / A, -2 * cw, 1 - alpha / A];
+      case "lowshelf":
+        return [
+          A * (A + 1 - (A - 1) * cw + sA),
+          2 * A * (A - 1 - (A + 1) * cw),
+          A * (A + 1 - (A - 1) * cw - sA),
+          A + 1 + (A - 1) * cw + sA,
+          -2 * (A - 1 + (A + 1) * cw),
+          A + 1 + (A - 1) * cw - sA
+        ];
+      default:
+        return [
+          A * (A + 1 + (A - 1) * cw + sA),
+          -2 * A * (A - 1 + (A + 1) * cw),
+          A * (A + 1 + (A - 1) * cw - sA),
+          A + 1 - (A - 1) * cw + sA,
+          2 * (A - 1 - (A + 1) * cw),
+          A + 1 - (A - 1) * cw - sA
+        ];
     }
   }
   function magDb(c, f) {
-    const w = (2 * Math.PI * f) / FS;
+    const w = 2 * Math.PI * f / FS;
     const c1 = Math.cos(w), s1 = Math.sin(w), c2 = Math.cos(2 * w), s2 = Math.sin(2 * w);
     const br = c[0] + c[1] * c1 + c[2] * c2, bi = -(c[1] * s1 + c[2] * s2);
     const ar = c[3] + c[4] * c1 + c[5] * c2, ai = -(c[4] * s1 + c[5] * s2);
     const den = Math.max(Math.hypot(ar, ai), 1e-9);
     return 20 * Math.log10(Math.max(Math.hypot(br, bi) / den, 1e-12));
   }
-  const gx = (f) => (Math.log2(f / 20) / Math.log2(1000)) * 1000;
-  const gy = (db) => 130 - (db / 24) * 130;
-  const isPass = (band) => band.type && params[band.type] === band.pass;
-  function eqSections() {
+  var gx = (f) => Math.log2(f / 20) / Math.log2(1e3) * 1e3;
+  var gy = (db) => 130 - db / 24 * 130;
+  var isPass = (params, band) => !!band.type && params[band.type] === band.pass;
+  function eqSections(params) {
     const secs = [];
     EQ_BANDS.forEach((b, i) => {
-      if (i === 1 || i === 2) { secs.push(biquad("peak", params[b.f], params[b.q], params[b.g])); return; }
-      if (isPass(b)) {
+      if (!b.type) {
+        secs.push(biquad("peak", params[b.f], params[b.q], params[b.g]));
+      } else if (isPass(params, b)) {
         const n = clamp(Math.round(params[b.slope] / 12), 1, 4);
         EQ_BUTTERWORTH_Q[n].forEach((q, k) => {
-          let qq = q;
-          if (k === n - 1) qq = q * (params[b.q] / 0.70711);
+          const qq = k === n - 1 ? q * (params[b.q] / 0.70711) : q;
           secs.push(biquad(b.pass, params[b.f], clamp(qq, 0.05, 40), 0));
         });
-      } else secs.push(biquad(i === 0 ? "lowshelf" : "highshelf", params[b.f], params[b.q], params[b.g]));
+      } else {
+        secs.push(biquad(i === 0 ? "lowshelf" : "highshelf", params[b.f], params[b.q], params[b.g]));
+      }
     });
     return secs;
   }
-  const fmtFreq = (f) => (f >= 1000 ? (f / 1000).toFixed(1) + "k" : String(Math.round(f)));
+  var eqResponse = (sections, f) => sections.reduce((db, c) => db + magDb(c, f), 0);
+  var distQ = (res) => 0.5 + clamp(res, 0, 10) / 10 * 9.5;
+  var fmtFreq = (f) => f >= 1e3 ? (f / 1e3).toFixed(1) + "k" : String(Math.round(f));
+
+  // WebUI/src/graphs/graphs.js
   function buildGraphSvg(host, verticals) {
     host.innerHTML = "";
     const svg = svgEl("svg", { class: "eq-svg", viewBox: "0 0 1000 260", preserveAspectRatio: "none" });
     const grid = svgEl("g", { class: "eq-grid" });
-    [-24, -12, 0, 12, 24].forEach((db) => grid.appendChild(svgEl("line", { x1: 0, x2: 1000, y1: gy(db), y2: gy(db), class: db === 0 ? "zero" : "" })));
+    [-24, -12, 0, 12, 24].forEach((db) => grid.appendChild(svgEl("line", { x1: 0, x2: 1e3, y1: gy(db), y2: gy(db), class: db === 0 ? "zero" : "" })));
     verticals.forEach((f) => grid.appendChild(svgEl("line", { x1: gx(f), x2: gx(f), y1: 0, y2: 260 })));
     const fill = svgEl("path", { class: "eq-fill" });
     const curve = svgEl("path", { class: "eq-curve" });
@@ -1318,10 +1750,15 @@
     host.appendChild(svg);
     return { svg, fill, curve };
   }
-  function curvePaths(points) {
-    const line = points.map(([x, y], i) => (i ? "L" : "M") + x.toFixed(1) + " " + y.toFixed(1)).join(" ");
-    const area = line + ` L ${points[points.length - 1][0].toFixed(1)} ${gy(0)} L ${points[0][0].toFixed(1)} ${gy(0)} Z`;
-    return { line, area };
+  function drawCurve(g, count, response) {
+    const pts = [];
+    for (let i = 0; i <= count; i++) {
+      const f = 20 * Math.pow(1e3, i / count);
+      pts.push([gx(f), gy(clamp(response(f), -24, 24))]);
+    }
+    const line = pts.map(([x, y], i) => (i ? "L" : "M") + x.toFixed(1) + " " + y.toFixed(1)).join(" ");
+    g.curve.setAttribute("d", line);
+    g.fill.setAttribute("d", line + ` L ${pts[pts.length - 1][0].toFixed(1)} ${gy(0)} L ${pts[0][0].toFixed(1)} ${gy(0)} Z`);
   }
   function makeNode(svg, cls, label) {
     const g = svgEl("g", { class: "eq-node " + cls });
@@ -1333,153 +1770,146 @@
     svg.appendChild(g);
     return g;
   }
-  // The svg stretches without keeping proportions: a node's circles are kept round by a counter-scale.
   function placeNode(g, svg, x, y) {
     const r = svg.getBoundingClientRect();
-    const sx = r.width ? r.width / 1000 : 1;
+    const sx = r.width ? r.width / 1e3 : 1;
     const sy = r.height ? r.height / 260 : 1;
     g.setAttribute("transform", `translate(${x.toFixed(2)} ${y.toFixed(2)}) scale(${(1 / sx).toFixed(4)} ${(1 / sy).toFixed(4)})`);
   }
-  function nodeDrag(g, svg, onStart, onMove, onEnd) {
+  function bindNode(node, svg, readout, gestures, end) {
+    const show2 = () => {
+      if (readout) readout.textContent = gestures.readout();
+    };
+    node.addEventListener("pointerenter", show2);
+    node.addEventListener("pointerleave", () => {
+      if (readout && !node.classList.contains("dragging")) readout.textContent = "";
+    });
     let st = null;
-    g.addEventListener("pointerdown", (e) => {
+    node.addEventListener("pointerdown", (e) => {
       e.preventDefault();
       e.stopPropagation();
-      try { g.setPointerCapture(e.pointerId); } catch (err) { /* ignored */ }
-      st = { id: e.pointerId, x: e.clientX, y: e.clientY, s: onStart() };
-      g.classList.add("dragging");
+      try {
+        node.setPointerCapture(e.pointerId);
+      } catch (err) {
+      }
+      st = { id: e.pointerId, x: e.clientX, y: e.clientY, s: gestures.start() };
+      node.classList.add("dragging");
     });
-    g.addEventListener("pointermove", (e) => {
+    node.addEventListener("pointermove", (e) => {
       if (!st || st.id !== e.pointerId) return;
       const r = svg.getBoundingClientRect();
-      let dx = ((e.clientX - st.x) * 1000) / (r.width || 1);
-      let dy = ((e.clientY - st.y) * 260) / (r.height || 1);
-      if (e.shiftKey) { dx /= 4; dy /= 4; }
-      onMove(st.s, dx, dy);
+      const k = e.shiftKey ? 4 : 1;
+      gestures.move(st.s, (e.clientX - st.x) * 1e3 / (r.width || 1) / k, (e.clientY - st.y) * 260 / (r.height || 1) / k);
+      show2();
     });
-    const end = (e) => {
+    const release = (e) => {
       if (!st || st.id !== e.pointerId) return;
       st = null;
-      g.classList.remove("dragging");
-      onEnd();
+      node.classList.remove("dragging");
+      end();
     };
-    g.addEventListener("pointerup", end);
-    g.addEventListener("pointercancel", end);
-  }
-  let eqGraph = null;
-  function eqReadoutText(b) {
-    const parts = [isPass(b) ? b.passLabel : b.label, fmtFreq(params[b.f]) + "Hz"];
-    if (!isPass(b)) { const g = params[b.g]; parts.push((g >= 0 ? "+" : "") + g.toFixed(1) + "dB"); }
-    parts.push("Q " + Number(params[b.q]).toFixed(2));
-    return parts.join("  ");
-  }
-  function buildEQGraph() {
-    const host = $("eqGraph");
-    const g = buildGraphSvg(host, [50, 100, 200, 500, 1000, 2000, 5000, 10000]);
-    const readout = $("eqReadout");
-    g.nodes = EQ_BANDS.map((b, i) => {
-      const n = makeNode(g.svg, "band-" + i, b.label);
-      n.addEventListener("pointerenter", () => { if (readout) readout.textContent = eqReadoutText(b); });
-      n.addEventListener("pointerleave", () => { if (readout && !n.classList.contains("dragging")) readout.textContent = ""; });
-      nodeDrag(n, g.svg, () => ({ f: params[b.f], v: isPass(b) ? params[b.q] : params[b.g] }), (s, dx, dy) => {
-        const f = clamp(s.f * Math.pow(2, (dx / 1000) * Math.log2(1000)), 20, 20000);
-        setParam(b.f, f, false);
-        if (isPass(b)) setParam(b.q, clamp(s.v - (dy / 130) * 6, 0.2, 12), false);
-        else setParam(b.g, clamp(s.v - (dy / 130) * 24, -24, 24), false);
-        redrawEQGraph();
-        if (readout) readout.textContent = eqReadoutText(b);
-      }, () => pushHistorySnapshot());
-      n.addEventListener("wheel", (e) => {
-        e.preventDefault();
-        const s = (e.shiftKey ? 0.02 : 0.1) * (e.deltaY > 0 ? -1 : 1);
-        setParam(b.q, clamp(params[b.q] * (1 + s), 0.2, 24), true);
-        redrawEQGraph();
-        if (readout) readout.textContent = eqReadoutText(b);
-      }, { passive: false });
-      n.addEventListener("dblclick", (e) => {
-        e.preventDefault();
-        if (isPass(b)) setParam(b.q, 0.707, true);
-        else setParam(b.g, 0, true);
-        redrawEQGraph();
-      });
-      return n;
-    });
-    eqGraph = g;
-    redrawEQGraph();
-    if (window.ResizeObserver) new ResizeObserver(() => redrawEQGraph()).observe(host);
-  }
-  function redrawEQGraph() {
-    if (!eqGraph) return;
-    const secs = eqSections();
-    const pts = [];
-    for (let i = 0; i <= 150; i++) {
-      const f = 20 * Math.pow(1000, i / 150);
-      let db = 0;
-      secs.forEach((c) => { db += magDb(c, f); });
-      pts.push([gx(f), gy(clamp(db, -24, 24))]);
-    }
-    const p = curvePaths(pts);
-    eqGraph.curve.setAttribute("d", p.line);
-    eqGraph.fill.setAttribute("d", p.area);
-    EQ_BANDS.forEach((b, i) => {
-      const n = eqGraph.nodes[i];
-      const pass = isPass(b);
-      n.classList.toggle("pass", !!pass);
-      n.querySelector("text").textContent = pass ? b.passLabel : b.label;
-      placeNode(n, eqGraph.svg, gx(clamp(params[b.f], 20, 20000)), pass ? gy(0) : gy(clamp(params[b.g], -24, 24)));
-    });
-    const lc = $("eqLowSlopeCombo");
-    const hc = $("eqHighSlopeCombo");
-    if (lc) lc.classList.toggle("dimmed", params.eqLowType !== "highpass");
-    if (hc) hc.classList.toggle("dimmed", params.eqHighType !== "lowpass");
-  }
-  let distGraph = null;
-  const distQ = () => 0.5 + (clamp(params.distFilterRes, 0, 10) / 10) * 9.5;
-  const distLabel = () => ({ lowpass: "LP", bandpass: "BP", highpass: "HP" }[params.distFilterType] || "LP");
-  const distReadoutText = () => [distLabel(), fmtFreq(params.distFilterFreq) + "Hz", "Q " + distQ().toFixed(2)].join("  ");
-  function buildDistFilterGraph() {
-    const host = $("distFilterGraph");
-    const g = buildGraphSvg(host, [100, 500, 1000, 5000, 10000]);
-    const readout = $("distFilterReadout");
-    const n = makeNode(g.svg, "dist-filter-node", "LP");
-    n.addEventListener("pointerenter", () => { if (readout) readout.textContent = distReadoutText(); });
-    n.addEventListener("pointerleave", () => { if (readout && !n.classList.contains("dragging")) readout.textContent = ""; });
-    nodeDrag(n, g.svg, () => ({ f: params.distFilterFreq, r: params.distFilterRes }), (s, dx, dy) => {
-      setParam("distFilterFreq", clamp(s.f * Math.pow(2, (dx / 1000) * Math.log2(1000)), 20, 20000), false);
-      setParam("distFilterRes", clamp(s.r - (dy / 130) * 10, 0, 10), false);
-      redrawDistFilterGraph();
-      if (readout) readout.textContent = distReadoutText();
-    }, () => pushHistorySnapshot());
-    n.addEventListener("wheel", (e) => {
+    node.addEventListener("pointerup", release);
+    node.addEventListener("pointercancel", release);
+    node.addEventListener("wheel", (e) => {
       e.preventDefault();
-      const s = (e.shiftKey ? 0.05 : 0.3) * (e.deltaY > 0 ? -1 : 1);
-      setParam("distFilterRes", clamp(params.distFilterRes + s, 0, 10), true);
-      redrawDistFilterGraph();
+      gestures.wheel(e.deltaY > 0 ? -1 : 1, e.shiftKey);
+      show2();
     }, { passive: false });
-    n.addEventListener("dblclick", (e) => { e.preventDefault(); setParam("distFilterRes", 0, true); redrawDistFilterGraph(); });
-    g.node = n;
-    distGraph = g;
-    redrawDistFilterGraph();
-    if (window.ResizeObserver) new ResizeObserver(() => redrawDistFilterGraph()).observe(host);
+    node.addEventListener("dblclick", (e) => {
+      e.preventDefault();
+      gestures.reset();
+    });
   }
-  function redrawDistFilterGraph() {
-    if (!distGraph) return;
-    const c = biquad(params.distFilterType, params.distFilterFreq, distQ(), 0);
-    const pts = [];
-    for (let i = 0; i <= 100; i++) {
-      const f = 20 * Math.pow(1000, i / 100);
-      pts.push([gx(f), gy(clamp(magDb(c, f), -24, 24))]);
-    }
-    const p = curvePaths(pts);
-    distGraph.curve.setAttribute("d", p.line);
-    distGraph.fill.setAttribute("d", p.area);
-    distGraph.node.querySelector("text").textContent = distLabel();
-    const f = clamp(params.distFilterFreq, 20, 20000);
-    placeNode(distGraph.node, distGraph.svg, gx(f), gy(clamp(magDb(c, f), -24, 24)));
-    distGraph.svg.classList.toggle("off", !params.distFilterOn);
+  var dragFreq = (f0, dx) => clamp(f0 * Math.pow(2, dx / 1e3 * Math.log2(1e3)), 20, 2e4);
+  function buildEQGraph(store3, requestUndo3) {
+    const params = store3.params;
+    const host = $("eqGraph");
+    const g = buildGraphSvg(host, [50, 100, 200, 500, 1e3, 2e3, 5e3, 1e4]);
+    const readout = $("eqReadout");
+    const nodes = EQ_BANDS.map((b, i) => {
+      const node = makeNode(g.svg, "band-" + i, b.label);
+      bindNode(node, g.svg, readout, {
+        readout: () => {
+          const pass = isPass(params, b);
+          const parts = [pass ? b.passLabel : b.label, fmtFreq(params[b.f]) + "Hz"];
+          if (!pass) parts.push((params[b.g] >= 0 ? "+" : "") + params[b.g].toFixed(1) + "dB");
+          parts.push("Q " + Number(params[b.q]).toFixed(2));
+          return parts.join("  ");
+        },
+        start: () => ({ f: params[b.f], v: isPass(params, b) ? params[b.q] : params[b.g] }),
+        move: (s, dx, dy) => {
+          store3.set(b.f, dragFreq(s.f, dx));
+          if (isPass(params, b)) store3.set(b.q, clamp(s.v - dy / 130 * 6, 0.2, 12));
+          else store3.set(b.g, clamp(s.v - dy / 130 * 24, -24, 24));
+        },
+        wheel: (dir, fine) => store3.set(b.q, clamp(params[b.q] * (1 + (fine ? 0.02 : 0.1) * dir), 0.2, 24), { undo: true }),
+        reset: () => isPass(params, b) ? store3.set(b.q, 0.707, { undo: true }) : store3.set(b.g, 0, { undo: true })
+      }, requestUndo3);
+      return node;
+    });
+    const redraw = () => {
+      const secs = eqSections(params);
+      drawCurve(g, 150, (f) => eqResponse(secs, f));
+      EQ_BANDS.forEach((b, i) => {
+        const pass = isPass(params, b);
+        nodes[i].classList.toggle("pass", pass);
+        nodes[i].querySelector("text").textContent = pass ? b.passLabel : b.label;
+        placeNode(nodes[i], g.svg, gx(clamp(params[b.f], 20, 2e4)), pass ? gy(0) : gy(clamp(params[b.g], -24, 24)));
+      });
+      const lc = $("eqLowSlopeCombo");
+      const hc = $("eqHighSlopeCombo");
+      if (lc) lc.classList.toggle("dimmed", params.eqLowType !== "highpass");
+      if (hc) hc.classList.toggle("dimmed", params.eqHighType !== "lowpass");
+    };
+    store3.subscribe(EQ_PARAMS, redraw);
+    redraw();
+    if (window.ResizeObserver) new ResizeObserver(redraw).observe(host);
+  }
+  var DIST_PARAMS = ["distFilterFreq", "distFilterRes", "distFilterType", "distFilterOn"];
+  function buildDistFilterGraph(store3, requestUndo3) {
+    const params = store3.params;
+    const host = $("distFilterGraph");
+    const g = buildGraphSvg(host, [100, 500, 1e3, 5e3, 1e4]);
+    const label = () => ({ lowpass: "LP", bandpass: "BP", highpass: "HP" })[params.distFilterType] || "LP";
+    const node = makeNode(g.svg, "dist-filter-node", "LP");
+    bindNode(node, g.svg, $("distFilterReadout"), {
+      readout: () => [label(), fmtFreq(params.distFilterFreq) + "Hz", "Q " + distQ(params.distFilterRes).toFixed(2)].join("  "),
+      start: () => ({ f: params.distFilterFreq, r: params.distFilterRes }),
+      move: (s, dx, dy) => {
+        store3.set("distFilterFreq", dragFreq(s.f, dx));
+        store3.set("distFilterRes", clamp(s.r - dy / 130 * 10, 0, 10));
+      },
+      wheel: (dir, fine) => store3.set("distFilterRes", clamp(params.distFilterRes + (fine ? 0.05 : 0.3) * dir, 0, 10), { undo: true }),
+      reset: () => store3.set("distFilterRes", 0, { undo: true })
+    }, requestUndo3);
+    const redraw = () => {
+      const c = biquad(params.distFilterType, params.distFilterFreq, distQ(params.distFilterRes), 0);
+      drawCurve(g, 100, (f2) => magDb(c, f2));
+      node.querySelector("text").textContent = label();
+      const f = clamp(params.distFilterFreq, 20, 2e4);
+      placeNode(node, g.svg, gx(f), gy(clamp(magDb(c, f), -24, 24)));
+      g.svg.classList.toggle("off", !params.distFilterOn);
+    };
+    store3.subscribe(DIST_PARAMS, redraw);
+    redraw();
+    if (window.ResizeObserver) new ResizeObserver(redraw).observe(host);
   }
 
-  // ===================================================================== start-up
+  // WebUI/src/main.js
+  var store2 = createStore(STARTING_PARAMS);
+  var undo = createUndo(store2);
+  var requestUndo2 = undo.requestUndo;
+  pushChangesToNative(store2);
+  onNoteStart(() => {
+    if (!previewRunning()) setPreview(true);
+  });
+  function initTopBar() {
+    initPresetBar(store2, requestUndo2);
+    undo.initButtons();
+    initAbSlots(store2, requestUndo2);
+    initPowerButton();
+    $("btnMenu").addEventListener("click", toggleMenuOverlay);
+  }
   function runStep(name, fn) {
     try {
       fn();
@@ -1491,53 +1921,58 @@
     [
       ["initZoomControl", initZoomControl],
       ["initPanicButton", initPanicButton],
-      ["initKnobsAndSliders", initKnobsAndSliders],
-      ["initButtonGroups", initButtonGroups],
-      ["initToggleButtons", initToggleButtons],
-      ["initDivisionSelects", initDivisionSelects],
-      ["initXYPad", initXYPad],
-      ["initBpmDisplay", initBpmDisplay],
+      ["initKnobsAndSliders", () => initKnobsAndSliders(store2, requestUndo2)],
+      ["initButtonGroups", () => initButtonGroups(store2)],
+      ["initToggleButtons", () => initToggleButtons(store2)],
+      ["initDivisionSelects", () => initDivisionSelects(store2)],
+      ["initXYPad", () => initXYPad(store2, requestUndo2)],
+      ["initBpmDisplay", () => initBpmDisplay(store2, requestUndo2)],
       ["initPatchBay", initPatchBay],
       ["buildKeyboard", buildKeyboard],
       ["initTopBar", initTopBar],
-      ["buildEQGraph", buildEQGraph],
-      ["buildDistFilterGraph", buildDistFilterGraph],
+      ["buildEQGraph", () => buildEQGraph(store2, requestUndo2)],
+      ["buildDistFilterGraph", () => buildDistFilterGraph(store2, requestUndo2)],
       ["renderVersionCorner", renderVersionCorner],
       ["adoptPluginVersion", adoptPluginVersion],
+      ["loadUserPresets", loadUserPresets]
     ].forEach(([name, fn]) => runStep(name, fn));
-
-    setInterval(redrawCables, 400);
     setTimeout(announceUpdateIfAny, 2500);
-    setTimeout(announceUpdateIfAny, 9000);
-
-    if (RUNNING_IN_PLUGIN) {
-      if (bridge()) {
-        const p = callNative("isStandaloneFn");
-        if (p && typeof p.then === "function") {
-          p.then((standalone) => {
-            if (standalone === true) bindComputerKeyboard();
-            else installHostFocusRelease();
-          }).catch(() => {});
-        }
-        const ap = callNative("getAllParamsFn");
-        if (ap && typeof ap.then === "function") ap.then((set) => applySnapshot(set)).catch(() => {});
-        const pc = callNative("getPatchConnectionsFn");
-        if (pc && typeof pc.then === "function") pc.then(restorePatchesFromNative).catch(() => {});
-      }
-    } else {
+    setTimeout(announceUpdateIfAny, 9e3);
+    if (!RUNNING_IN_PLUGIN) {
       bindComputerKeyboard();
+      return;
     }
+    if (!bridge()) return;
+    whenNative("isStandaloneFn", [], (standalone) => {
+      if (standalone === true) bindComputerKeyboard();
+      else installHostFocusRelease();
+    });
+    whenNative("getAllParamsFn", [], (set) => store2.apply(set));
+    whenNative("getPatchConnectionsFn", [], restorePatchesFromNative);
   }
-
-  // A small read-only window for tests and debugging; the page never relies on it.
   window.myrtone = Object.freeze({
-    RUNNING_IN_PLUGIN, params, KNOB_DISPLAY, PRESETS, setParam, formatKnobValue, parseTypedKnobValue,
-    applySnapshot, applyPreset, valueToPos, posToValue, arcPath,
-    get patchConnections() { return patchConnections.map((c) => c.slice()); },
-    get historyLength() { return history.length; },
-    get historyIdx() { return historyIdx; },
+    RUNNING_IN_PLUGIN,
+    params: store2.params,
+    KNOB_DISPLAY,
+    PRESETS,
+    formatKnobValue,
+    parseTypedKnobValue,
+    valueToPos,
+    posToValue,
+    arcPath,
+    setParam: (id, value, recordUndo) => store2.set(id, value, { undo: !!recordUndo }),
+    applySnapshot: (set) => store2.apply(set),
+    applyPreset,
+    get patchConnections() {
+      return cables();
+    },
+    get historyLength() {
+      return undo.history.length;
+    },
+    get historyIdx() {
+      return undo.history.index;
+    }
   });
-
   if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", init);
   else init();
 })();

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs the web page tests (tests/web/) with node's test runner, playwright-core and Debian's chromium.
+# Runs the web page tests (tests/web/, with the node unit tests in tests/web/unit/) with node's test runner,
+# playwright-core and Debian's chromium, after checking that WebUI/synth.js is the bundle of WebUI/src/.
 # Installs what is missing first: the Debian packages (scripts/install-deps.sh test), the JUCE tree
 # that holds the framework's JavaScript library (scripts/fetch-juce.sh), and node_modules (npm ci).
 set -euo pipefail
@@ -14,6 +15,9 @@ stamp=node_modules/.package-lock.json
 if [ ! -d node_modules/playwright-core ] || [ ! -f "$stamp" ] || [ package-lock.json -nt "$stamp" ] || [ package.json -nt "$stamp" ]; then
     npm ci --no-audit --no-fund
 fi
+
+# the committed page script must be the bundle of WebUI/src/ (the plug-in's build takes it as it is)
+node tools/build-page.mjs --check
 
 mkdir -p build/screenshots
 node --test --test-concurrency=1 tests/web/

@@ -218,3 +218,37 @@ test("keyboard: pointer notes and computer keys hold their keys", async () => {
   await page.keyboard.up("z");
   assert.ok(!(await k.evaluate((e) => e.classList.contains("held"))));
 });
+
+test("a computer-key note ends on its key-up whatever took the focus, and when the page loses focus", async () => {
+  const held = () => page.evaluate(() => document.querySelector('#keyboard [data-note="60"]').classList.contains("held"));
+  // each: what takes the focus while "z" is held, and how to leave it afterwards
+  const cases = [
+    ["the preset name (its list's search field)", () => page.click("#presetName"), () => page.keyboard.press("Escape")],
+    ["Save (the name field)", () => page.click("#btnSave"), () => page.keyboard.press("Escape")],
+    ["the BPM field", () => page.click("#bpmDisplay"), () => page.keyboard.press("Enter")],
+    ["a knob reading", () => page.click('.knob[data-param="masterVolume"] + .knob-readout-wrap .knob-readout'), () => page.keyboard.press("Escape")],
+  ];
+  for (const [what, focus, leave] of cases) {
+    await page.evaluate(() => document.activeElement && document.activeElement.blur());
+    await page.keyboard.down("z");
+    assert.ok(await held(), what);
+    await focus();
+    await page.keyboard.up("z");
+    assert.ok(!(await held()), `released after clicking ${what}`);
+    await leave();
+  }
+  for (const type of ["blur", "visibilitychange"]) {
+    await page.evaluate(() => document.activeElement && document.activeElement.blur());
+    await page.keyboard.down("z");
+    await page.evaluate((t) => {
+      if (t === "blur") window.dispatchEvent(new Event(t));
+      else {
+        Object.defineProperty(document, "hidden", { value: true, configurable: true });
+        document.dispatchEvent(new Event(t));
+        delete document.hidden;
+      }
+    }, type);
+    assert.ok(!(await held()), `${type} ends the note`);
+    await page.keyboard.up("z");
+  }
+});

@@ -31,13 +31,13 @@ export async function launch() {
 
 // Opens the page. With `plugin`, a mock window.__JUCE__ that speaks the framework library's event
 // protocol is installed before any script runs (see mockJuceScript).
-export async function openPage(env, { plugin = false, viewport, init, nativeParams, standalone = true, patches = [] } = {}) {
+export async function openPage(env, { plugin = false, viewport, init, nativeParams, standalone = true, patches = [], userPresets = [], skippedPresets = [] } = {}) {
   const page = await env.context.newPage();
   if (viewport) await page.setViewportSize(viewport);
   const logs = [];
   page.on("console", (m) => logs.push({ type: m.type(), text: m.text() }));
   page.on("pageerror", (e) => logs.push({ type: "pageerror", text: String(e) }));
-  if (plugin) await page.addInitScript(mockJuceScript, { nativeParams: nativeParams || null, standalone, patches });
+  if (plugin) await page.addInitScript(mockJuceScript, { nativeParams: nativeParams || null, standalone, patches, userPresets, skippedPresets });
   if (init) await page.addInitScript(init);
   await page.goto(env.url, { waitUntil: "load" });
   await page.waitForFunction(() => window.myrtone && document.querySelector(".knob .knob-dial-svg"));
@@ -48,8 +48,8 @@ export async function openPage(env, { plugin = false, viewport, init, nativePara
 // Runs in the page before its scripts: a stand-in for the native side of juce::WebBrowserComponent.
 // It records every message the framework library posts (window.__JUCE__.postMessage), publishes the
 // relays' properties as the native relays would, and answers native function calls with
-// "__juce__complete" events.
-export function mockJuceScript({ nativeParams, standalone, patches }) {
+// "__juce__complete" events. Its preset folder (window.__mock.userPresets) starts with `userPresets`.
+export function mockJuceScript({ nativeParams, standalone, patches, userPresets, skippedPresets }) {
   const RANGES = {
     filterCutoff: { start: 20, end: 20000, skew: 0.3, interval: 1 },
     distFilterFreq: { start: 20, end: 20000, skew: 0.3, interval: 1 },
@@ -85,7 +85,7 @@ export function mockJuceScript({ nativeParams, standalone, patches }) {
     lfo1Division: 7, lfo2Shape: 4, lfo2Division: 7, eqLowType: 2, eqLowSlope: 4, eqHighType: 2, eqHighSlope: 4 };
   const sliders = ["masterVolume", "osc1Tune", "osc1Detune", "osc1Octave", "osc2Tune", "osc2Detune", "osc2Octave", "osc1Voices", "osc1Spread", "osc2Voices", "osc2Spread", "subOctave", "mixOsc1", "mixOsc2", "mixSub", "mixNoise", "ringModMix", "fmAmount", "glide", "filterCutoff", "filterResonance", "envAttack", "envDecay", "envSustain", "envRelease", "filterEnvAttack", "filterEnvDecay", "filterEnvSustain", "filterEnvRelease", "pitchEnvAttack", "pitchEnvDecay", "pitchEnvSustain", "pitchEnvRelease", "eqLowFreq", "eqLowGain", "eqLowQ", "eqLowMidFreq", "eqLowMidGain", "eqLowMidQ", "eqHiMidFreq", "eqHiMidGain", "eqHiMidQ", "eqHighFreq", "eqHighGain", "eqHighQ", "distDrive", "distTone", "distMix", "distFilterFreq", "distFilterRes", "delayTime", "delayFeedback", "delayMix", "chorusRate", "chorusDepth", "chorusMix", "flangerRate", "flangerDepth", "flangerFeedback", "flangerMix", "reverbSize", "reverbDecay", "reverbMix", "reverbPreDelay", "reverbLowCut", "reverbHighCut", "reverbWidth", "bpm", "arpRate", "arpSwing", "arpGate", "lfo1Rate", "lfo1Amount", "lfo2Rate", "lfo2Amount", "modWheel", "masterTune", "pitchWheel"];
   const toggles = ["delaySync", "arpOn", "arpSync", "modSync", "osc1On", "osc2On", "subNoiseOn", "filterOn", "modOn", "eqOn", "distOn", "chorusOn", "flangerOn", "delayOn", "reverbOn", "reverbFreeze", "distStereo", "distOversample", "distFilterOn", "lfo1ModWheelLink", "lfo2ModWheelLink", "pitchEnvOn", "osc2Sync"];
-  const functions = ["noteOn", "noteOff", "patchConnect", "patchDisconnect", "patchClear", "panic", "giveFocusToHost", "isStandalone", "getAllParams", "getPatchConnections", "getViewState", "setUpdateCheck"];
+  const functions = ["noteOn", "noteOff", "patchConnect", "patchDisconnect", "patchClear", "panic", "giveFocusToHost", "isStandalone", "getAllParams", "getPatchConnections", "getViewState", "setUpdateCheck", "openDownloadPage", "listUserPresets", "saveUserPreset", "deleteUserPreset"];
   const sent = [];   // every message posted by the page, parsed
   const calls = [];  // native function invocations: { name, params }
   const answers = {
@@ -94,7 +94,22 @@ export function mockJuceScript({ nativeParams, standalone, patches }) {
     getPatchConnections: () => patches,
     getViewState: () => ({ version: "0.1.29", updateCheck: true, update: "" }),
     setUpdateCheck: (p) => !!p[0],
+    openDownloadPage: () => true,
+    listUserPresets: () => ({ presets: folder.slice().sort((a, b) => a.name.localeCompare(b.name, undefined, { sensitivity: "base" })), skipped: skippedPresets }),
+    saveUserPreset: ([name, data]) => {
+      const i = folder.findIndex((p) => p.name === name);
+      if (i >= 0) folder.splice(i, 1);
+      folder.push({ name, data });
+      return { ok: true };
+    },
+    deleteUserPreset: ([name]) => {
+      const i = folder.findIndex((p) => p.name === name);
+      if (i < 0) return { ok: false, error: "no such preset" };
+      folder.splice(i, 1);
+      return { ok: true };
+    },
   };
+  const folder = userPresets.slice();
   const emit = (eventId, payload) => setTimeout(() => window.__JUCE__.backend.emitByBackend(eventId, JSON.stringify(payload)), 0);
   window.__JUCE__ = {
     initialisationData: {
@@ -124,7 +139,7 @@ export function mockJuceScript({ nativeParams, standalone, patches }) {
       }
     },
   };
-  window.__mock = { sent, calls, answers };
+  window.__mock = { sent, calls, answers, userPresets: folder };
 }
 
 export function valuesSentTo(page, eventId) {

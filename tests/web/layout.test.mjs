@@ -127,3 +127,32 @@ test("screenshots at 100 % and 60 %", async () => {
   await page.screenshot({ path: path.join(SCREENSHOT_DIR, "page-60.png") });
   await page.selectOption("#zoomSelect", "100");
 });
+
+test("slider tracks are 9 × 90 px (62 px in ENVELOPE), and the version text sits clear of the frame's screws", async () => {
+  const tracks = await page.evaluate(() => Array.from(document.querySelectorAll(".vslider")).map((s) => {
+    const b = s.getBoundingClientRect();
+    return `${s.closest(".module").querySelector("h2").textContent} ${b.width}x${b.height}`;
+  }));
+  assert.deepEqual([...new Set(tracks)].sort(), ["ENVELOPE 9x62", "MIXER 9x90"]);
+  // the keyboard-frame artwork under the version text: no bright grey (screw) pixels
+  const screwPixels = await page.evaluate(async () => {
+    const row = document.querySelector(".keyboard-row").getBoundingClientRect();
+    const v = document.getElementById("version").getBoundingClientRect();
+    const img = new Image();
+    img.src = "img/panel-keyboardframe.png";
+    await img.decode();
+    const c = document.createElement("canvas");
+    c.width = row.width;
+    c.height = row.height;
+    const g = c.getContext("2d");
+    g.drawImage(img, 0, 0, row.width, row.height);
+    const px = g.getImageData(Math.floor(v.left - row.left), Math.floor(v.top - row.top), Math.ceil(v.width), Math.ceil(v.height)).data;
+    let n = 0;
+    for (let i = 0; i < px.length; i += 4) {
+      const hi = Math.max(px[i], px[i + 1], px[i + 2]);
+      if (hi > 70 && hi - Math.min(px[i], px[i + 1], px[i + 2]) < 20) n++;
+    }
+    return n;
+  });
+  assert.ok(screwPixels < 5, `${screwPixels} screw pixels under the version text`);
+});

@@ -27,8 +27,9 @@ test("bridge object, relays for every parameter, masterTune and pitchWheel after
       running: window.myrtone.RUNNING_IN_PLUGIN };
   });
   assert.equal(r.running, true);
-  assert.deepEqual(r.names, ["getAllParamsFn", "getPatchConnectionsFn", "getViewStateFn", "giveFocusToHostFn", "isStandaloneFn", "noteOffFn",
-    "noteOnFn", "panicFn", "patchConnectFn", "patchDisconnectFn", "pushAllParams", "pushParam", "setUpdateCheckFn"]);
+  assert.deepEqual(r.names, ["deleteUserPresetFn", "getAllParamsFn", "getPatchConnectionsFn", "getViewStateFn", "giveFocusToHostFn", "isStandaloneFn",
+    "listUserPresetsFn", "noteOffFn", "noteOnFn", "openDownloadPageFn", "panicFn", "patchConnectFn", "patchDisconnectFn", "pushAllParams", "pushParam",
+    "saveUserPresetFn", "setUpdateCheckFn"]);
   assert.equal(r.sliders.length, 78);
   assert.deepEqual(r.sliders.slice(18, 21), ["glide", "masterTune", "pitchWheel"]);
   assert.equal(r.combos, 21);
@@ -175,4 +176,17 @@ test("native calls: notes, cables, panic, focus hand-back, update check", async 
   await clearSent();
   await page.keyboard.press("z");
   assert.equal((await calls()).filter((x) => x.name === "noteOn").length, 0);
+});
+
+test("the update notice's link asks the native side to open the download page; the notice and the page stay", async () => {
+  const p = await openPage(env, { plugin: true, init: () => {
+    window.__mock.answers.getViewState = () => ({ version: "0.1.29", updateCheck: true, update: "0.2.0" });
+  } });
+  const url = p.url();
+  await p.locator("#cheer-panel .site-link").click({ timeout: 6000 });
+  await p.waitForTimeout(100);
+  assert.deepEqual((await p.evaluate(() => window.__mock.calls)).filter((c) => c.name === "openDownloadPage"), [{ name: "openDownloadPage", params: [] }]);
+  assert.ok(await p.locator("#cheer-panel.visible").isVisible(), "the notice stays");
+  assert.equal(p.url(), url, "the web view does not navigate");
+  await p.close();
 });

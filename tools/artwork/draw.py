@@ -31,12 +31,12 @@ ACCENT = (0xB5, 0xE3, 0xD0)
 ACCENT_DEEP = (0x6F, 0xA0, 0x8D)
 SCOPE_BG = (0x0C, 0x0D, 0x08)
 
-ROW1_H = 505
+ROW1_H = 529
 ROW2_H = 462
 # name: (width, height, tint, heading screw)   tint: brightness offset of the plate
 PANELS = {
     "panel-master.png": (163, 322, 2, True),
-    "panel-voice.png": (163, 105, -1, True),
+    "panel-voice.png": (163, 129, -1, True),
     "panel-clock.png": (163, 78, -4, False),
     "panel-arp.png": (160, ROW1_H, -2, False),
     "panel-osc1.png": (167, ROW1_H, 2, False),
@@ -281,7 +281,8 @@ def draw_keyboard_frame(seed=23):
     d.line([(kx0, ky0 - s), (kx1, ky0 - s)], fill=BORDER_HI + (120,), width=s)
     img = img.resize((w, h), Image.LANCZOS)
     bevel(img, 0, hi_a=90)
-    for (x, y) in ((12, 14), (12, h - 14), (w - 18, 14), (w - 18, h - 14)):
+    # the lower screws sit high enough to leave the corner below them to the version text
+    for (x, y) in ((12, 14), (12, h - 36), (w - 18, 14), (w - 18, h - 36)):
         screw(img, x, y, 3.6, x * 3 + y)
     return img
 

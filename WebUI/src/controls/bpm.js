@@ -1,0 +1,69 @@
+// The BPM field: a vertical drag after 3 px, or typing a whole number.
+import { clamp } from "../core/util.js";
+import { $ } from "../core/dom.js";
+
+const show = (f, bpm) => {
+  f.value = String(Math.round(bpm));
+};
+
+export function initBpmDisplay(store, requestUndo) {
+  const f = $("bpmDisplay");
+  show(f, store.get("bpm"));
+  store.subscribe(["bpm"], () => show(f, store.get("bpm")));
+  let press = null;
+  let edited = false;
+  f.addEventListener("pointerdown", (e) => {
+    if (e.button !== undefined && e.button !== 0) return;
+    press = { y: e.clientY, start: store.get("bpm"), moved: false, id: e.pointerId };
+  });
+  window.addEventListener("pointermove", (e) => {
+    if (!press || e.pointerId !== press.id) return;
+    const dy = press.y - e.clientY;
+    if (!press.moved && Math.abs(dy) < 3) return;
+    if (!press.moved) {
+      press.moved = true;
+      f.blur();
+    }
+    e.preventDefault();
+    const v = clamp(Math.round(press.start + 0.5 * dy), 40, 240);
+    if (v !== store.get("bpm")) store.set("bpm", v);
+  });
+  const release = (e) => {
+    if (!press || (e && e.pointerId !== press.id)) return;
+    const moved = press.moved;
+    press = null;
+    if (moved) {
+      requestUndo();
+      f.blur();
+    }
+  };
+  window.addEventListener("pointerup", release);
+  window.addEventListener("pointercancel", release);
+  f.addEventListener("input", () => {
+    edited = true;
+  });
+  f.addEventListener("keydown", (e) => {
+    e.stopPropagation();
+    if (e.key === "Enter") {
+      e.preventDefault();
+      f.blur();
+    }
+  });
+  f.addEventListener("keyup", (e) => e.stopPropagation());
+  f.addEventListener("blur", () => {
+    if (!edited) {
+      show(f, store.get("bpm"));
+      return;
+    }
+    edited = false;
+    const t = f.value.trim();
+    const n = /^[+-]?\d+(\.\d+)?$/.test(t) ? Math.round(Number(t)) : NaN;
+    if (!Number.isFinite(n)) {
+      show(f, store.get("bpm"));
+      return;
+    }
+    const v = clamp(n, 40, 240);
+    show(f, v);
+    store.set("bpm", v, { undo: true });
+  });
+}

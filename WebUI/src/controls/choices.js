@@ -1,0 +1,64 @@
+// Choice buttons (data-group), switches (data-toggle) and drop-downs (data-select-param).
+const numeric = (t) => /^[+-]?\d+(\.\d+)?$/.test(t);
+export const groupValue = (btn) => (numeric(btn.dataset.value) ? Number(btn.dataset.value) : btn.dataset.value);
+
+function refreshGroup(store, group) {
+  const value = store.get(group.dataset.group);
+  group.querySelectorAll("button[data-value]").forEach((b) => b.classList.toggle("active", groupValue(b) === value));
+}
+export function initButtonGroups(store) {
+  const groups = Array.from(document.querySelectorAll("[data-group]"));
+  groups.forEach((group) => {
+    const id = group.dataset.group;
+    refreshGroup(store, group);
+    group.addEventListener("click", (e) => {
+      const btn = e.target.closest("button[data-value]");
+      if (btn && group.contains(btn)) store.set(id, groupValue(btn), { undo: true });
+    });
+  });
+  store.subscribe(groups.map((g) => g.dataset.group), (ids) => groups.forEach((g) => {
+    if (ids.includes(g.dataset.group)) refreshGroup(store, g);
+  }));
+}
+
+// A switch's lamp, its panel's bypass look and the rate/division swaps it drives.
+function showToggle(btn, on) {
+  const id = btn.dataset.toggle;
+  btn.classList.toggle("active", on);
+  btn.setAttribute("aria-pressed", on ? "true" : "false");
+  if (btn.classList.contains("section-switch")) {
+    const panel = btn.closest(".module");
+    if (panel) panel.classList.toggle("bypassed", !on);
+  }
+  document.querySelectorAll(`.rate-div-swap[data-sync-toggle="${id}"]`).forEach((s) => s.classList.toggle("is-synced", on));
+}
+export function initToggleButtons(store) {
+  const buttons = Array.from(document.querySelectorAll("[data-toggle]"));
+  buttons.forEach((btn) => {
+    const id = btn.dataset.toggle;
+    // a section switch sets its parameter from its own markup state at binding
+    if (btn.classList.contains("section-switch")) store.params[id] = btn.classList.contains("active");
+    showToggle(btn, !!store.get(id));
+    btn.addEventListener("click", () => store.set(id, !btn.classList.contains("active"), { undo: true }));
+  });
+  store.subscribe(buttons.map((b) => b.dataset.toggle), (ids) => buttons.forEach((b) => {
+    if (ids.includes(b.dataset.toggle)) showToggle(b, !!store.get(b.dataset.toggle));
+  }));
+}
+
+export function initDivisionSelects(store) {
+  const selects = Array.from(document.querySelectorAll("select[data-select-param]"));
+  const show = (sel) => {
+    const v = store.get(sel.dataset.selectParam);
+    if (v !== undefined) sel.value = String(v);
+  };
+  selects.forEach((sel) => {
+    show(sel);
+    sel.addEventListener("change", () => {
+      store.set(sel.dataset.selectParam, sel.dataset.numeric === "true" ? Number(sel.value) : sel.value, { undo: true });
+    });
+  });
+  store.subscribe(selects.map((s) => s.dataset.selectParam), (ids) => selects.forEach((s) => {
+    if (ids.includes(s.dataset.selectParam)) show(s);
+  }));
+}

@@ -1,0 +1,135 @@
+// The keyboard row and the computer keys: notes to the native side, held keys drawn.
+import { clamp } from "./core/util.js";
+import { $ } from "./core/dom.js";
+import { callNative, bridgeFn } from "./core/bridge.js";
+
+const LOW = 36;
+const HIGH = 91;
+export const KEY_MAP = { z: 60, s: 61, x: 62, d: 63, c: 64, v: 65, g: 66, b: 67, h: 68, n: 69, j: 70, m: 71,
+  q: 72, 2: 73, w: 74, 3: 75, e: 76, r: 77, 5: 78, t: 79, 6: 80, y: 81, 7: 82, u: 83 };
+export const isBlack = (n) => [1, 3, 6, 8, 10].includes(n % 12);
+
+const keyElByNote = {};
+const heldByKeys = new Set();
+const noteListeners = [];
+// `fn` hears every note start (the preview audio switches on with the first one).
+export const onNoteStart = (fn) => noteListeners.push(fn);
+
+function noteOn(note, velocity) {
+  callNative("noteOnFn", [note, velocity]);
+  noteListeners.forEach((fn) => fn(note));
+  const k = keyElByNote[note];
+  if (k) k.classList.add("held");
+}
+function noteOff(note) {
+  callNative("noteOffFn", [note]);
+  const k = keyElByNote[note];
+  if (k) k.classList.remove("held");
+}
+
+export function buildKeyboard() {
+  const kb = $("keyboard");
+  kb.innerHTML = "";
+  let whites = 0;
+  for (let n = LOW; n <= HIGH; n++) {
+    const k = document.createElement("div");
+    k.dataset.note = String(n);
+    if (isBlack(n)) {
+      k.className = "bkey";
+      k.style.left = `calc(${(whites * 100) / 33}% - 1.2%)`;
+    } else {
+      k.className = "wkey";
+      whites++;
+    }
+    keyElByNote[n] = k;
+    kb.appendChild(k);
+  }
+  let current = null;
+  let pid = null;
+  const velocityAt = (k, e) => {
+    const r = k.getBoundingClientRect();
+    return clamp((e.clientY - r.top) / r.height, 0.3, 1);
+  };
+  const keyAt = (e) => {
+    const el = document.elementFromPoint(e.clientX, e.clientY);
+    return el && el.dataset && el.dataset.note && kb.contains(el) ? el : null;
+  };
+  kb.addEventListener("pointerdown", (e) => {
+    const k = e.target.closest("[data-note]");
+    if (!k) return;
+    e.preventDefault();
+    pid = e.pointerId;
+    try {
+      kb.setPointerCapture(e.pointerId);
+    } catch (err) {
+      /* the keys play without capture */
+    }
+    current = Number(k.dataset.note);
+    noteOn(current, velocityAt(k, e));
+  });
+  kb.addEventListener("pointermove", (e) => {
+    if (pid !== e.pointerId || current === null) return;
+    const k = keyAt(e);
+    if (!k) return;
+    const n = Number(k.dataset.note);
+    if (n === current) return;
+    noteOff(current);
+    current = n;
+    noteOn(n, velocityAt(k, e));
+  });
+  const end = (e) => {
+    if (pid !== e.pointerId) return;
+    pid = null;
+    if (current !== null) noteOff(current);
+    current = null;
+  };
+  kb.addEventListener("pointerup", end);
+  kb.addEventListener("pointercancel", end);
+  kb.addEventListener("pointerleave", end);
+}
+
+export function bindComputerKeyboard() {
+  window.addEventListener("keydown", (e) => {
+    const key = String(e.key || "").toLowerCase();
+    if (!(key in KEY_MAP)) return;
+    const a = document.activeElement;
+    if (a && (a.tagName === "INPUT" || a.tagName === "TEXTAREA")) return;
+    e.preventDefault();
+    if (e.repeat) return;
+    const n = KEY_MAP[key];
+    if (heldByKeys.has(n)) return;
+    heldByKeys.add(n);
+    noteOn(n, 0.9);
+  });
+  // In the capture phase, before any field can stop the key-up on its way.
+  window.addEventListener("keyup", (e) => {
+    const key = String(e.key || "").toLowerCase();
+    if (!(key in KEY_MAP)) return;
+    e.preventDefault();
+    const n = KEY_MAP[key];
+    heldByKeys.delete(n);
+    noteOff(n);
+  }, true);
+  // A page without the keyboard never hears the key-ups: its held notes end now.
+  const releaseAll = () => {
+    heldByKeys.forEach((n) => noteOff(n));
+    heldByKeys.clear();
+  };
+  window.addEventListener("blur", releaseAll);
+  document.addEventListener("visibilitychange", () => {
+    if (document.hidden) releaseAll();
+  });
+}
+
+// In a host: give the keyboard back after every click outside a text field, and on focus.
+export function installHostFocusRelease() {
+  if (!bridgeFn("giveFocusToHostFn")) return;
+  const release = () => {
+    const a = document.activeElement;
+    if (a && (a.tagName === "INPUT" || a.tagName === "SELECT" || a.tagName === "TEXTAREA")) return;
+    callNative("giveFocusToHostFn");
+  };
+  window.addEventListener("pointerup", release);
+  window.addEventListener("pointercancel", release);
+  window.addEventListener("focus", release);
+}

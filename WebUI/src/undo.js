@@ -1,0 +1,42 @@
+// Undo and redo of parameter sets: requests closer than 150 ms apart make one step; a stored value
+// marked { undo: true } is such a request. Undo and redo apply their entry as a whole set.
+import { $ } from "./core/dom.js";
+import { createHistory } from "./history.js";
+
+const UNDO_DEBOUNCE_MS = 150;
+const HISTORY_MAX = 60;
+
+export function createUndo(store) {
+  const history = createHistory(store.params, HISTORY_MAX);
+  let timer = null;
+  const drawButtons = () => {
+    const u = $("btnUndo");
+    const r = $("btnRedo");
+    if (u) u.classList.toggle("dimmed", !history.canUndo());
+    if (r) r.classList.toggle("dimmed", !history.canRedo());
+  };
+  const requestUndo = () => {
+    if (timer) clearTimeout(timer);
+    timer = setTimeout(() => {
+      timer = null;
+      history.record(store.params);
+      drawButtons();
+    }, UNDO_DEBOUNCE_MS);
+  };
+  store.subscribe("*", (ids, change) => {
+    if (change.undo) requestUndo();
+  });
+  const step = (entry) => {
+    if (entry) store.apply(entry);
+    drawButtons();
+  };
+  return {
+    history,
+    requestUndo,
+    initButtons() {
+      $("btnUndo").addEventListener("click", () => step(history.undo()));
+      $("btnRedo").addEventListener("click", () => step(history.redo()));
+      drawButtons();
+    },
+  };
+}
