@@ -487,10 +487,14 @@
       store3.set(c.param, c.def, { undo: true });
     });
     if (!c.center) {
-      el.addEventListener("wheel", (e) => {
-        e.preventDefault();
-        wheelStep(store3, el, e.deltaY > 0 ? -1 : 1, e.shiftKey);
-      }, { passive: false });
+      el.addEventListener(
+        "wheel",
+        (e) => {
+          e.preventDefault();
+          wheelStep(store3, el, e.deltaY > 0 ? -1 : 1, e.shiftKey);
+        },
+        { passive: false }
+      );
     }
   }
   function initKnobsAndSliders(store3, requestUndo3) {
@@ -508,7 +512,10 @@
       if (!byParam.has(c.param)) byParam.set(c.param, []);
       byParam.get(c.param).push(el);
     });
-    store3.subscribe([...byParam.keys()], (ids) => ids.forEach((id) => byParam.get(id).forEach((el) => updateControlVisual(el, store3.get(id)))));
+    store3.subscribe(
+      [...byParam.keys()],
+      (ids) => ids.forEach((id) => byParam.get(id).forEach((el) => updateControlVisual(el, store3.get(id))))
+    );
   }
 
   // WebUI/src/controls/choices.js
@@ -528,9 +535,12 @@
         if (btn && group.contains(btn)) store3.set(id, groupValue(btn), { undo: true });
       });
     });
-    store3.subscribe(groups.map((g) => g.dataset.group), (ids) => groups.forEach((g) => {
-      if (ids.includes(g.dataset.group)) refreshGroup(store3, g);
-    }));
+    store3.subscribe(
+      groups.map((g) => g.dataset.group),
+      (ids) => groups.forEach((g) => {
+        if (ids.includes(g.dataset.group)) refreshGroup(store3, g);
+      })
+    );
   }
   function showToggle(btn, on) {
     const id = btn.dataset.toggle;
@@ -550,9 +560,12 @@
       showToggle(btn, !!store3.get(id));
       btn.addEventListener("click", () => store3.set(id, !btn.classList.contains("active"), { undo: true }));
     });
-    store3.subscribe(buttons.map((b) => b.dataset.toggle), (ids) => buttons.forEach((b) => {
-      if (ids.includes(b.dataset.toggle)) showToggle(b, !!store3.get(b.dataset.toggle));
-    }));
+    store3.subscribe(
+      buttons.map((b) => b.dataset.toggle),
+      (ids) => buttons.forEach((b) => {
+        if (ids.includes(b.dataset.toggle)) showToggle(b, !!store3.get(b.dataset.toggle));
+      })
+    );
   }
   function initDivisionSelects(store3) {
     const selects = Array.from(document.querySelectorAll("select[data-select-param]"));
@@ -566,9 +579,12 @@
         store3.set(sel.dataset.selectParam, sel.dataset.numeric === "true" ? Number(sel.value) : sel.value, { undo: true });
       });
     });
-    store3.subscribe(selects.map((s) => s.dataset.selectParam), (ids) => selects.forEach((s) => {
-      if (ids.includes(s.dataset.selectParam)) show2(s);
-    }));
+    store3.subscribe(
+      selects.map((s) => s.dataset.selectParam),
+      (ids) => selects.forEach((s) => {
+        if (ids.includes(s.dataset.selectParam)) show2(s);
+      })
+    );
   }
 
   // WebUI/src/controls/bpm.js
@@ -709,7 +725,10 @@
   function refreshJackVisuals() {
     document.querySelectorAll(".jack").forEach((j) => {
       const n = j.dataset.jack;
-      j.classList.toggle("connected", patchConnections.some(([s, t]) => s === n || t === n));
+      j.classList.toggle(
+        "connected",
+        patchConnections.some(([s, t]) => s === n || t === n)
+      );
       j.classList.toggle("selected", j === selectedJack);
     });
   }
@@ -732,14 +751,16 @@
       const [x1, y1] = centre(a).map((v) => v.toFixed(1));
       const [x2, y2] = centre(b).map((v) => v.toFixed(1));
       const m = ((Number(y1) + Number(y2)) / 2 - 40 - i % 3 * 10).toFixed(1);
-      layer.appendChild(svgEl("path", {
-        d: `M ${x1} ${y1} C ${x1} ${m} ${x2} ${m} ${x2} ${y2}`,
-        stroke: CABLE_COLOURS[i % 4],
-        "stroke-width": 3,
-        fill: "none",
-        opacity: 0.85,
-        "stroke-linecap": "round"
-      }));
+      layer.appendChild(
+        svgEl("path", {
+          d: `M ${x1} ${y1} C ${x1} ${m} ${x2} ${m} ${x2} ${y2}`,
+          stroke: CABLE_COLOURS[i % 4],
+          "stroke-width": 3,
+          fill: "none",
+          opacity: 0.85,
+          "stroke-linecap": "round"
+        })
+      );
     });
   }
   function connectPatch(source, target) {
@@ -930,14 +951,18 @@
       heldByKeys.add(n);
       noteOn(n, 0.9);
     });
-    window.addEventListener("keyup", (e) => {
-      const key = String(e.key || "").toLowerCase();
-      if (!(key in KEY_MAP)) return;
-      e.preventDefault();
-      const n = KEY_MAP[key];
-      heldByKeys.delete(n);
-      noteOff(n);
-    }, true);
+    window.addEventListener(
+      "keyup",
+      (e) => {
+        const key = String(e.key || "").toLowerCase();
+        if (!(key in KEY_MAP)) return;
+        e.preventDefault();
+        const n = KEY_MAP[key];
+        heldByKeys.delete(n);
+        noteOff(n);
+      },
+      true
+    );
     const releaseAll = () => {
       heldByKeys.forEach((n) => noteOff(n));
       heldByKeys.clear();
@@ -967,16 +992,21 @@
     SECTIONS.forEach((s) => {
       data[s] = false;
     });
-    Object.assign(data, {
-      masterVolume: -3,
-      voiceMode: "poly",
-      mixOsc1: 7,
-      filterCutoff: 2e4,
-      filterResonance: 0,
-      envAttack: 0,
-      envDecay: 7.49,
-      envRelease: 6.5
-    }, values, { xyPadOn: false });
+    Object.assign(
+      data,
+      {
+        masterVolume: -3,
+        voiceMode: "poly",
+        mixOsc1: 7,
+        filterCutoff: 2e4,
+        filterResonance: 0,
+        envAttack: 0,
+        envDecay: 7.49,
+        envRelease: 6.5
+      },
+      values,
+      { xyPadOn: false }
+    );
     return { name, category, data };
   }
   var fx = {
@@ -986,7 +1016,14 @@
     fla: (mix = 0.4, fb = 0.6, rate = 0.2) => ({ flangerOn: true, flangerMix: mix, flangerFeedback: fb, flangerRate: rate }),
     dist: (type = "soft", drive = 4, mix = 0.5) => ({ distOn: true, distType: type, distDrive: drive, distMix: mix }),
     sub: (mix = 5) => ({ subNoiseOn: true, mixSub: mix }),
-    arp: (mode = "up", div = "1/16", oct = 1, bpm = 120) => ({ arpOn: true, arpMode: mode, arpSync: true, arpDivision: div, arpOctaves: oct, bpm }),
+    arp: (mode = "up", div = "1/16", oct = 1, bpm = 120) => ({
+      arpOn: true,
+      arpMode: mode,
+      arpSync: true,
+      arpDivision: div,
+      arpOctaves: oct,
+      bpm
+    }),
     lfo2: (shape, rate, amount) => ({ lfo2Shape: shape, lfo2Rate: rate, lfo2Amount: amount })
   };
   var FACTORY_PRESETS = [
@@ -1384,7 +1421,10 @@
     return (answer) => {
       if (!answer || answer.ok !== false) return;
       console.warn("Myrtone: preset " + name + " not " + what + " - " + answer.error);
-      showToast("Preset niet " + (what === "saved" ? "bewaard" : "verwijderd"), "“" + name + "”: " + (answer.error || "onbekende fout"));
+      showToast(
+        "Preset niet " + (what === "saved" ? "bewaard" : "verwijderd"),
+        "“" + name + "”: " + (answer.error || "onbekende fout")
+      );
     };
   }
   function deleteUserPreset(i) {
@@ -1662,7 +1702,12 @@
 
   // WebUI/src/graphs/response.js
   var FS = 44100;
-  var EQ_BUTTERWORTH_Q = { 1: [0.70711], 2: [0.5412, 1.30656], 3: [0.51764, 0.70711, 1.93185], 4: [0.5098, 0.60134, 0.89998, 2.56292] };
+  var EQ_BUTTERWORTH_Q = {
+    1: [0.70711],
+    2: [0.5412, 1.30656],
+    3: [0.51764, 0.70711, 1.93185],
+    4: [0.5098, 0.60134, 0.89998, 2.56292]
+  };
   var EQ_BANDS = [
     { label: "L", passLabel: "HP", f: "eqLowFreq", g: "eqLowGain", q: "eqLowQ", type: "eqLowType", pass: "highpass", slope: "eqLowSlope" },
     { label: "LM", f: "eqLowMidFreq", g: "eqLowMidGain", q: "eqLowMidQ" },
@@ -1742,7 +1787,9 @@
     host.innerHTML = "";
     const svg = svgEl("svg", { class: "eq-svg", viewBox: "0 0 1000 260", preserveAspectRatio: "none" });
     const grid = svgEl("g", { class: "eq-grid" });
-    [-24, -12, 0, 12, 24].forEach((db) => grid.appendChild(svgEl("line", { x1: 0, x2: 1e3, y1: gy(db), y2: gy(db), class: db === 0 ? "zero" : "" })));
+    [-24, -12, 0, 12, 24].forEach(
+      (db) => grid.appendChild(svgEl("line", { x1: 0, x2: 1e3, y1: gy(db), y2: gy(db), class: db === 0 ? "zero" : "" }))
+    );
     verticals.forEach((f) => grid.appendChild(svgEl("line", { x1: gx(f), x2: gx(f), y1: 0, y2: 260 })));
     const fill = svgEl("path", { class: "eq-fill" });
     const curve = svgEl("path", { class: "eq-curve" });
@@ -1810,11 +1857,15 @@
     };
     node.addEventListener("pointerup", release);
     node.addEventListener("pointercancel", release);
-    node.addEventListener("wheel", (e) => {
-      e.preventDefault();
-      gestures.wheel(e.deltaY > 0 ? -1 : 1, e.shiftKey);
-      show2();
-    }, { passive: false });
+    node.addEventListener(
+      "wheel",
+      (e) => {
+        e.preventDefault();
+        gestures.wheel(e.deltaY > 0 ? -1 : 1, e.shiftKey);
+        show2();
+      },
+      { passive: false }
+    );
     node.addEventListener("dblclick", (e) => {
       e.preventDefault();
       gestures.reset();
@@ -1828,23 +1879,29 @@
     const readout = $("eqReadout");
     const nodes = EQ_BANDS.map((b, i) => {
       const node = makeNode(g.svg, "band-" + i, b.label);
-      bindNode(node, g.svg, readout, {
-        readout: () => {
-          const pass = isPass(params, b);
-          const parts = [pass ? b.passLabel : b.label, fmtFreq(params[b.f]) + "Hz"];
-          if (!pass) parts.push((params[b.g] >= 0 ? "+" : "") + params[b.g].toFixed(1) + "dB");
-          parts.push("Q " + Number(params[b.q]).toFixed(2));
-          return parts.join("  ");
+      bindNode(
+        node,
+        g.svg,
+        readout,
+        {
+          readout: () => {
+            const pass = isPass(params, b);
+            const parts = [pass ? b.passLabel : b.label, fmtFreq(params[b.f]) + "Hz"];
+            if (!pass) parts.push((params[b.g] >= 0 ? "+" : "") + params[b.g].toFixed(1) + "dB");
+            parts.push("Q " + Number(params[b.q]).toFixed(2));
+            return parts.join("  ");
+          },
+          start: () => ({ f: params[b.f], v: isPass(params, b) ? params[b.q] : params[b.g] }),
+          move: (s, dx, dy) => {
+            store3.set(b.f, dragFreq(s.f, dx));
+            if (isPass(params, b)) store3.set(b.q, clamp(s.v - dy / 130 * 6, 0.2, 12));
+            else store3.set(b.g, clamp(s.v - dy / 130 * 24, -24, 24));
+          },
+          wheel: (dir, fine) => store3.set(b.q, clamp(params[b.q] * (1 + (fine ? 0.02 : 0.1) * dir), 0.2, 24), { undo: true }),
+          reset: () => isPass(params, b) ? store3.set(b.q, 0.707, { undo: true }) : store3.set(b.g, 0, { undo: true })
         },
-        start: () => ({ f: params[b.f], v: isPass(params, b) ? params[b.q] : params[b.g] }),
-        move: (s, dx, dy) => {
-          store3.set(b.f, dragFreq(s.f, dx));
-          if (isPass(params, b)) store3.set(b.q, clamp(s.v - dy / 130 * 6, 0.2, 12));
-          else store3.set(b.g, clamp(s.v - dy / 130 * 24, -24, 24));
-        },
-        wheel: (dir, fine) => store3.set(b.q, clamp(params[b.q] * (1 + (fine ? 0.02 : 0.1) * dir), 0.2, 24), { undo: true }),
-        reset: () => isPass(params, b) ? store3.set(b.q, 0.707, { undo: true }) : store3.set(b.g, 0, { undo: true })
-      }, requestUndo3);
+        requestUndo3
+      );
       return node;
     });
     const redraw = () => {
@@ -1872,16 +1929,22 @@
     const g = buildGraphSvg(host, [100, 500, 1e3, 5e3, 1e4]);
     const label = () => ({ lowpass: "LP", bandpass: "BP", highpass: "HP" })[params.distFilterType] || "LP";
     const node = makeNode(g.svg, "dist-filter-node", "LP");
-    bindNode(node, g.svg, $("distFilterReadout"), {
-      readout: () => [label(), fmtFreq(params.distFilterFreq) + "Hz", "Q " + distQ(params.distFilterRes).toFixed(2)].join("  "),
-      start: () => ({ f: params.distFilterFreq, r: params.distFilterRes }),
-      move: (s, dx, dy) => {
-        store3.set("distFilterFreq", dragFreq(s.f, dx));
-        store3.set("distFilterRes", clamp(s.r - dy / 130 * 10, 0, 10));
+    bindNode(
+      node,
+      g.svg,
+      $("distFilterReadout"),
+      {
+        readout: () => [label(), fmtFreq(params.distFilterFreq) + "Hz", "Q " + distQ(params.distFilterRes).toFixed(2)].join("  "),
+        start: () => ({ f: params.distFilterFreq, r: params.distFilterRes }),
+        move: (s, dx, dy) => {
+          store3.set("distFilterFreq", dragFreq(s.f, dx));
+          store3.set("distFilterRes", clamp(s.r - dy / 130 * 10, 0, 10));
+        },
+        wheel: (dir, fine) => store3.set("distFilterRes", clamp(params.distFilterRes + (fine ? 0.05 : 0.3) * dir, 0, 10), { undo: true }),
+        reset: () => store3.set("distFilterRes", 0, { undo: true })
       },
-      wheel: (dir, fine) => store3.set("distFilterRes", clamp(params.distFilterRes + (fine ? 0.05 : 0.3) * dir, 0, 10), { undo: true }),
-      reset: () => store3.set("distFilterRes", 0, { undo: true })
-    }, requestUndo3);
+      requestUndo3
+    );
     const redraw = () => {
       const c = biquad(params.distFilterType, params.distFilterFreq, distQ(params.distFilterRes), 0);
       drawCurve(g, 100, (f2) => magDb(c, f2));

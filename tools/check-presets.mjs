@@ -41,7 +41,9 @@ const db = (x) => (x > 0 ? 20 * Math.log10(x) : -Infinity);
 // The bridge module as the page loads it, without the framework library it imports (it does nothing
 // outside the editor's web view): its lists are the mapping.
 async function loadBridgeLists() {
-  const src = fs.readFileSync(path.join(root, "WebUI", "juce-bridge.js"), "utf8").replace(/^import \* as Juce from .*$/m, "const Juce = null;");
+  const src = fs
+    .readFileSync(path.join(root, "WebUI", "juce-bridge.js"), "utf8")
+    .replace(/^import \* as Juce from .*$/m, "const Juce = null;");
   const tmp = fs.mkdtempSync(path.join(os.tmpdir(), "myrtone-bridge-"));
   const file = path.join(tmp, "juce-bridge.mjs");
   fs.writeFileSync(file, src);
@@ -226,7 +228,12 @@ function png(width, height, rgb) {
   head.writeUInt32BE(height, 4);
   head.writeUInt8(8, 8);
   head.writeUInt8(2, 9);
-  return Buffer.concat([Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]), chunk("IHDR", head), chunk("IDAT", zlib.deflateSync(raw)), chunk("IEND", Buffer.alloc(0))]);
+  return Buffer.concat([
+    Buffer.from([137, 80, 78, 71, 13, 10, 26, 10]),
+    chunk("IHDR", head),
+    chunk("IDAT", zlib.deflateSync(raw)),
+    chunk("IEND", Buffer.alloc(0)),
+  ]);
 }
 // Spectrogram: time left to right, 20 Hz … 20 kHz bottom to top on a log scale, -90 … 0 dB dark to light.
 function spectrogram(frames, N) {
@@ -276,12 +283,20 @@ async function main() {
     const { mono, peak, finite } = render();
     // Random order is drawn afresh in every run and may repeat a note: the best of three takes counts.
     let steps = p.data.arpOn ? onsets(mono).length : "";
-    for (let take = 1; p.data.arpOn && p.data.arpMode === "random" && take < 3; take++) steps = Math.max(steps, onsets(render().mono).length);
+    for (let take = 1; p.data.arpOn && p.data.arpMode === "random" && take < 3; take++)
+      steps = Math.max(steps, onsets(render().mono).length);
     const N = 2048;
     const first = spectra(mono, N, N / 2, 1);
     const row = {
-      name: p.name, category: p.category, peak: db(peak), rms: db(rms(mono, 0, 1)), late: db(rms(mono, 0.5, HOLD)),
-      centroid: centroid(first, N), onsets: steps, unsent: unsent.join(" "), image: slug + ".png",
+      name: p.name,
+      category: p.category,
+      peak: db(peak),
+      rms: db(rms(mono, 0, 1)),
+      late: db(rms(mono, 0.5, HOLD)),
+      centroid: centroid(first, N),
+      onsets: steps,
+      unsent: unsent.join(" "),
+      image: slug + ".png",
     };
     fs.writeFileSync(path.join(outDir, row.image), spectrogram(spectra(mono, N, 512, SECONDS), N));
     const fail = [];
@@ -296,12 +311,21 @@ async function main() {
   }
   const fmt = (v) => (typeof v === "number" ? v.toFixed(1) : v);
   const header = ["name", "category", "peak dBFS", "RMS dBFS", "RMS 0.5-0.8 s", "centroid Hz", "onsets", "not sent", "image"];
-  const lines = rows.map((r) => [r.name, r.category, fmt(r.peak), fmt(r.rms), fmt(r.late), Math.round(r.centroid), r.onsets, r.unsent, r.image].join("\t"));
+  const lines = rows.map((r) =>
+    [r.name, r.category, fmt(r.peak), fmt(r.rms), fmt(r.late), Math.round(r.centroid), r.onsets, r.unsent, r.image].join("\t"),
+  );
   fs.writeFileSync(path.join(outDir, "presets.tsv"), [header.join("\t"), ...lines].join("\n") + "\n");
-  const cells = rows.map((r) => `<figure><img src="${r.image}"><figcaption>${r.name} · ${r.category}<br>peak ${fmt(r.peak)} · RMS ${fmt(r.rms)} dBFS · ${Math.round(r.centroid)} Hz${r.onsets !== "" ? " · " + r.onsets + " onsets" : ""}</figcaption></figure>`);
-  fs.writeFileSync(path.join(outDir, "index.html"), `<!DOCTYPE html><meta charset="utf-8"><title>Factory presets</title><style>body{font:12px sans-serif;background:#222;color:#ddd;display:flex;flex-wrap:wrap;gap:8px}figure{margin:0}img{display:block;width:300px;height:160px}</style>\n${cells.join("\n")}\n`);
+  const cells = rows.map(
+    (r) =>
+      `<figure><img src="${r.image}"><figcaption>${r.name} · ${r.category}<br>peak ${fmt(r.peak)} · RMS ${fmt(r.rms)} dBFS · ${Math.round(r.centroid)} Hz${r.onsets !== "" ? " · " + r.onsets + " onsets" : ""}</figcaption></figure>`,
+  );
+  fs.writeFileSync(
+    path.join(outDir, "index.html"),
+    `<!DOCTYPE html><meta charset="utf-8"><title>Factory presets</title><style>body{font:12px sans-serif;background:#222;color:#ddd;display:flex;flex-wrap:wrap;gap:8px}figure{margin:0}img{display:block;width:300px;height:160px}</style>\n${cells.join("\n")}\n`,
+  );
   const by = (k) => rows.slice().sort((a, b) => a[k] - b[k]);
-  const ext = (k, unit) => `${k}: lowest ${by(k)[0].name} ${fmt(by(k)[0][k])} ${unit}, highest ${by(k).pop().name} ${fmt(by(k).pop()[k])} ${unit}`;
+  const ext = (k, unit) =>
+    `${k}: lowest ${by(k)[0].name} ${fmt(by(k)[0][k])} ${unit}, highest ${by(k).pop().name} ${fmt(by(k).pop()[k])} ${unit}`;
   console.log(`check-presets: ${rows.length} presets through ${renderer}; table in ${path.relative(process.cwd(), outDir)}/presets.tsv`);
   console.log("  " + [ext("peak", "dBFS"), ext("rms", "dBFS"), ext("centroid", "Hz")].join("\n  "));
   if (failures.length) {

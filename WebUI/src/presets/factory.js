@@ -6,9 +6,24 @@ export const CATEGORY_ORDER = ["Basis", "Bass", "Lead", "Pad", "Keys", "Pluck", 
 const SECTIONS = ["subNoiseOn", "eqOn", "distOn", "chorusOn", "flangerOn", "delayOn", "reverbOn"];
 function preset(name, category, values) {
   const data = Object.assign({}, STARTING_PARAMS);
-  SECTIONS.forEach((s) => { data[s] = false; });
-  Object.assign(data, { masterVolume: -3, voiceMode: "poly", mixOsc1: 7, filterCutoff: 20000, filterResonance: 0,
-    envAttack: 0, envDecay: 7.49, envRelease: 6.5 }, values, { xyPadOn: false });
+  SECTIONS.forEach((s) => {
+    data[s] = false;
+  });
+  Object.assign(
+    data,
+    {
+      masterVolume: -3,
+      voiceMode: "poly",
+      mixOsc1: 7,
+      filterCutoff: 20000,
+      filterResonance: 0,
+      envAttack: 0,
+      envDecay: 7.49,
+      envRelease: 6.5,
+    },
+    values,
+    { xyPadOn: false },
+  );
   return { name, category, data };
 }
 // Sections a preset uses are switched on by naming them; everything else is the starting set.
@@ -19,9 +34,17 @@ const fx = {
   fla: (mix = 0.4, fb = 0.6, rate = 0.2) => ({ flangerOn: true, flangerMix: mix, flangerFeedback: fb, flangerRate: rate }),
   dist: (type = "soft", drive = 4, mix = 0.5) => ({ distOn: true, distType: type, distDrive: drive, distMix: mix }),
   sub: (mix = 5) => ({ subNoiseOn: true, mixSub: mix }),
-  arp: (mode = "up", div = "1/16", oct = 1, bpm = 120) => ({ arpOn: true, arpMode: mode, arpSync: true, arpDivision: div, arpOctaves: oct, bpm }),
+  arp: (mode = "up", div = "1/16", oct = 1, bpm = 120) => ({
+    arpOn: true,
+    arpMode: mode,
+    arpSync: true,
+    arpDivision: div,
+    arpOctaves: oct,
+    bpm,
+  }),
   lfo2: (shape, rate, amount) => ({ lfo2Shape: shape, lfo2Rate: rate, lfo2Amount: amount }),
 };
+// prettier-ignore
 export const FACTORY_PRESETS = [
   preset("Init", "Basis", { masterVolume: -8, voiceMode: "poly", osc1Wave: "sawtooth", mixOsc1: 7, mixOsc2: 0, envRelease: 6.5 }),
   preset("Fuzz Bass", "Bass", { masterVolume: -8.5, voiceMode: "mono", osc1Octave: -1, mixOsc1: 8, filterCutoff: 900, filterResonance: 2.5, envDecay: 6, envRelease: 4, ...fx.dist("hard", 6, 0.6), ...fx.sub(4) }),
