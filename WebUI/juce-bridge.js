@@ -12,11 +12,13 @@ function nativeIntegrationPresent() {
   const d = j.initialisationData;
   if (!d) return false;
   const any = (k) => Array.isArray(d[k]) && d[k].length > 0;
-  return any("__juce__platform") || any("__juce__functions") || any("__juce__sliders") ||
-    any("__juce__comboBoxes") || any("__juce__toggles");
+  return (
+    any("__juce__platform") || any("__juce__functions") || any("__juce__sliders") || any("__juce__comboBoxes") || any("__juce__toggles")
+  );
 }
 
 // Same IDs as the native sliderParamIds, except that masterTune and pitchWheel follow glide.
+// prettier-ignore
 export const sliderParamNames = [
   "masterVolume", "osc1Tune", "osc1Detune", "osc1Octave", "osc2Tune", "osc2Detune", "osc2Octave",
   "osc1Voices", "osc1Spread", "osc2Voices", "osc2Spread", "subOctave",
@@ -62,6 +64,7 @@ export const comboParamChoices = {
   eqHighSlope: [12, 24, 36, 48],
 };
 
+// prettier-ignore
 export const toggleParamNames = [
   "delaySync", "arpOn", "arpSync", "modSync", "osc1On", "osc2On", "subNoiseOn", "filterOn", "modOn", "eqOn",
   "distOn", "chorusOn", "flangerOn", "delayOn", "reverbOn", "reverbFreeze", "distStereo", "distOversample",
