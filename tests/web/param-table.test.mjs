@@ -29,6 +29,8 @@ function nativeList(editorList) {
 async function loadBridge() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "myrtone-bridge-"));
   fs.copyFileSync(path.join(repoRoot, "WebUI/juce-bridge.js"), path.join(dir, "juce-bridge.mjs"));
+  fs.copyFileSync(path.join(repoRoot, "WebUI/param-values.js"), path.join(dir, "param-values.js"));
+  fs.writeFileSync(path.join(dir, "package.json"), '{ "type": "module" }\n');
   fs.mkdirSync(path.join(dir, "juce"));
   fs.writeFileSync(path.join(dir, "juce/index.js"), "module.exports = {};\n");
   globalThis.window ??= {};
