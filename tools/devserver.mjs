@@ -1,8 +1,11 @@
 #!/usr/bin/env node
 // Small static server for the page during development and tests.
-// Serves WebUI/ at / and the framework's JavaScript library (from the JUCE tree fetched by
-// scripts/fetch-juce.sh) under /juce/.  Usage: node tools/devserver.mjs [port]
-// Importable too: startServer({ port, host }) resolves with { server, port, url }.
+// Serves WebUI/ at /, the framework's JavaScript library (from the JUCE tree fetched by
+// scripts/fetch-juce.sh) under /juce/ and the browser preview's engine (the worklet script and the
+// .wasm file that `make web` writes to build/web/preview/) under /preview/.
+// With --root DIR (or startServer({ root })) it serves that one folder instead, e.g. build/web as published.
+// Usage: node tools/devserver.mjs [port] [--root DIR]
+// Importable too: startServer({ port, host, root }) resolves with { server, port, url }.
 import http from "node:http";
 import fs from "node:fs";
 import path from "node:path";
@@ -12,11 +15,13 @@ import { fileURLToPath } from "node:url";
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const repoRoot = path.resolve(here, "..");
 export const webRoot = path.join(repoRoot, "WebUI");
+export const webBuildRoot = path.join(repoRoot, "build", "web");
 
 const MIME = {
   html: "text/html", htm: "text/html", css: "text/css", js: "text/javascript", mjs: "text/javascript",
   png: "image/png", jpg: "image/jpeg", jpeg: "image/jpeg", svg: "image/svg+xml", ttf: "font/ttf",
   woff: "font/woff", woff2: "font/woff2", mp4: "video/mp4", json: "application/json", txt: "text/plain",
+  wasm: "application/wasm",
 };
 
 let jucePath = null;
@@ -30,21 +35,23 @@ export function juceJsRoot() {
   return jucePath;
 }
 
-function resolveRequest(urlPath) {
+function resolveRequest(urlPath, servedRoot) {
   let p;
   try { p = decodeURIComponent(urlPath.split("?")[0].split("#")[0]); } catch { return null; }
   if (p === "/" || p === "") p = "/index.html";
-  let root = webRoot;
-  if (p.startsWith("/juce/")) { root = juceJsRoot(); p = p.slice("/juce".length); }
+  let root = servedRoot || webRoot;
+  if (!servedRoot && p.startsWith("/juce/")) { root = juceJsRoot(); p = p.slice("/juce".length); }
+  if (!servedRoot && p.startsWith("/preview/")) root = webBuildRoot;
   const full = path.normalize(path.join(root, p));
   if (!full.startsWith(root + path.sep)) return null;   // stay inside the served folder
   return full;
 }
 
-export function startServer({ port = 8080, host = "127.0.0.1" } = {}) {
-  juceJsRoot();   // fetch (or find) the tree before the first request
+export function startServer({ port = 8080, host = "127.0.0.1", root = null } = {}) {
+  const servedRoot = root ? path.resolve(root) : null;
+  if (!servedRoot) juceJsRoot();   // fetch (or find) the tree before the first request
   const server = http.createServer((req, res) => {
-    const file = resolveRequest(req.url || "/");
+    const file = resolveRequest(req.url || "/", servedRoot);
     if (!file) { res.writeHead(400); res.end("bad path"); return; }
     fs.stat(file, (err, st) => {
       if (err || !st.isFile()) { res.writeHead(404, { "Content-Type": "text/plain" }); res.end("not found"); return; }
@@ -76,8 +83,12 @@ export function startServer({ port = 8080, host = "127.0.0.1" } = {}) {
 }
 
 if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
-  const port = Number(process.argv[2] || 8080);
-  startServer({ port }).then(({ url }) => {
-    console.log(`Myrtone dev server: ${url} (page from ${webRoot}, /juce/ from ${juceJsRoot()})`);
+  const args = process.argv.slice(2);
+  const at = args.indexOf("--root");
+  const root = at >= 0 ? args.splice(at, 2)[1] : null;
+  const port = Number(args[0] || 8080);
+  startServer({ port, root }).then(({ url }) => {
+    console.log(root ? `Myrtone dev server: ${url} (${path.resolve(root)})`
+      : `Myrtone dev server: ${url} (page from ${webRoot}, /juce/ from ${juceJsRoot()}, /preview/ from ${webBuildRoot}/preview)`);
   }).catch((e) => { console.error(e.message); process.exit(1); });
 }
