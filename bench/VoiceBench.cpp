@@ -115,7 +115,7 @@ void BM_ProcessorEightHeaviestPolyVoices (benchmark::State& state)
     // Eight keys, re-struck every half second so every voice's envelopes keep moving.
     runProcessor (state, processor, { 48, 52, 55, 59, 62, 65, 69, 72 });
     int sounding = 0;
-    for (const auto& v : processor.voices)
+    for (const auto& v : processor.getSynth().getVoices())
         sounding += v.active ? 1 : 0;
     state.counters["voices"] = sounding;
 }
