@@ -8,7 +8,7 @@ export CCACHE_DIR ?= $(HOME)/.cache/myrtone/ccache
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 
-.PHONY: deps test-deps configure build run test check-format test-engine test-asan test-web clean
+.PHONY: deps test-deps configure build run test check-format test-engine test-asan test-web test-presets clean
 
 deps:
 	bash scripts/install-deps.sh build
@@ -37,6 +37,10 @@ test-asan: test-deps
 	cmake --build build/asan -j$(JOBS) --target myrtone-tests myrtone-fuzz-state myrtone-fuzz-native
 	ctest --test-dir build/asan --output-on-failure -E '^(render-tool|lv2-bundle)'
 
+# Every factory preset played through the release build's renderer and measured (tools/check-presets.mjs).
+test-presets: test-engine
+	node tools/check-presets.mjs --renderer $(BUILD)/myrtone-render
+
 test-web: test-deps
 	@if [ -f scripts/test-web.sh ]; then bash scripts/test-web.sh; fi
 
@@ -44,7 +48,7 @@ test-web: test-deps
 check-format: test-deps
 	bash scripts/check-format.sh
 
-test: check-format test-engine test-asan test-web
+test: check-format test-engine test-presets test-asan test-web
 
 clean:
 	rm -rf build

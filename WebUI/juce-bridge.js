@@ -2,14 +2,7 @@
 // Wraps the framework's JavaScript library and publishes window.__myrBridge, the one object through
 // which the page script talks to the native side. Outside the editor's web view it does nothing.
 import * as Juce from "./juce/index.js";
-import {
-  sliderParamNames,
-  comboParamChoices,
-  toggleParamNames,
-  allBridgedNames,
-  sliderPosition,
-  choiceIndex,
-} from "./param-values.js";
+import { sliderParamNames, comboParamChoices, toggleParamNames, allBridgedNames, sliderPosition, choiceIndex } from "./param-values.js";
 
 // The framework library defines a placeholder window.__JUCE__ when it finds none (a plain browser),
 // so "window.__JUCE__ exists" is judged by what the native side registered: the placeholder has no
@@ -20,8 +13,9 @@ function nativeIntegrationPresent() {
   const d = j.initialisationData;
   if (!d) return false;
   const any = (k) => Array.isArray(d[k]) && d[k].length > 0;
-  return any("__juce__platform") || any("__juce__functions") || any("__juce__sliders") ||
-    any("__juce__comboBoxes") || any("__juce__toggles");
+  return (
+    any("__juce__platform") || any("__juce__functions") || any("__juce__sliders") || any("__juce__comboBoxes") || any("__juce__toggles")
+  );
 }
 
 export { sliderParamNames, comboParamChoices, toggleParamNames, allBridgedNames };

@@ -3,6 +3,7 @@
 // send the instrument the same numbers.
 
 // Same IDs as the native sliderParamIds, except that masterTune and pitchWheel follow glide.
+// prettier-ignore
 export const sliderParamNames = [
   "masterVolume", "osc1Tune", "osc1Detune", "osc1Octave", "osc2Tune", "osc2Detune", "osc2Octave",
   "osc1Voices", "osc1Spread", "osc2Voices", "osc2Spread", "subOctave",
@@ -48,6 +49,7 @@ export const comboParamChoices = {
   eqHighSlope: [12, 24, 36, 48],
 };
 
+// prettier-ignore
 export const toggleParamNames = [
   "delaySync", "arpOn", "arpSync", "modSync", "osc1On", "osc2On", "subNoiseOn", "filterOn", "modOn", "eqOn",
   "distOn", "chorusOn", "flangerOn", "delayOn", "reverbOn", "reverbFreeze", "distStereo", "distOversample",

@@ -487,10 +487,14 @@
       store3.set(c.param, c.def, { undo: true });
     });
     if (!c.center) {
-      el.addEventListener("wheel", (e) => {
-        e.preventDefault();
-        wheelStep(store3, el, e.deltaY > 0 ? -1 : 1, e.shiftKey);
-      }, { passive: false });
+      el.addEventListener(
+        "wheel",
+        (e) => {
+          e.preventDefault();
+          wheelStep(store3, el, e.deltaY > 0 ? -1 : 1, e.shiftKey);
+        },
+        { passive: false }
+      );
     }
   }
   function initKnobsAndSliders(store3, requestUndo3) {
@@ -508,7 +512,10 @@
       if (!byParam.has(c.param)) byParam.set(c.param, []);
       byParam.get(c.param).push(el);
     });
-    store3.subscribe([...byParam.keys()], (ids) => ids.forEach((id) => byParam.get(id).forEach((el) => updateControlVisual(el, store3.get(id)))));
+    store3.subscribe(
+      [...byParam.keys()],
+      (ids) => ids.forEach((id) => byParam.get(id).forEach((el) => updateControlVisual(el, store3.get(id))))
+    );
   }
 
   // WebUI/src/controls/choices.js
@@ -528,9 +535,12 @@
         if (btn && group.contains(btn)) store3.set(id, groupValue(btn), { undo: true });
       });
     });
-    store3.subscribe(groups.map((g) => g.dataset.group), (ids) => groups.forEach((g) => {
-      if (ids.includes(g.dataset.group)) refreshGroup(store3, g);
-    }));
+    store3.subscribe(
+      groups.map((g) => g.dataset.group),
+      (ids) => groups.forEach((g) => {
+        if (ids.includes(g.dataset.group)) refreshGroup(store3, g);
+      })
+    );
   }
   function showToggle(btn, on) {
     const id = btn.dataset.toggle;
@@ -550,9 +560,12 @@
       showToggle(btn, !!store3.get(id));
       btn.addEventListener("click", () => store3.set(id, !btn.classList.contains("active"), { undo: true }));
     });
-    store3.subscribe(buttons.map((b) => b.dataset.toggle), (ids) => buttons.forEach((b) => {
-      if (ids.includes(b.dataset.toggle)) showToggle(b, !!store3.get(b.dataset.toggle));
-    }));
+    store3.subscribe(
+      buttons.map((b) => b.dataset.toggle),
+      (ids) => buttons.forEach((b) => {
+        if (ids.includes(b.dataset.toggle)) showToggle(b, !!store3.get(b.dataset.toggle));
+      })
+    );
   }
   function initDivisionSelects(store3) {
     const selects = Array.from(document.querySelectorAll("select[data-select-param]"));
@@ -566,9 +579,12 @@
         store3.set(sel.dataset.selectParam, sel.dataset.numeric === "true" ? Number(sel.value) : sel.value, { undo: true });
       });
     });
-    store3.subscribe(selects.map((s) => s.dataset.selectParam), (ids) => selects.forEach((s) => {
-      if (ids.includes(s.dataset.selectParam)) show2(s);
-    }));
+    store3.subscribe(
+      selects.map((s) => s.dataset.selectParam),
+      (ids) => selects.forEach((s) => {
+        if (ids.includes(s.dataset.selectParam)) show2(s);
+      })
+    );
   }
 
   // WebUI/src/controls/bpm.js
@@ -709,7 +725,10 @@
   function refreshJackVisuals() {
     document.querySelectorAll(".jack").forEach((j) => {
       const n = j.dataset.jack;
-      j.classList.toggle("connected", patchConnections.some(([s, t]) => s === n || t === n));
+      j.classList.toggle(
+        "connected",
+        patchConnections.some(([s, t]) => s === n || t === n)
+      );
       j.classList.toggle("selected", j === selectedJack);
     });
   }
@@ -732,14 +751,16 @@
       const [x1, y1] = centre(a).map((v) => v.toFixed(1));
       const [x2, y2] = centre(b).map((v) => v.toFixed(1));
       const m = ((Number(y1) + Number(y2)) / 2 - 40 - i % 3 * 10).toFixed(1);
-      layer.appendChild(svgEl("path", {
-        d: `M ${x1} ${y1} C ${x1} ${m} ${x2} ${m} ${x2} ${y2}`,
-        stroke: CABLE_COLOURS[i % 4],
-        "stroke-width": 3,
-        fill: "none",
-        opacity: 0.85,
-        "stroke-linecap": "round"
-      }));
+      layer.appendChild(
+        svgEl("path", {
+          d: `M ${x1} ${y1} C ${x1} ${m} ${x2} ${m} ${x2} ${y2}`,
+          stroke: CABLE_COLOURS[i % 4],
+          "stroke-width": 3,
+          fill: "none",
+          opacity: 0.85,
+          "stroke-linecap": "round"
+        })
+      );
     });
   }
   var cableListeners = [];
@@ -937,14 +958,18 @@
       heldByKeys.add(n);
       noteOn(n, 0.9);
     });
-    window.addEventListener("keyup", (e) => {
-      const key = String(e.key || "").toLowerCase();
-      if (!(key in KEY_MAP)) return;
-      e.preventDefault();
-      const n = KEY_MAP[key];
-      heldByKeys.delete(n);
-      noteOff(n);
-    }, true);
+    window.addEventListener(
+      "keyup",
+      (e) => {
+        const key = String(e.key || "").toLowerCase();
+        if (!(key in KEY_MAP)) return;
+        e.preventDefault();
+        const n = KEY_MAP[key];
+        heldByKeys.delete(n);
+        noteOff(n);
+      },
+      true
+    );
     const releaseAll = () => {
       heldByKeys.forEach((n) => noteOff(n));
       heldByKeys.clear();
@@ -974,16 +999,21 @@
     SECTIONS.forEach((s) => {
       data[s] = false;
     });
-    Object.assign(data, {
-      masterVolume: -3,
-      voiceMode: "poly",
-      mixOsc1: 7,
-      filterCutoff: 2e4,
-      filterResonance: 0,
-      envAttack: 0,
-      envDecay: 7.49,
-      envRelease: 6.5
-    }, values, { xyPadOn: false });
+    Object.assign(
+      data,
+      {
+        masterVolume: -3,
+        voiceMode: "poly",
+        mixOsc1: 7,
+        filterCutoff: 2e4,
+        filterResonance: 0,
+        envAttack: 0,
+        envDecay: 7.49,
+        envRelease: 6.5
+      },
+      values,
+      { xyPadOn: false }
+    );
     return { name, category, data };
   }
   var fx = {
@@ -993,12 +1023,19 @@
     fla: (mix = 0.4, fb = 0.6, rate = 0.2) => ({ flangerOn: true, flangerMix: mix, flangerFeedback: fb, flangerRate: rate }),
     dist: (type = "soft", drive = 4, mix = 0.5) => ({ distOn: true, distType: type, distDrive: drive, distMix: mix }),
     sub: (mix = 5) => ({ subNoiseOn: true, mixSub: mix }),
-    arp: (mode = "up", div = "1/16", oct = 1, bpm = 120) => ({ arpOn: true, arpMode: mode, arpSync: true, arpDivision: div, arpOctaves: oct, bpm }),
+    arp: (mode = "up", div = "1/16", oct = 1, bpm = 120) => ({
+      arpOn: true,
+      arpMode: mode,
+      arpSync: true,
+      arpDivision: div,
+      arpOctaves: oct,
+      bpm
+    }),
     lfo2: (shape, rate, amount) => ({ lfo2Shape: shape, lfo2Rate: rate, lfo2Amount: amount })
   };
   var FACTORY_PRESETS = [
-    preset("Init", "Basis", { masterVolume: -3.1, voiceMode: "poly", osc1Wave: "sawtooth", mixOsc1: 7, mixOsc2: 0, envRelease: 6.5 }),
-    preset("Fuzz Bass", "Bass", { masterVolume: -4, voiceMode: "mono", osc1Octave: -1, mixOsc1: 8, filterCutoff: 900, filterResonance: 2.5, envDecay: 6, envRelease: 4, ...fx.dist("hard", 6, 0.6), ...fx.sub(4) }),
+    preset("Init", "Basis", { masterVolume: -8, voiceMode: "poly", osc1Wave: "sawtooth", mixOsc1: 7, mixOsc2: 0, envRelease: 6.5 }),
+    preset("Fuzz Bass", "Bass", { masterVolume: -8.5, voiceMode: "mono", osc1Octave: -1, mixOsc1: 8, filterCutoff: 900, filterResonance: 2.5, envDecay: 6, envRelease: 4, ...fx.dist("hard", 6, 0.6), ...fx.sub(4) }),
     preset("Bass Growl", "Bass", { masterVolume: -4, voiceMode: "mono", osc1Octave: -1, osc2Wave: "square", mixOsc2: 5, filterCutoff: 700, filterResonance: 4, envDecay: 6.2, envRelease: 4, ...fx.dist("overdrive", 5, 0.5), ...fx.lfo2("sine", 3, 6) }),
     preset("Sub Drone", "Bass", { masterVolume: -5, voiceMode: "mono", osc1Wave: "sine", osc1Octave: -1, mixOsc1: 8, filterCutoff: 600, envAttack: 4, envDecay: 8, envRelease: 7, ...fx.sub(6), ...fx.rev(0.2, 7, 4) }),
     preset("Analog Fuzz Bass", "Bass", { masterVolume: -4, voiceMode: "mono", osc1Octave: -1, osc2Wave: "square", osc2Detune: 7, mixOsc2: 5, filterCutoff: 1200, filterResonance: 2, envDecay: 6, envRelease: 4, ...fx.dist("fold", 4, 0.4) }),
@@ -1006,7 +1043,7 @@
     preset("Dirty Sub", "Bass", { masterVolume: -5, voiceMode: "mono", osc1Wave: "triangle", osc1Octave: -1, filterCutoff: 800, envDecay: 6.5, envRelease: 4, ...fx.sub(6), ...fx.dist("tube", 5, 0.5) }),
     preset("Acid Bassline", "Bass", { masterVolume: -5, voiceMode: "mono", glide: 3, osc1Wave: "square", filterCutoff: 500, filterResonance: 7, filterEnvDecay: 5, envDecay: 5.5, envRelease: 3.5, ...fx.dist("soft", 3, 0.4), ...fx.del(0.15, 0.35, "1/8t") }),
     preset("Wobble Bass", "Bass", { masterVolume: -5, voiceMode: "mono", osc1Octave: -1, mixOsc2: 6, osc2Detune: 9, filterCutoff: 700, filterResonance: 5, envDecay: 7, envRelease: 4, ...fx.lfo2("sine", 2.5, 12), ...fx.dist("soft", 4, 0.4) }),
-    preset("Distorted Growl", "Bass", { masterVolume: -6, voiceMode: "mono", osc1Octave: -1, osc2Wave: "square", mixOsc2: 6, filterCutoff: 1e3, filterResonance: 5, envDecay: 6.5, envRelease: 4, ...fx.dist("hard", 8, 0.8) }),
+    preset("Distorted Growl", "Bass", { masterVolume: -14, voiceMode: "mono", osc1Octave: -1, osc2Wave: "square", mixOsc2: 6, filterCutoff: 1e3, filterResonance: 5, envDecay: 6.5, envRelease: 4, ...fx.dist("hard", 8, 0.7) }),
     preset("Purpose", "Lead", {
       masterVolume: -2.5,
       voiceMode: "mono",
@@ -1048,29 +1085,29 @@
       reverbMix: 0.16
     }),
     preset("Jet Flanger Lead", "Lead", { masterVolume: -4, voiceMode: "mono", glide: 2, mixOsc2: 5, osc2Detune: 9, filterCutoff: 3e3, filterResonance: 3, envRelease: 5.5, ...fx.fla(0.5, 0.8, 0.15), ...fx.rev(0.15) }),
-    preset("Overdrive Riff", "Lead", { masterVolume: -5, voiceMode: "mono", osc1Wave: "square", mixOsc2: 4, filterCutoff: 2500, filterResonance: 2, envRelease: 5, ...fx.dist("overdrive", 6, 0.7), ...fx.del(0.12) }),
+    preset("Overdrive Riff", "Lead", { masterVolume: -9.5, voiceMode: "mono", osc1Wave: "square", mixOsc2: 4, filterCutoff: 2500, filterResonance: 2, envRelease: 5, ...fx.dist("overdrive", 6, 0.7), ...fx.del(0.12) }),
     preset("Lead Sync", "Lead", { masterVolume: -4, voiceMode: "mono", osc2Sync: true, osc2Tune: 7, mixOsc2: 7, mixOsc1: 3, filterCutoff: 4e3, envRelease: 5.5, ...fx.del(0.2, 0.3) }),
     preset("Velvet Fuzz", "Lead", { masterVolume: -5, voiceMode: "mono", osc1Voices: 3, osc1Spread: 20, filterCutoff: 2200, envAttack: 1, envRelease: 6, ...fx.dist("tube", 4, 0.5), ...fx.cho(0.3) }),
-    preset("Grunge Stab", "Lead", { masterVolume: -5, voiceMode: "poly", osc1Wave: "square", mixOsc2: 5, osc2Detune: -12, filterCutoff: 1800, filterResonance: 3, envDecay: 5.5, envSustain: 2, envRelease: 4.5, ...fx.dist("hard", 6, 0.6) }),
+    preset("Grunge Stab", "Lead", { masterVolume: -12.5, voiceMode: "poly", osc1Wave: "square", mixOsc2: 5, osc2Detune: -12, filterCutoff: 1800, filterResonance: 3, envDecay: 5.5, envSustain: 2, envRelease: 4.5, ...fx.dist("hard", 6, 0.6) }),
     preset("Resonant Jet", "Lead", { masterVolume: -5, voiceMode: "mono", filterCutoff: 1500, filterResonance: 7, envRelease: 5.5, ...fx.fla(0.45, 0.75, 0.3), ...fx.del(0.15) }),
-    preset("Screamer Lead", "Lead", { masterVolume: -6, voiceMode: "mono", glide: 2.5, osc2Wave: "square", mixOsc2: 5, filterCutoff: 3500, filterResonance: 4, envRelease: 5.5, ...fx.dist("overdrive", 7, 0.7), ...fx.rev(0.18) }),
+    preset("Screamer Lead", "Lead", { masterVolume: -16, voiceMode: "mono", glide: 2.5, osc2Wave: "square", mixOsc2: 5, filterCutoff: 3500, filterResonance: 4, envRelease: 5.5, ...fx.dist("overdrive", 7, 0.7), ...fx.rev(0.18) }),
     preset("Fuzzed Lead", "Lead", { masterVolume: -5, voiceMode: "mono", filterCutoff: 2800, envRelease: 5.5, ...fx.dist("fold", 5, 0.55), ...fx.del(0.16) }),
-    preset("Thick Unison Fuzz", "Lead", { masterVolume: -6, voiceMode: "unison", osc1Voices: 5, osc1Spread: 30, mixOsc2: 5, osc2Voices: 5, filterCutoff: 2600, envRelease: 5.5, ...fx.dist("soft", 5, 0.5) }),
-    preset("Chorus Dream", "Pad", { masterVolume: -5, osc1Wave: "sine", mixOsc2: 5, osc2Detune: 8, filterCutoff: 5e3, envAttack: 5, envDecay: 8, envSustain: 8, envRelease: 7.5, ...fx.cho(0.5, 0.7), ...fx.rev(0.3, 7, 3.5) }),
-    preset("Pad Drift", "Pad", { masterVolume: -5, osc1Voices: 4, osc1Spread: 30, filterCutoff: 3e3, envAttack: 6, envDecay: 8, envSustain: 8, envRelease: 7.5, ...fx.lfo2("triangle", 0.3, 4), ...fx.rev(0.3, 7, 4) }),
-    preset("Unison Stack", "Pad", { masterVolume: -6, voiceMode: "unison", osc1Voices: 7, osc1Spread: 40, mixOsc2: 5, osc2Voices: 7, filterCutoff: 4500, envAttack: 3, envSustain: 8, envRelease: 7, ...fx.rev(0.22) }),
-    preset("Ambient Wash", "Pad", { masterVolume: -6, osc1Wave: "triangle", filterCutoff: 2500, envAttack: 7, envDecay: 9, envSustain: 8, envRelease: 8.5, ...fx.sub(3), ...fx.del(0.25, 0.5, "1/4"), ...fx.rev(0.45, 9, 6) }),
+    preset("Thick Unison Fuzz", "Lead", { masterVolume: -15, voiceMode: "unison", osc1Voices: 5, osc1Spread: 30, mixOsc2: 5, osc2Voices: 5, filterCutoff: 2600, envRelease: 5.5, ...fx.dist("soft", 5, 0.5) }),
+    preset("Chorus Dream", "Pad", { masterVolume: -6, osc1Wave: "sine", mixOsc2: 5, osc2Detune: 8, filterCutoff: 5e3, envAttack: 5, envDecay: 8, envSustain: 8, envRelease: 7.5, ...fx.cho(0.5, 0.7), ...fx.rev(0.3, 7, 3.5) }),
+    preset("Pad Drift", "Pad", { masterVolume: -8.5, osc1Voices: 4, osc1Spread: 30, filterCutoff: 3e3, envAttack: 6, envDecay: 8, envSustain: 8, envRelease: 7.5, ...fx.lfo2("triangle", 0.3, 4), ...fx.rev(0.3, 7, 4) }),
+    preset("Unison Stack", "Pad", { masterVolume: -9.5, voiceMode: "unison", osc1Voices: 7, osc1Spread: 40, mixOsc2: 5, osc2Voices: 7, filterCutoff: 4500, envAttack: 3, envSustain: 8, envRelease: 7, ...fx.rev(0.22) }),
+    preset("Ambient Wash", "Pad", { masterVolume: -9, osc1Wave: "triangle", filterCutoff: 2500, envAttack: 7, envDecay: 9, envSustain: 8, envRelease: 8.5, ...fx.sub(3), ...fx.del(0.25, 0.5, "1/4"), ...fx.rev(0.45, 9, 6) }),
     preset("Swirling Chorus Pad", "Pad", { masterVolume: -5, osc1Voices: 3, mixOsc2: 5, filterCutoff: 3500, envAttack: 5, envSustain: 8, envRelease: 7, ...fx.cho(0.55, 0.9), ...fx.fla(0.2, 0.4, 0.1), ...fx.rev(0.25) }),
-    preset("Warm Strings", "Pad", { masterVolume: -5, osc1Wave: "sine", osc1Voices: 5, osc1Spread: 25, filterCutoff: 4e3, envAttack: 5, envSustain: 8, envRelease: 7, ...fx.cho(0.35), ...fx.rev(0.3, 6, 3) }),
-    preset("Analog Brass", "Pad", { masterVolume: -4, mixOsc2: 6, osc2Detune: 6, filterCutoff: 2500, filterResonance: 1.5, filterEnvAttack: 3, filterEnvDecay: 6, envAttack: 2.5, envSustain: 7.5, envRelease: 5.5, ...fx.rev(0.15) }),
+    preset("Warm Strings", "Pad", { masterVolume: -6, osc1Wave: "sine", osc1Voices: 5, osc1Spread: 25, filterCutoff: 4e3, envAttack: 5, envSustain: 8, envRelease: 7, ...fx.cho(0.35), ...fx.rev(0.3, 6, 3) }),
+    preset("Analog Brass", "Pad", { masterVolume: -10, mixOsc2: 6, osc2Detune: 6, filterCutoff: 2500, filterResonance: 1.5, filterEnvAttack: 3, filterEnvDecay: 6, envAttack: 2.5, envSustain: 7.5, envRelease: 5.5, ...fx.rev(0.15) }),
     preset("Airy Pad", "Pad", { masterVolume: -6, osc1Wave: "triangle", mixNoise: 2, filterCutoff: 6e3, envAttack: 6, envSustain: 8, envRelease: 8, ...fx.sub(0), noiseColor: "white", ...fx.cho(0.4), ...fx.rev(0.4, 8, 5) }),
-    preset("Big Room Pad", "Pad", { masterVolume: -6, voiceMode: "unison", osc1Voices: 6, osc1Spread: 35, filterCutoff: 5e3, envAttack: 4, envSustain: 8, envRelease: 8, ...fx.rev(0.45, 10, 7), ...fx.del(0.18, 0.4, "1/4") }),
-    preset("Pluck Bell", "Keys", { masterVolume: -4, osc1Wave: "sine", osc2Wave: "triangle", osc2Octave: 1, mixOsc2: 4, fmAmount: 3, filterCutoff: 8e3, envDecay: 6, envSustain: 0, envRelease: 6, ...fx.rev(0.25) }),
-    preset("Crunchy Keys", "Keys", { masterVolume: -5, osc1Wave: "square", filterCutoff: 3e3, envDecay: 6.5, envSustain: 4, envRelease: 5, ...fx.dist("bitcrush", 4, 0.35), ...fx.cho(0.25) }),
+    preset("Big Room Pad", "Pad", { masterVolume: -13, voiceMode: "unison", osc1Voices: 6, osc1Spread: 35, filterCutoff: 5e3, envAttack: 4, envSustain: 8, envRelease: 8, ...fx.rev(0.45, 10, 7), ...fx.del(0.18, 0.4, "1/4") }),
+    preset("Pluck Bell", "Keys", { masterVolume: -5, osc1Wave: "sine", osc2Wave: "triangle", osc2Octave: 1, mixOsc2: 4, fmAmount: 3, filterCutoff: 8e3, envDecay: 6, envSustain: 0, envRelease: 6, ...fx.rev(0.25) }),
+    preset("Crunchy Keys", "Keys", { masterVolume: -5.5, osc1Wave: "square", filterCutoff: 3e3, envDecay: 6.5, envSustain: 4, envRelease: 5, ...fx.dist("bitcrush", 4, 0.35), ...fx.cho(0.25) }),
     preset("Glass Keys", "Keys", { masterVolume: -5, osc1Wave: "sine", osc2Wave: "sine", osc2Octave: 2, mixOsc2: 3, filterCutoff: 9e3, envDecay: 7, envSustain: 2, envRelease: 6.5, ...fx.del(0.15), ...fx.rev(0.25) }),
     preset("Metallic Bell", "Keys", { masterVolume: -6, osc1Wave: "sine", ringModMix: 5, osc2Tune: 7, mixOsc2: 3, fmAmount: 5, filterCutoff: 1e4, envDecay: 7.5, envSustain: 0, envRelease: 7, ...fx.rev(0.3) }),
-    preset("Vintage EP", "Keys", { masterVolume: -4, osc1Wave: "sine", osc2Wave: "triangle", mixOsc2: 3, filterCutoff: 4e3, envDecay: 7, envSustain: 3, envRelease: 5.5, ...fx.cho(0.3, 0.4), ...fx.lfo2("sine", 5, 2) }),
-    preset("Percussive Pluck", "Pluck", { masterVolume: -4, filterCutoff: 2e3, filterResonance: 3, filterEnvDecay: 4.5, filterEnvSustain: 0, envDecay: 5, envSustain: 0, envRelease: 4.5, ...fx.del(0.15) }),
+    preset("Vintage EP", "Keys", { masterVolume: -5.5, osc1Wave: "sine", osc2Wave: "triangle", mixOsc2: 3, filterCutoff: 4e3, envDecay: 7, envSustain: 3, envRelease: 5.5, ...fx.cho(0.3, 0.4), ...fx.lfo2("sine", 5, 2) }),
+    preset("Percussive Pluck", "Pluck", { masterVolume: -6, filterCutoff: 2e3, filterResonance: 3, filterEnvDecay: 4.5, filterEnvSustain: 0, envDecay: 5, envSustain: 0, envRelease: 4.5, ...fx.del(0.15) }),
     preset("Crystal Pluck", "Pluck", { masterVolume: -5, osc1Wave: "triangle", osc2Octave: 1, mixOsc2: 4, filterCutoff: 6e3, envDecay: 5.5, envSustain: 0, envRelease: 5, ...fx.rev(0.3), ...fx.del(0.2) }),
     preset("Arp Pulse", "Arp", {
       masterVolume: -3.1,
@@ -1095,38 +1132,38 @@
       delayFeedback: 0.25
     }),
     preset("Trance Gate Arp", "Arp", { masterVolume: -5, voiceMode: "mono", osc1Voices: 3, filterCutoff: 3e3, envDecay: 5.5, envSustain: 2, envRelease: 4, ...fx.arp("up", "1/16", 2, 138), ...fx.del(0.2), ...fx.rev(0.15) }),
-    preset("Slow Arpeggio", "Arp", { masterVolume: -5, voiceMode: "mono", osc1Wave: "triangle", filterCutoff: 4e3, envDecay: 7, envRelease: 6, ...fx.arp("updown", "1/8", 2, 90), ...fx.rev(0.3) }),
+    preset("Slow Arpeggio", "Arp", { masterVolume: -5, voiceMode: "mono", osc1Wave: "triangle", filterCutoff: 4e3, envDecay: 7, envRelease: 6, ...fx.arp("updown", "1/8t", 2, 90), ...fx.rev(0.3) }),
     preset("Techno Stab Arp", "Arp", { masterVolume: -5, voiceMode: "mono", osc1Wave: "square", filterCutoff: 1500, filterResonance: 5, envDecay: 5, envSustain: 0, envRelease: 4, ...fx.arp("up", "1/16", 1, 130), ...fx.dist("soft", 3, 0.3) }),
     preset("Retro Arp Bass", "Arp", { masterVolume: -4, voiceMode: "mono", osc1Octave: -1, filterCutoff: 1200, filterResonance: 3, envDecay: 5.5, envSustain: 2, envRelease: 4, ...fx.arp("up", "1/8", 1, 118), ...fx.sub(4) }),
-    preset("Dreamy Arp Pad", "Arp", { masterVolume: -6, voiceMode: "mono", osc1Wave: "sine", filterCutoff: 5e3, envAttack: 2, envRelease: 7, ...fx.arp("updown", "1/8", 3, 100), ...fx.cho(0.4), ...fx.rev(0.35, 8, 4) }),
-    preset("Acid Arp Squelch", "Arp", { masterVolume: -5, voiceMode: "mono", osc1Wave: "square", filterCutoff: 600, filterResonance: 8, filterEnvDecay: 4.5, envDecay: 5, envRelease: 4, ...fx.arp("random", "1/16", 2, 126), ...fx.dist("overdrive", 4, 0.4) }),
+    preset("Dreamy Arp Pad", "Arp", { masterVolume: -6, voiceMode: "mono", osc1Wave: "sine", filterCutoff: 5e3, envAttack: 2, envRelease: 7, ...fx.arp("updown", "1/8t", 3, 100), ...fx.cho(0.4), ...fx.rev(0.35, 8, 4) }),
+    preset("Acid Arp Squelch", "Arp", { masterVolume: -5.5, voiceMode: "mono", osc1Wave: "square", filterCutoff: 600, filterResonance: 8, filterEnvDecay: 4.5, envDecay: 5, envRelease: 4, ...fx.arp("random", "1/16", 2, 126), ...fx.dist("overdrive", 4, 0.4) }),
     preset("Chiptune Arp", "Arp", { masterVolume: -6, voiceMode: "mono", osc1Wave: "square", filterCutoff: 12e3, envDecay: 5, envSustain: 5, envRelease: 3, ...fx.arp("up", "1/16", 3, 140), ...fx.dist("bitcrush", 5, 0.5) }),
-    preset("Ambient Arp Wash", "Arp", { masterVolume: -6, voiceMode: "mono", osc1Wave: "triangle", filterCutoff: 3500, envAttack: 1.5, envRelease: 7, ...fx.arp("random", "1/8", 3, 96), ...fx.del(0.3, 0.55, "1/4"), ...fx.rev(0.45, 9, 6) }),
+    preset("Ambient Arp Wash", "Arp", { masterVolume: -6, voiceMode: "mono", osc1Wave: "triangle", filterCutoff: 3500, envAttack: 0.5, envRelease: 7, ...fx.arp("updown", "1/8t", 3, 96), ...fx.del(0.3, 0.55, "1/4"), ...fx.rev(0.45, 9, 6) }),
     preset("Deep House Arp", "Arp", { masterVolume: -5, voiceMode: "mono", osc1Wave: "sine", mixOsc2: 4, filterCutoff: 2200, envDecay: 5.5, envSustain: 2, envRelease: 4.5, ...fx.arp("up", "1/8", 1, 122), ...fx.cho(0.3), ...fx.rev(0.2) }),
     preset("Arp Bells", "Arp", { masterVolume: -6, voiceMode: "mono", osc1Wave: "sine", fmAmount: 2.5, filterCutoff: 9e3, envDecay: 6, envSustain: 0, envRelease: 6, ...fx.arp("updown", "1/16", 2, 110), ...fx.rev(0.3) }),
     preset("Driving Arp Sequence", "Arp", { masterVolume: -5, voiceMode: "mono", osc1Voices: 2, filterCutoff: 2500, filterResonance: 3, envDecay: 5.5, envRelease: 4, ...fx.arp("up", "1/16", 2, 132), ...fx.del(0.18, 0.3, "1/8t") }),
     preset("Arp Flutter", "Arp", { masterVolume: -6, voiceMode: "mono", osc1Wave: "triangle", filterCutoff: 6e3, envDecay: 4.5, envSustain: 0, envRelease: 4, ...fx.arp("random", "1/16", 3, 150), ...fx.fla(0.3, 0.5, 0.5) }),
     preset("Dark Arp Pulse", "Arp", { masterVolume: -5, voiceMode: "mono", osc1Wave: "square", osc1Octave: -1, filterCutoff: 900, filterResonance: 4, envDecay: 5, envRelease: 4, ...fx.arp("down", "1/16", 1, 124), ...fx.rev(0.2) }),
     preset("Arp Sparkle", "Arp", { masterVolume: -6, voiceMode: "mono", osc1Wave: "triangle", osc1Octave: 1, filterCutoff: 12e3, envDecay: 4.5, envSustain: 0, envRelease: 4.5, ...fx.arp("up", "1/16", 3, 128), ...fx.del(0.25, 0.4), ...fx.rev(0.3) }),
-    preset("Cinematic Arp Rise", "Arp", { masterVolume: -6, voiceMode: "mono", osc1Voices: 4, osc1Spread: 25, filterCutoff: 3e3, envAttack: 1, envRelease: 6.5, ...fx.arp("up", "1/8t", 3, 100), ...fx.rev(0.4, 9, 5) }),
+    preset("Cinematic Arp Rise", "Arp", { masterVolume: -6.5, voiceMode: "mono", osc1Voices: 4, osc1Spread: 25, filterCutoff: 3e3, envAttack: 0.3, envRelease: 6.5, ...fx.arp("up", "1/8t", 3, 100), ...fx.rev(0.4, 9, 5) }),
     preset("Funky Arp Pluck", "Arp", { masterVolume: -5, voiceMode: "mono", osc1Wave: "square", filterCutoff: 1800, filterResonance: 4, filterEnvDecay: 4.5, envDecay: 4.5, envSustain: 0, envRelease: 3.5, ...fx.arp("updown", "1/16", 1, 112), arpSwing: 30 }),
-    preset("Arp Growl Bass", "Arp", { masterVolume: -5, voiceMode: "mono", osc1Octave: -1, filterCutoff: 800, filterResonance: 4, envDecay: 5.5, envRelease: 4, ...fx.arp("up", "1/16", 1, 126), ...fx.dist("hard", 5, 0.5), ...fx.sub(4) }),
+    preset("Arp Growl Bass", "Arp", { masterVolume: -8, voiceMode: "mono", osc1Octave: -1, filterCutoff: 800, filterResonance: 4, envDecay: 5.5, envRelease: 4, ...fx.arp("up", "1/16", 1, 126), ...fx.dist("hard", 5, 0.5), ...fx.sub(4) }),
     preset("Retro Arp", "Arp", { masterVolume: -5, voiceMode: "mono", osc1Wave: "square", filterCutoff: 3500, envDecay: 5, envSustain: 3, envRelease: 4, ...fx.arp("up", "1/8", 2, 120), ...fx.cho(0.3) }),
     preset("Space Arp Sequence", "Arp", { masterVolume: -6, voiceMode: "mono", osc1Wave: "triangle", filterCutoff: 5e3, envDecay: 5.5, envRelease: 5.5, ...fx.arp("random", "1/16", 2, 116), ...fx.fla(0.3, 0.6, 0.1), ...fx.del(0.25, 0.45), ...fx.rev(0.35) }),
     preset("Classic Analog Arp", "Arp", { masterVolume: -5, voiceMode: "mono", osc1Wave: "sawtooth", filterCutoff: 2800, filterResonance: 3, envDecay: 5.5, envSustain: 2, envRelease: 4.5, ...fx.arp("up", "1/16", 2, 120), ...fx.del(0.15) }),
-    preset("Folded Metal", "FX", { masterVolume: -7, osc1Wave: "triangle", ringModMix: 5, filterCutoff: 8e3, envRelease: 6, ...fx.dist("fold", 7, 0.8) }),
-    preset("Space Flange", "FX", { masterVolume: -6, osc1Voices: 4, mixNoise: 2, filterCutoff: 6e3, envAttack: 3, envRelease: 7, ...fx.sub(0), ...fx.fla(0.6, 0.85, 0.08), ...fx.rev(0.35) }),
-    preset("Noise Riser", "FX", { masterVolume: -8, mixOsc1: 0, mixNoise: 8, noiseColor: "white", filterCutoff: 1200, filterResonance: 5, envAttack: 8, envRelease: 6, ...fx.sub(0), ...fx.lfo2("triangle", 0.1, 12), ...fx.rev(0.3) }),
-    preset("Metallic Fold", "FX", { masterVolume: -7, osc1Wave: "sine", fmAmount: 6, filterCutoff: 9e3, envRelease: 5.5, ...fx.dist("fold", 6, 0.7) }),
-    preset("Flange Sweep", "FX", { masterVolume: -6, mixOsc2: 5, osc2Detune: 15, filterCutoff: 5e3, envAttack: 2, envRelease: 6, ...fx.fla(0.6, 0.8, 0.05) }),
+    preset("Folded Metal", "FX", { masterVolume: -13, osc1Wave: "triangle", ringModMix: 5, filterCutoff: 8e3, envRelease: 6, ...fx.dist("fold", 7, 0.8) }),
+    preset("Space Flange", "FX", { masterVolume: -11, osc1Voices: 4, mixNoise: 2, filterCutoff: 6e3, envAttack: 3, envRelease: 7, ...fx.sub(0), ...fx.fla(0.6, 0.85, 0.08), ...fx.rev(0.35) }),
+    preset("Noise Riser", "FX", { masterVolume: -10.5, mixOsc1: 0, mixNoise: 8, noiseColor: "white", filterCutoff: 1200, filterResonance: 5, envAttack: 8, envRelease: 6, ...fx.sub(0), ...fx.lfo2("triangle", 0.1, 12), ...fx.rev(0.3) }),
+    preset("Metallic Fold", "FX", { masterVolume: -10.5, osc1Wave: "sine", fmAmount: 6, filterCutoff: 9e3, envRelease: 5.5, ...fx.dist("fold", 6, 0.7) }),
+    preset("Flange Sweep", "FX", { masterVolume: -9.5, mixOsc2: 5, osc2Detune: 15, filterCutoff: 5e3, envAttack: 2, envRelease: 6, ...fx.fla(0.6, 0.8, 0.05) }),
     preset("Broken Radio", "FX", { masterVolume: -7, osc1Wave: "square", mixNoise: 3, noiseColor: "white", filterMode: "bandpass", filterCutoff: 1500, filterResonance: 4, envRelease: 5, ...fx.sub(0), ...fx.dist("bitcrush", 7, 0.7) }),
     preset("Warped Tape", "FX", { masterVolume: -6, osc1Wave: "triangle", filterCutoff: 2500, envRelease: 6, ...fx.lfo2("random", 6, 3), ...fx.cho(0.5, 1), ...fx.del(0.3, 0.5, "1/4") }),
-    preset("Screech FX", "FX", { masterVolume: -9, osc2Sync: true, osc2Tune: 12, mixOsc2: 8, filterCutoff: 7e3, filterResonance: 7, envRelease: 5, ...fx.dist("hard", 7, 0.6) }),
-    preset("Dark Drone", "FX", { masterVolume: -7, osc1Wave: "sine", osc1Octave: -2, mixOsc2: 5, osc2Detune: 20, filterCutoff: 500, envAttack: 7, envSustain: 9, envRelease: 8, ...fx.sub(5), ...fx.rev(0.5, 10, 8) }),
+    preset("Screech FX", "FX", { masterVolume: -15.5, osc2Sync: true, osc2Tune: 12, mixOsc2: 8, filterCutoff: 7e3, filterResonance: 7, envRelease: 5, ...fx.dist("hard", 7, 0.6) }),
+    preset("Dark Drone", "FX", { masterVolume: -17, osc1Wave: "sine", osc1Octave: -2, mixOsc2: 5, osc2Detune: 20, filterCutoff: 500, envAttack: 7, envSustain: 9, envRelease: 8, ...fx.sub(5), ...fx.rev(0.5, 10, 8) }),
     preset("Telephone Voice", "FX", { masterVolume: -5, osc1Wave: "square", filterMode: "bandpass", filterCutoff: 1400, filterResonance: 3, envRelease: 5, eqOn: true, eqLowType: "highpass", eqLowFreq: 400, eqHighType: "lowpass", eqHighFreq: 3200 }),
     preset("Wind Noise", "FX", { masterVolume: -8, mixOsc1: 0, mixNoise: 8, noiseColor: "pink", filterMode: "bandpass", filterCutoff: 900, filterResonance: 5, envAttack: 6, envRelease: 7, ...fx.sub(0), ...fx.lfo2("sine", 0.2, 10), ...fx.rev(0.4, 9, 5) }),
     preset("Laser FX", "FX", { masterVolume: -8, osc1Wave: "sine", pitchEnvOn: true, pitchEnvDecay: 4, pitchEnvSustain: 0, filterCutoff: 9e3, envDecay: 5, envSustain: 0, envRelease: 4, ...fx.del(0.25, 0.4, "1/8") }),
-    preset("Sci-Fi Sweep", "FX", { masterVolume: -7, osc1Wave: "sine", ringModMix: 4, filterCutoff: 2e3, filterResonance: 6, envAttack: 3, envRelease: 6, ...fx.lfo2("triangle", 0.15, 14), ...fx.fla(0.4, 0.7, 0.1), ...fx.rev(0.3) })
+    preset("Sci-Fi Sweep", "FX", { masterVolume: -7.5, osc1Wave: "sine", ringModMix: 4, filterCutoff: 2e3, filterResonance: 6, envAttack: 3, envRelease: 6, ...fx.lfo2("triangle", 0.15, 14), ...fx.fla(0.4, 0.7, 0.1), ...fx.rev(0.3) })
   ];
 
   // WebUI/src/presets/order.js
@@ -1394,7 +1431,10 @@
     return (answer) => {
       if (!answer || answer.ok !== false) return;
       console.warn("Myrtone: preset " + name + " not " + what + " - " + answer.error);
-      showToast("Preset niet " + (what === "saved" ? "bewaard" : "verwijderd"), "“" + name + "”: " + (answer.error || "onbekende fout"));
+      showToast(
+        "Preset niet " + (what === "saved" ? "bewaard" : "verwijderd"),
+        "“" + name + "”: " + (answer.error || "onbekende fout")
+      );
     };
   }
   function deleteUserPreset(i) {
@@ -1672,7 +1712,12 @@
 
   // WebUI/src/graphs/response.js
   var FS = 44100;
-  var EQ_BUTTERWORTH_Q = { 1: [0.70711], 2: [0.5412, 1.30656], 3: [0.51764, 0.70711, 1.93185], 4: [0.5098, 0.60134, 0.89998, 2.56292] };
+  var EQ_BUTTERWORTH_Q = {
+    1: [0.70711],
+    2: [0.5412, 1.30656],
+    3: [0.51764, 0.70711, 1.93185],
+    4: [0.5098, 0.60134, 0.89998, 2.56292]
+  };
   var EQ_BANDS = [
     { label: "L", passLabel: "HP", f: "eqLowFreq", g: "eqLowGain", q: "eqLowQ", type: "eqLowType", pass: "highpass", slope: "eqLowSlope" },
     { label: "LM", f: "eqLowMidFreq", g: "eqLowMidGain", q: "eqLowMidQ" },
@@ -1752,7 +1797,9 @@
     host.innerHTML = "";
     const svg = svgEl("svg", { class: "eq-svg", viewBox: "0 0 1000 260", preserveAspectRatio: "none" });
     const grid = svgEl("g", { class: "eq-grid" });
-    [-24, -12, 0, 12, 24].forEach((db) => grid.appendChild(svgEl("line", { x1: 0, x2: 1e3, y1: gy(db), y2: gy(db), class: db === 0 ? "zero" : "" })));
+    [-24, -12, 0, 12, 24].forEach(
+      (db) => grid.appendChild(svgEl("line", { x1: 0, x2: 1e3, y1: gy(db), y2: gy(db), class: db === 0 ? "zero" : "" }))
+    );
     verticals.forEach((f) => grid.appendChild(svgEl("line", { x1: gx(f), x2: gx(f), y1: 0, y2: 260 })));
     const fill = svgEl("path", { class: "eq-fill" });
     const curve = svgEl("path", { class: "eq-curve" });
@@ -1820,11 +1867,15 @@
     };
     node.addEventListener("pointerup", release);
     node.addEventListener("pointercancel", release);
-    node.addEventListener("wheel", (e) => {
-      e.preventDefault();
-      gestures.wheel(e.deltaY > 0 ? -1 : 1, e.shiftKey);
-      show2();
-    }, { passive: false });
+    node.addEventListener(
+      "wheel",
+      (e) => {
+        e.preventDefault();
+        gestures.wheel(e.deltaY > 0 ? -1 : 1, e.shiftKey);
+        show2();
+      },
+      { passive: false }
+    );
     node.addEventListener("dblclick", (e) => {
       e.preventDefault();
       gestures.reset();
@@ -1838,23 +1889,29 @@
     const readout = $("eqReadout");
     const nodes = EQ_BANDS.map((b, i) => {
       const node = makeNode(g.svg, "band-" + i, b.label);
-      bindNode(node, g.svg, readout, {
-        readout: () => {
-          const pass = isPass(params, b);
-          const parts = [pass ? b.passLabel : b.label, fmtFreq(params[b.f]) + "Hz"];
-          if (!pass) parts.push((params[b.g] >= 0 ? "+" : "") + params[b.g].toFixed(1) + "dB");
-          parts.push("Q " + Number(params[b.q]).toFixed(2));
-          return parts.join("  ");
+      bindNode(
+        node,
+        g.svg,
+        readout,
+        {
+          readout: () => {
+            const pass = isPass(params, b);
+            const parts = [pass ? b.passLabel : b.label, fmtFreq(params[b.f]) + "Hz"];
+            if (!pass) parts.push((params[b.g] >= 0 ? "+" : "") + params[b.g].toFixed(1) + "dB");
+            parts.push("Q " + Number(params[b.q]).toFixed(2));
+            return parts.join("  ");
+          },
+          start: () => ({ f: params[b.f], v: isPass(params, b) ? params[b.q] : params[b.g] }),
+          move: (s, dx, dy) => {
+            store3.set(b.f, dragFreq(s.f, dx));
+            if (isPass(params, b)) store3.set(b.q, clamp(s.v - dy / 130 * 6, 0.2, 12));
+            else store3.set(b.g, clamp(s.v - dy / 130 * 24, -24, 24));
+          },
+          wheel: (dir, fine) => store3.set(b.q, clamp(params[b.q] * (1 + (fine ? 0.02 : 0.1) * dir), 0.2, 24), { undo: true }),
+          reset: () => isPass(params, b) ? store3.set(b.q, 0.707, { undo: true }) : store3.set(b.g, 0, { undo: true })
         },
-        start: () => ({ f: params[b.f], v: isPass(params, b) ? params[b.q] : params[b.g] }),
-        move: (s, dx, dy) => {
-          store3.set(b.f, dragFreq(s.f, dx));
-          if (isPass(params, b)) store3.set(b.q, clamp(s.v - dy / 130 * 6, 0.2, 12));
-          else store3.set(b.g, clamp(s.v - dy / 130 * 24, -24, 24));
-        },
-        wheel: (dir, fine) => store3.set(b.q, clamp(params[b.q] * (1 + (fine ? 0.02 : 0.1) * dir), 0.2, 24), { undo: true }),
-        reset: () => isPass(params, b) ? store3.set(b.q, 0.707, { undo: true }) : store3.set(b.g, 0, { undo: true })
-      }, requestUndo3);
+        requestUndo3
+      );
       return node;
     });
     const redraw = () => {
@@ -1882,16 +1939,22 @@
     const g = buildGraphSvg(host, [100, 500, 1e3, 5e3, 1e4]);
     const label = () => ({ lowpass: "LP", bandpass: "BP", highpass: "HP" })[params.distFilterType] || "LP";
     const node = makeNode(g.svg, "dist-filter-node", "LP");
-    bindNode(node, g.svg, $("distFilterReadout"), {
-      readout: () => [label(), fmtFreq(params.distFilterFreq) + "Hz", "Q " + distQ(params.distFilterRes).toFixed(2)].join("  "),
-      start: () => ({ f: params.distFilterFreq, r: params.distFilterRes }),
-      move: (s, dx, dy) => {
-        store3.set("distFilterFreq", dragFreq(s.f, dx));
-        store3.set("distFilterRes", clamp(s.r - dy / 130 * 10, 0, 10));
+    bindNode(
+      node,
+      g.svg,
+      $("distFilterReadout"),
+      {
+        readout: () => [label(), fmtFreq(params.distFilterFreq) + "Hz", "Q " + distQ(params.distFilterRes).toFixed(2)].join("  "),
+        start: () => ({ f: params.distFilterFreq, r: params.distFilterRes }),
+        move: (s, dx, dy) => {
+          store3.set("distFilterFreq", dragFreq(s.f, dx));
+          store3.set("distFilterRes", clamp(s.r - dy / 130 * 10, 0, 10));
+        },
+        wheel: (dir, fine) => store3.set("distFilterRes", clamp(params.distFilterRes + (fine ? 0.05 : 0.3) * dir, 0, 10), { undo: true }),
+        reset: () => store3.set("distFilterRes", 0, { undo: true })
       },
-      wheel: (dir, fine) => store3.set("distFilterRes", clamp(params.distFilterRes + (fine ? 0.05 : 0.3) * dir, 0, 10), { undo: true }),
-      reset: () => store3.set("distFilterRes", 0, { undo: true })
-    }, requestUndo3);
+      requestUndo3
+    );
     const redraw = () => {
       const c = biquad(params.distFilterType, params.distFilterFreq, distQ(params.distFilterRes), 0);
       drawCurve(g, 100, (f2) => magDb(c, f2));

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs the web page tests (tests/web/, with the node unit tests in tests/web/unit/) with node's test runner,
-# playwright-core and Debian's chromium, after checking that WebUI/synth.js is the bundle of WebUI/src/.
+# playwright-core and Debian's chromium, after checking the JavaScript's layout (Prettier) and that
+# WebUI/synth.js is the bundle of WebUI/src/.
 # Installs what is missing first: the Debian packages (scripts/install-deps.sh test), the JUCE tree
 # that holds the framework's JavaScript library (scripts/fetch-juce.sh), and node_modules (npm ci).
 set -euo pipefail
@@ -16,6 +17,8 @@ if [ ! -d node_modules/playwright-core ] || [ ! -f "$stamp" ] || [ package-lock.
     npm ci --no-audit --no-fund
 fi
 
+# the page's JavaScript in its one layout (.prettierrc.json; `npm run format` applies it)
+npm run --silent format:check
 # the committed page script must be the bundle of WebUI/src/ (the plug-in's build takes it as it is)
 node tools/build-page.mjs --check
 

@@ -23,7 +23,9 @@ async function bundle(outfile) {
     charset: "utf8",
     legalComments: "none",
     logLevel: "warning",
-    banner: { js: '/* Myrtone — the page script, bundled from WebUI/src/ by tools/build-page.mjs; edit the sources, not this file. */\n"use strict";' },
+    banner: {
+      js: '/* Myrtone — the page script, bundled from WebUI/src/ by tools/build-page.mjs; edit the sources, not this file. */\n"use strict";',
+    },
   });
 }
 

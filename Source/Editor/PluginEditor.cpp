@@ -209,6 +209,12 @@ void MyrtoneAudioProcessorEditor::timerCallback()
         resized();
         repaint();
     }
+    else if (outputNotice)
+    {
+        // While the web view's native window is being embedded it can wipe part of the strip once; the strip is
+        // drawn again every second so that never lasts.
+        repaint (getLocalBounds().removeFromTop (noticeHeight));
+    }
 }
 
 void MyrtoneAudioProcessorEditor::parentHierarchyChanged()

@@ -5,6 +5,7 @@ import { callNative, bridgeFn } from "./core/bridge.js";
 
 const LOW = 36;
 const HIGH = 91;
+// prettier-ignore
 export const KEY_MAP = { z: 60, s: 61, x: 62, d: 63, c: 64, v: 65, g: 66, b: 67, h: 68, n: 69, j: 70, m: 71,
   q: 72, 2: 73, w: 74, 3: 75, e: 76, r: 77, 5: 78, t: 79, 6: 80, y: 81, 7: 82, u: 83 };
 export const isBlack = (n) => [1, 3, 6, 8, 10].includes(n % 12);
@@ -106,14 +107,18 @@ export function bindComputerKeyboard() {
     noteOn(n, 0.9);
   });
   // In the capture phase, before any field can stop the key-up on its way.
-  window.addEventListener("keyup", (e) => {
-    const key = String(e.key || "").toLowerCase();
-    if (!(key in KEY_MAP)) return;
-    e.preventDefault();
-    const n = KEY_MAP[key];
-    heldByKeys.delete(n);
-    noteOff(n);
-  }, true);
+  window.addEventListener(
+    "keyup",
+    (e) => {
+      const key = String(e.key || "").toLowerCase();
+      if (!(key in KEY_MAP)) return;
+      e.preventDefault();
+      const n = KEY_MAP[key];
+      heldByKeys.delete(n);
+      noteOff(n);
+    },
+    true,
+  );
   // A page without the keyboard never hears the key-ups: its held notes end now.
   const releaseAll = () => {
     heldByKeys.forEach((n) => noteOff(n));

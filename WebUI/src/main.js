@@ -15,8 +15,18 @@ import { PRESETS, applyPreset, initPresetBar, loadUserPresets } from "./presets/
 import { createUndo } from "./undo.js";
 import { initAbSlots } from "./ab.js";
 import { buildEQGraph, buildDistFilterGraph } from "./graphs/graphs.js";
-import { initZoomControl, initPanicButton, initPowerButton, toggleMenuOverlay, renderVersionCorner, adoptPluginVersion,
-  announceUpdateIfAny, setPreview, previewRunning, onPreviewChange } from "./topbar.js";
+import {
+  initZoomControl,
+  initPanicButton,
+  initPowerButton,
+  toggleMenuOverlay,
+  renderVersionCorner,
+  adoptPluginVersion,
+  announceUpdateIfAny,
+  setPreview,
+  previewRunning,
+  onPreviewChange,
+} from "./topbar.js";
 import { createPreview } from "./preview/preview.js";
 import { $ } from "./core/dom.js";
 
@@ -93,7 +103,15 @@ function init() {
 
 // A small read-only window for tests and debugging; the page never relies on it.
 window.myrtone = Object.freeze({
-  RUNNING_IN_PLUGIN, params: store.params, KNOB_DISPLAY, PRESETS, formatKnobValue, parseTypedKnobValue, valueToPos, posToValue, arcPath,
+  RUNNING_IN_PLUGIN,
+  params: store.params,
+  KNOB_DISPLAY,
+  PRESETS,
+  formatKnobValue,
+  parseTypedKnobValue,
+  valueToPos,
+  posToValue,
+  arcPath,
   setParam: (id, value, recordUndo) => store.set(id, value, { undo: !!recordUndo }),
   applySnapshot: (set) => store.apply(set),
   applyPreset,

@@ -24,7 +24,10 @@ function setHint(t) {
 export function refreshJackVisuals() {
   document.querySelectorAll(".jack").forEach((j) => {
     const n = j.dataset.jack;
-    j.classList.toggle("connected", patchConnections.some(([s, t]) => s === n || t === n));
+    j.classList.toggle(
+      "connected",
+      patchConnections.some(([s, t]) => s === n || t === n),
+    );
     j.classList.toggle("selected", j === selectedJack);
   });
 }
@@ -47,10 +50,16 @@ export function redrawCables() {
     const [x1, y1] = centre(a).map((v) => v.toFixed(1));
     const [x2, y2] = centre(b).map((v) => v.toFixed(1));
     const m = ((Number(y1) + Number(y2)) / 2 - 40 - (i % 3) * 10).toFixed(1);
-    layer.appendChild(svgEl("path", {
-      d: `M ${x1} ${y1} C ${x1} ${m} ${x2} ${m} ${x2} ${y2}`,
-      stroke: CABLE_COLOURS[i % 4], "stroke-width": 3, fill: "none", opacity: 0.85, "stroke-linecap": "round",
-    }));
+    layer.appendChild(
+      svgEl("path", {
+        d: `M ${x1} ${y1} C ${x1} ${m} ${x2} ${m} ${x2} ${y2}`,
+        stroke: CABLE_COLOURS[i % 4],
+        "stroke-width": 3,
+        fill: "none",
+        opacity: 0.85,
+        "stroke-linecap": "round",
+      }),
+    );
   });
 }
 const cableListeners = [];

@@ -98,9 +98,11 @@ export function announceUpdateIfAny() {
     renderMenuUpdateSection();
     if (!updateState.available || updateAnnounced) return;
     updateAnnounced = true;
-    showToast("Myrtone " + updateState.available + " is beschikbaar",
+    showToast(
+      "Myrtone " + updateState.available + " is beschikbaar",
       "Je gebruikt nu " + (st.version || "deze versie") + ". Download de nieuwe versie via ",
-      { holdMs: 0, dismissable: true, link: { text: "de downloadpagina", onClick: openDownloadPage } });
+      { holdMs: 0, dismissable: true, link: { text: "de downloadpagina", onClick: openDownloadPage } },
+    );
   });
 }
 

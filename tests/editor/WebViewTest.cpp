@@ -76,15 +76,6 @@ std::unique_ptr<MyrtoneAudioProcessorEditor> openEditor (MyrtoneAudioProcessor& 
     return editor;
 }
 
-// Runs a script that ends in a promise and waits for what it resolves to, as JSON text.
-juce::String awaitScript (juce::WebBrowserComponent& view, const juce::String& promise)
-{
-    evaluate (view, "window.__answer = undefined; (" + promise
-                        + ").then((v) => { window.__answer = JSON.stringify(v ?? null); }); 0");
-    waitForScript (view, "window.__answer !== undefined", 10000);
-    return evaluate (view, "window.__answer").toString();
-}
-
 // A file under /proc, whose size reads as 0 until it is read.
 juce::String procText (const juce::File& file)
 {
@@ -203,9 +194,9 @@ TEST (EditorWebView, PageLoadsCallsNativeFunctionsAndMovesParameters)
     editor.reset();
 }
 
-// What the page keeps in local storage (the zoom) and a preset saved through the native side are there when
-// the editor is opened again, and the web view keeps its data in the product's own folder.
-TEST (EditorWebView, StoredZoomAndPresetsSurviveReopening)
+// The zoom chosen on the page and a preset saved through the page are there when the editor is opened again,
+// and the web view keeps its data in the product's own folder, nowhere else.
+TEST (EditorWebView, ZoomAndSavedPresetSurviveReopening)
 {
     const auto dataHome = juce::File (juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {}));
     MyrtoneAudioProcessor processor;
@@ -214,22 +205,29 @@ TEST (EditorWebView, StoredZoomAndPresetsSurviveReopening)
         auto editor = openEditor (processor);
         ASSERT_NE (editor, nullptr) << "the page did not load";
         auto& view = *editor->getWebView();
-        evaluate (view, "localStorage.setItem('myrZoomChoice', '60'); 0");
-        EXPECT_EQ (awaitScript (view, "import('./juce/index.js').then((J) => J.getNativeFunction('saveUserPreset')("
-                                      "'Reopened', { filterCutoff: 321, voiceMode: 'mono' }))"),
-                   R"({"ok":true})");
+        ASSERT_TRUE (waitForScript (view, "window.__myrBridge", 10000));
+        evaluate (view, R"(const zoom = document.getElementById('zoomSelect');
+                           zoom.value = '60';
+                           zoom.dispatchEvent(new Event('change'));
+                           document.getElementById('btnSave').click();
+                           const name = document.getElementById('presetInput');
+                           name.value = 'Reopened';
+                           name.dispatchEvent(new KeyboardEvent('keydown', { key: 'Enter' })); 0)");
+        EXPECT_TRUE (
+            pumpUntil ([&] { return dataHome.getChildFile ("Myrtone/Presets/Reopened.json").existsAsFile(); }, 10000));
     }
     auto editor = openEditor (processor);
     ASSERT_NE (editor, nullptr) << "the page did not load again";
     auto& view = *editor->getWebView();
-    EXPECT_EQ (evaluate (view, "localStorage.getItem('myrZoomChoice')"), juce::var ("60"));
-    const auto listing = awaitScript (view, "import('./juce/index.js').then((J) => "
-                                            "J.getNativeFunction('listUserPresets')())");
-    EXPECT_TRUE (listing.contains (R"("name":"Reopened")")) << listing;
+    ASSERT_TRUE (waitForScript (view, "window.__myrBridge", 10000));
+    EXPECT_TRUE (waitForScript (view, "document.getElementById('zoomSelect').value === '60'", 5000));
+    evaluate (view, "document.getElementById('presetName').click(); 0");
+    EXPECT_TRUE (waitForScript (
+        view, "[...document.querySelectorAll('.preset-item')].some((r) => r.textContent.includes('Reopened'))", 5000))
+        << "the saved preset is not in the list";
     editor.reset();
 
     EXPECT_TRUE (dataHome.getChildFile ("Myrtone/WebView/data").isDirectory());
-    EXPECT_TRUE (dataHome.getChildFile ("Myrtone/Presets").getChildFile ("Reopened.json").existsAsFile());
     // WebKit's own default would be a folder named after the program; nothing else may appear.
     for (const auto& f : dataHome.findChildFiles (juce::File::findFilesAndDirectories, false))
         EXPECT_EQ (f.getFileName(), "Myrtone");

@@ -4,11 +4,17 @@ import assert from "node:assert/strict";
 import { usePage } from "./helpers.mjs";
 
 let page;
-usePage((p) => { page = p; });
+usePage((p) => {
+  page = p;
+});
 
 const P = (id) => page.evaluate((i) => window.myrtone.params[i], id);
 const set = (id, v) => page.evaluate(([i, x]) => window.myrtone.setParam(i, x, false), [id, v]);
-const readout = (id) => page.evaluate((i) => document.querySelector(`.knob[data-param="${i}"]`).nextElementSibling.querySelector(".knob-readout").textContent, id);
+const readout = (id) =>
+  page.evaluate(
+    (i) => document.querySelector(`.knob[data-param="${i}"]`).nextElementSibling.querySelector(".knob-readout").textContent,
+    id,
+  );
 
 async function typeInto(id, text) {
   const ro = page.locator(`.knob[data-param="${id}"] + .knob-readout-wrap .knob-readout`);
@@ -43,9 +49,19 @@ test("typed entry: 2k, 2,5, −5, 200 ms, 450 in ms", async () => {
 });
 
 test("readouts: glide 5, resonance 0 and 10, tone 7, decay 1.72, chorus depth 0.3", async () => {
-  const cases = [["glide", 5, "375 ms"], ["filterResonance", 0, "0.71 Q"], ["filterResonance", 10, "28 Q"], ["distTone", 7, "8.52 kHz"],
-    ["reverbDecay", 1.72, "1.72 s"], ["chorusDepth", 0.3, "1.5 ms"], ["masterVolume", -3.1, "-3.1 dB"], ["osc1Voices", 3, "3"],
-    ["filterCutoff", 12000, "12.0 kHz"], ["fmAmount", 1, "200 Hz"], ["reverbWidth", 0.5, "50%"]];
+  const cases = [
+    ["glide", 5, "375 ms"],
+    ["filterResonance", 0, "0.71 Q"],
+    ["filterResonance", 10, "28 Q"],
+    ["distTone", 7, "8.52 kHz"],
+    ["reverbDecay", 1.72, "1.72 s"],
+    ["chorusDepth", 0.3, "1.5 ms"],
+    ["masterVolume", -3.1, "-3.1 dB"],
+    ["osc1Voices", 3, "3"],
+    ["filterCutoff", 12000, "12.0 kHz"],
+    ["fmAmount", 1, "200 Hz"],
+    ["reverbWidth", 0.5, "50%"],
+  ];
   for (const [id, v, text] of cases) {
     await set(id, v);
     assert.equal(await readout(id), text, `${id} at ${v}`);
@@ -178,7 +194,9 @@ test("a bypassed panel ignores the pointer; its switch still works; rate/divisio
   await page.waitForTimeout(50);
   assert.ok(Math.abs((await P("arpSwing")) - 0.9) < 1e-9, "one notch is 1 % of the travel");
   await page.locator('[data-toggle="arpSync"]').click();
-  assert.ok(await page.evaluate(() => document.querySelector('.rate-div-swap[data-sync-toggle="arpSync"]').classList.contains("is-synced")));
+  assert.ok(
+    await page.evaluate(() => document.querySelector('.rate-div-swap[data-sync-toggle="arpSync"]').classList.contains("is-synced")),
+  );
   assert.ok(await page.locator('select[data-select-param="arpDivision"]').isVisible());
   await page.selectOption('select[data-select-param="arpDivision"]', "1/16");
   assert.equal(await P("arpDivision"), "1/16");
@@ -226,7 +244,11 @@ test("a computer-key note ends on its key-up whatever took the focus, and when t
     ["the preset name (its list's search field)", () => page.click("#presetName"), () => page.keyboard.press("Escape")],
     ["Save (the name field)", () => page.click("#btnSave"), () => page.keyboard.press("Escape")],
     ["the BPM field", () => page.click("#bpmDisplay"), () => page.keyboard.press("Enter")],
-    ["a knob reading", () => page.click('.knob[data-param="masterVolume"] + .knob-readout-wrap .knob-readout'), () => page.keyboard.press("Escape")],
+    [
+      "a knob reading",
+      () => page.click('.knob[data-param="masterVolume"] + .knob-readout-wrap .knob-readout'),
+      () => page.keyboard.press("Escape"),
+    ],
   ];
   for (const [what, focus, leave] of cases) {
     await page.evaluate(() => document.activeElement && document.activeElement.blur());

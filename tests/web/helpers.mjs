@@ -14,13 +14,22 @@ export async function launch() {
   const context = await chromium.launchPersistentContext(userDataDir, {
     executablePath: CHROMIUM,
     headless: true,
-    args: ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
-      "--disable-background-networking", "--disable-component-update", "--disable-sync"],
+    args: [
+      "--headless",
+      "--no-sandbox",
+      "--disable-gpu",
+      "--disable-quic",
+      "--no-first-run",
+      "--disable-background-networking",
+      "--disable-component-update",
+      "--disable-sync",
+    ],
     viewport: { width: 1600, height: 1390 },
   });
   const { server, url } = await startServer({ port: 0 });
   return {
-    context, url,
+    context,
+    url,
     async close() {
       await context.close();
       await new Promise((r) => server.close(r));
@@ -31,13 +40,17 @@ export async function launch() {
 
 // Opens the page. With `plugin`, a mock window.__JUCE__ that speaks the framework library's event
 // protocol is installed before any script runs (see mockJuceScript).
-export async function openPage(env, { plugin = false, viewport, init, nativeParams, standalone = true, patches = [], userPresets = [], skippedPresets = [] } = {}) {
+export async function openPage(
+  env,
+  { plugin = false, viewport, init, nativeParams, standalone = true, patches = [], userPresets = [], skippedPresets = [] } = {},
+) {
   const page = await env.context.newPage();
   if (viewport) await page.setViewportSize(viewport);
   const logs = [];
   page.on("console", (m) => logs.push({ type: m.type(), text: m.text() }));
   page.on("pageerror", (e) => logs.push({ type: "pageerror", text: String(e) }));
-  if (plugin) await page.addInitScript(mockJuceScript, { nativeParams: nativeParams || null, standalone, patches, userPresets, skippedPresets });
+  if (plugin)
+    await page.addInitScript(mockJuceScript, { nativeParams: nativeParams || null, standalone, patches, userPresets, skippedPresets });
   if (init) await page.addInitScript(init);
   await page.goto(env.url, { waitUntil: "load" });
   await page.waitForFunction(() => window.myrtone && document.querySelector(".knob .knob-dial-svg"));
@@ -50,6 +63,7 @@ export async function openPage(env, { plugin = false, viewport, init, nativePara
 // relays' properties as the native relays would, and answers native function calls with
 // "__juce__complete" events. Its preset folder (window.__mock.userPresets) starts with `userPresets`.
 export function mockJuceScript({ nativeParams, standalone, patches, userPresets, skippedPresets }) {
+  // prettier-ignore
   const RANGES = {
     filterCutoff: { start: 20, end: 20000, skew: 0.3, interval: 1 },
     distFilterFreq: { start: 20, end: 20000, skew: 0.3, interval: 1 },
@@ -80,14 +94,18 @@ export function mockJuceScript({ nativeParams, standalone, patches, userPresets,
     eqHiMidGain: { start: -24, end: 24 }, eqHiMidQ: { start: 0.2, end: 24 }, eqHighGain: { start: -24, end: 24 },
     eqHighQ: { start: 0.2, end: 12 },
   };
+  // prettier-ignore
   const CHOICE_COUNTS = { voiceMode: 3, osc1Wave: 3, osc2Wave: 3, subWave: 3, noiseColor: 4, filterMode: 3, distType: 6,
     distFilterType: 3, delayDivision: 7, arpMode: 4, arpDivision: 7, arpOctaves: 3, pitchBendRange: 25, lfo1Shape: 4,
     lfo1Division: 7, lfo2Shape: 4, lfo2Division: 7, eqLowType: 2, eqLowSlope: 4, eqHighType: 2, eqHighSlope: 4 };
+  // prettier-ignore
   const sliders = ["masterVolume", "osc1Tune", "osc1Detune", "osc1Octave", "osc2Tune", "osc2Detune", "osc2Octave", "osc1Voices", "osc1Spread", "osc2Voices", "osc2Spread", "subOctave", "mixOsc1", "mixOsc2", "mixSub", "mixNoise", "ringModMix", "fmAmount", "glide", "filterCutoff", "filterResonance", "envAttack", "envDecay", "envSustain", "envRelease", "filterEnvAttack", "filterEnvDecay", "filterEnvSustain", "filterEnvRelease", "pitchEnvAttack", "pitchEnvDecay", "pitchEnvSustain", "pitchEnvRelease", "eqLowFreq", "eqLowGain", "eqLowQ", "eqLowMidFreq", "eqLowMidGain", "eqLowMidQ", "eqHiMidFreq", "eqHiMidGain", "eqHiMidQ", "eqHighFreq", "eqHighGain", "eqHighQ", "distDrive", "distTone", "distMix", "distFilterFreq", "distFilterRes", "delayTime", "delayFeedback", "delayMix", "chorusRate", "chorusDepth", "chorusMix", "flangerRate", "flangerDepth", "flangerFeedback", "flangerMix", "reverbSize", "reverbDecay", "reverbMix", "reverbPreDelay", "reverbLowCut", "reverbHighCut", "reverbWidth", "bpm", "arpRate", "arpSwing", "arpGate", "lfo1Rate", "lfo1Amount", "lfo2Rate", "lfo2Amount", "modWheel", "masterTune", "pitchWheel"];
+  // prettier-ignore
   const toggles = ["delaySync", "arpOn", "arpSync", "modSync", "osc1On", "osc2On", "subNoiseOn", "filterOn", "modOn", "eqOn", "distOn", "chorusOn", "flangerOn", "delayOn", "reverbOn", "reverbFreeze", "distStereo", "distOversample", "distFilterOn", "lfo1ModWheelLink", "lfo2ModWheelLink", "pitchEnvOn", "osc2Sync"];
+  // prettier-ignore
   const functions = ["noteOn", "noteOff", "patchConnect", "patchDisconnect", "patchClear", "panic", "giveFocusToHost", "isStandalone", "getAllParams", "getPatchConnections", "getViewState", "setUpdateCheck", "openDownloadPage", "listUserPresets", "saveUserPreset", "deleteUserPreset"];
-  const sent = [];   // every message posted by the page, parsed
-  const calls = [];  // native function invocations: { name, params }
+  const sent = []; // every message posted by the page, parsed
+  const calls = []; // native function invocations: { name, params }
   const answers = {
     isStandalone: () => standalone,
     getAllParams: () => nativeParams,
@@ -95,7 +113,10 @@ export function mockJuceScript({ nativeParams, standalone, patches, userPresets,
     getViewState: () => ({ version: "0.1.29", updateCheck: true, update: "" }),
     setUpdateCheck: (p) => !!p[0],
     openDownloadPage: () => true,
-    listUserPresets: () => ({ presets: folder.slice().sort((a, b) => a.name.localeCompare(b.name, undefined, { sensitivity: "base" })), skipped: skippedPresets }),
+    listUserPresets: () => ({
+      presets: folder.slice().sort((a, b) => a.name.localeCompare(b.name, undefined, { sensitivity: "base" })),
+      skipped: skippedPresets,
+    }),
     saveUserPreset: ([name, data]) => {
       const i = folder.findIndex((p) => p.name === name);
       if (i >= 0) folder.splice(i, 1);
@@ -113,8 +134,12 @@ export function mockJuceScript({ nativeParams, standalone, patches, userPresets,
   const emit = (eventId, payload) => setTimeout(() => window.__JUCE__.backend.emitByBackend(eventId, JSON.stringify(payload)), 0);
   window.__JUCE__ = {
     initialisationData: {
-      __juce__platform: ["linux"], __juce__functions: functions, __juce__registeredGlobalEventIds: [],
-      __juce__sliders: sliders, __juce__toggles: toggles, __juce__comboBoxes: Object.keys(CHOICE_COUNTS),
+      __juce__platform: ["linux"],
+      __juce__functions: functions,
+      __juce__registeredGlobalEventIds: [],
+      __juce__sliders: sliders,
+      __juce__toggles: toggles,
+      __juce__comboBoxes: Object.keys(CHOICE_COUNTS),
     },
     postMessage(text) {
       const msg = JSON.parse(text);
@@ -143,7 +168,11 @@ export function mockJuceScript({ nativeParams, standalone, patches, userPresets,
 }
 
 export function valuesSentTo(page, eventId) {
-  return page.evaluate((id) => window.__mock.sent.filter((m) => m.eventId === id && m.payload && m.payload.eventType === "valueChanged").map((m) => m.payload.value), eventId);
+  return page.evaluate(
+    (id) =>
+      window.__mock.sent.filter((m) => m.eventId === id && m.payload && m.payload.eventType === "valueChanged").map((m) => m.payload.value),
+    eventId,
+  );
 }
 export { juceJsRoot };
 
@@ -154,5 +183,7 @@ export function usePage(onOpen, options) {
     env = await launch();
     onOpen(await openPage(env, options));
   });
-  after(async () => { await env.close(); });
+  after(async () => {
+    await env.close();
+  });
 }

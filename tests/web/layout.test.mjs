@@ -6,7 +6,9 @@ import path from "node:path";
 import { usePage, SCREENSHOT_DIR } from "./helpers.mjs";
 
 let page;
-usePage((p) => { page = p; });
+usePage((p) => {
+  page = p;
+});
 
 test("surface, rows and keyboard are exactly 1536 px wide at 100 %, with the specified columns", async () => {
   const r = await page.evaluate(() => {
@@ -14,11 +16,17 @@ test("surface, rows and keyboard are exactly 1536 px wide at 100 %, with the spe
     const cols = (sel) => Array.from(document.querySelector(sel).children).map((c) => Math.round(c.getBoundingClientRect().width));
     return {
       zoom: getComputedStyle(document.documentElement).zoom,
-      synth: w("#synth"), topbar: w(".topbar"), row1: w(".panel-row:not(.panel-row2)"), row2: w(".panel-row2"),
-      keyboard: w(".keyboard-row"), topbarH: document.querySelector(".topbar").getBoundingClientRect().height,
+      synth: w("#synth"),
+      topbar: w(".topbar"),
+      row1: w(".panel-row:not(.panel-row2)"),
+      row2: w(".panel-row2"),
+      keyboard: w(".keyboard-row"),
+      topbarH: document.querySelector(".topbar").getBoundingClientRect().height,
       keyboardH: document.querySelector(".keyboard-row").getBoundingClientRect().height,
-      cols1: cols(".panel-row:not(.panel-row2)"), cols2: cols(".panel-row2"),
-      lang: document.documentElement.lang, title: document.title,
+      cols1: cols(".panel-row:not(.panel-row2)"),
+      cols2: cols(".panel-row2"),
+      lang: document.documentElement.lang,
+      title: document.title,
     };
   });
   assert.equal(r.zoom, "1");
@@ -32,19 +40,37 @@ test("surface, rows and keyboard are exactly 1536 px wide at 100 %, with the spe
 });
 
 test("every panel has its heading, switch and artwork; switched-off panels are bypassed", async () => {
-  const panels = await page.evaluate(() => Array.from(document.querySelectorAll("section.module")).map((m) => ({
-    cls: m.className, h2: m.querySelector("h2") ? m.querySelector("h2").textContent : null,
-    sw: m.querySelector(".panel-head .section-switch") ? m.querySelector(".panel-head .section-switch").dataset.toggle : null,
-    bg: getComputedStyle(m).backgroundImage.replace(/^.*\/img\//, "").replace(/"?\)$/, ""),
-  })));
+  const panels = await page.evaluate(() =>
+    Array.from(document.querySelectorAll("section.module")).map((m) => ({
+      cls: m.className,
+      h2: m.querySelector("h2") ? m.querySelector("h2").textContent : null,
+      sw: m.querySelector(".panel-head .section-switch") ? m.querySelector(".panel-head .section-switch").dataset.toggle : null,
+      bg: getComputedStyle(m)
+        .backgroundImage.replace(/^.*\/img\//, "")
+        .replace(/"?\)$/, ""),
+    })),
+  );
   const expect = [
-    ["MASTER", null, "panel-master.png"], ["VOICE", null, "panel-voice.png"], [null, null, "panel-clock.png"],
-    ["ARP", "arpOn", "panel-arp.png"], ["OSCILLATOR 1", "osc1On", "panel-osc1.png"], ["OSCILLATOR 2", "osc2On", "panel-osc2.png"],
-    ["SUB / NOISE", "subNoiseOn", "panel-subnoise.png"], ["MIXER", null, "panel-mixer.png"], ["FILTER", "filterOn", "panel-filter.png"],
-    ["ENVELOPE", null, "panel-envelope.png"], ["PATCH BAY", null, "panel-patchbay.png"], ["WHEEL", null, "panel-wheel.png"],
-    ["MODULATION", "modOn", "panel-modulation.png"], ["DISTORTION", "distOn", "panel-distortion.png"],
-    ["CHORUS", "chorusOn", "panel-chorus.png"], ["FLANGER", "flangerOn", "panel-flanger.png"], ["XY PAD", "xyPadOn", "panel-sh.png"],
-    ["DELAY", "delayOn", "panel-delay.png"], ["REVERB", "reverbOn", "panel-reverb.png"], ["EQ", "eqOn", "panel-utility.png"],
+    ["MASTER", null, "panel-master.png"],
+    ["VOICE", null, "panel-voice.png"],
+    [null, null, "panel-clock.png"],
+    ["ARP", "arpOn", "panel-arp.png"],
+    ["OSCILLATOR 1", "osc1On", "panel-osc1.png"],
+    ["OSCILLATOR 2", "osc2On", "panel-osc2.png"],
+    ["SUB / NOISE", "subNoiseOn", "panel-subnoise.png"],
+    ["MIXER", null, "panel-mixer.png"],
+    ["FILTER", "filterOn", "panel-filter.png"],
+    ["ENVELOPE", null, "panel-envelope.png"],
+    ["PATCH BAY", null, "panel-patchbay.png"],
+    ["WHEEL", null, "panel-wheel.png"],
+    ["MODULATION", "modOn", "panel-modulation.png"],
+    ["DISTORTION", "distOn", "panel-distortion.png"],
+    ["CHORUS", "chorusOn", "panel-chorus.png"],
+    ["FLANGER", "flangerOn", "panel-flanger.png"],
+    ["XY PAD", "xyPadOn", "panel-sh.png"],
+    ["DELAY", "delayOn", "panel-delay.png"],
+    ["REVERB", "reverbOn", "panel-reverb.png"],
+    ["EQ", "eqOn", "panel-utility.png"],
   ];
   assert.equal(panels.length, expect.length);
   expect.forEach(([h, sw, bg], i) => {
@@ -71,13 +97,19 @@ test("artwork bitmaps match their boxes, so nothing is distorted", async () => {
     return out;
   });
   for (const a of r) {
-    assert.ok(Math.abs(a.iw / a.w - 1) < 0.03 && Math.abs(a.ih / a.h - 1) < 0.03,
-      `${a.url} is ${a.iw}x${a.ih} for a ${a.w}x${a.h} box: re-run tools/artwork/draw.py with the new size`);
+    assert.ok(
+      Math.abs(a.iw / a.w - 1) < 0.03 && Math.abs(a.ih / a.h - 1) < 0.03,
+      `${a.url} is ${a.iw}x${a.ih} for a ${a.w}x${a.h} box: re-run tools/artwork/draw.py with the new size`,
+    );
   }
-  const logo = await page.evaluate(() => { const i = document.querySelector(".brand-logo"); return [i.naturalWidth, i.naturalHeight, i.getBoundingClientRect().height]; });
+  const logo = await page.evaluate(() => {
+    const i = document.querySelector(".brand-logo");
+    return [i.naturalWidth, i.naturalHeight, i.getBoundingClientRect().height];
+  });
   assert.deepEqual(logo, [1009, 374, 46]);
   let total = 0;
-  for (const f of fs.readdirSync(path.join(process.cwd(), "WebUI", "img"))) total += fs.statSync(path.join(process.cwd(), "WebUI", "img", f)).size;
+  for (const f of fs.readdirSync(path.join(process.cwd(), "WebUI", "img")))
+    total += fs.statSync(path.join(process.cwd(), "WebUI", "img", f)).size;
   assert.ok(total < 4 * 1024 * 1024, `artwork is ${total} bytes`);
 });
 
@@ -89,20 +121,114 @@ test("every control of the control table is present and bound", async () => {
     const groups = Array.from(document.querySelectorAll("[data-group]")).map((g) => g.dataset.group);
     const toggles = Array.from(document.querySelectorAll("[data-toggle]")).map((g) => g.dataset.toggle);
     const selects = Array.from(document.querySelectorAll("select[data-select-param]")).map((g) => g.dataset.selectParam);
-    const unbound = Array.from(document.querySelectorAll(".knob[data-param]")).filter((k) => !k.querySelector(".knob-dial-svg") || !k.nextElementSibling.classList.contains("knob-readout-wrap")).map((k) => k.dataset.param);
-    const ids = ["synth", "header-controls", "presetBar", "presetPrev", "presetName", "presetInput", "presetNext", "btnSave", "btnUndo", "btnRedo", "abSlotA", "abSlotB", "zoomSelect", "btnPower", "btnMenu", "bpmDisplay", "modFxXY", "xyTargetX", "xyTargetY", "cableLayer", "patchbayHint", "distFilterGraph", "distFilterReadout", "eqGraph", "eqReadout", "eqLowSlopeCombo", "eqHighSlopeCombo", "keyboard", "version", "osc1Module", "osc2Module"].filter((id) => !document.getElementById(id));
+    const unbound = Array.from(document.querySelectorAll(".knob[data-param]"))
+      .filter((k) => !k.querySelector(".knob-dial-svg") || !k.nextElementSibling.classList.contains("knob-readout-wrap"))
+      .map((k) => k.dataset.param);
+    const ids = [
+      "synth",
+      "header-controls",
+      "presetBar",
+      "presetPrev",
+      "presetName",
+      "presetInput",
+      "presetNext",
+      "btnSave",
+      "btnUndo",
+      "btnRedo",
+      "abSlotA",
+      "abSlotB",
+      "zoomSelect",
+      "btnPower",
+      "btnMenu",
+      "bpmDisplay",
+      "modFxXY",
+      "xyTargetX",
+      "xyTargetY",
+      "cableLayer",
+      "patchbayHint",
+      "distFilterGraph",
+      "distFilterReadout",
+      "eqGraph",
+      "eqReadout",
+      "eqLowSlopeCombo",
+      "eqHighSlopeCombo",
+      "keyboard",
+      "version",
+      "osc1Module",
+      "osc2Module",
+    ].filter((id) => !document.getElementById(id));
     const jacks = Array.from(document.querySelectorAll(".jack")).map((j) => j.dataset.jack + ":" + j.dataset.kind);
     const xy = Array.from(document.querySelectorAll("#xyTargetX option")).map((o) => o.value);
-    return { knobs, sliders, groups, toggles, selects, unbound, ids, jacks, xy, n: Object.keys(params).length,
+    return {
+      knobs,
+      sliders,
+      groups,
+      toggles,
+      selects,
+      unbound,
+      ids,
+      jacks,
+      xy,
+      n: Object.keys(params).length,
       keys: document.querySelectorAll("#keyboard .wkey").length + "/" + document.querySelectorAll("#keyboard .bkey").length,
-      version: document.getElementById("version").textContent, bridge: typeof window.__myrBridge, running: window.myrtone.RUNNING_IN_PLUGIN, panic: !!document.getElementById("myrPanicButton") };
+      version: document.getElementById("version").textContent,
+      bridge: typeof window.__myrBridge,
+      running: window.myrtone.RUNNING_IN_PLUGIN,
+      panic: !!document.getElementById("myrPanicButton"),
+    };
   });
   assert.deepEqual(r.unbound, []);
   assert.deepEqual(r.ids, []);
   assert.equal(r.n, 123, "122 bridged parameters and xyPadOn");
   assert.equal(r.knobs.length, 41);
-  assert.deepEqual(r.sliders.sort(), ["envAttack", "envDecay", "envRelease", "envSustain", "filterEnvAttack", "filterEnvDecay", "filterEnvRelease", "filterEnvSustain", "mixNoise", "mixOsc1", "mixOsc2", "mixSub", "modWheel", "pitchEnvAttack", "pitchEnvDecay", "pitchEnvRelease", "pitchEnvSustain", "pitchWheel", "ringModMix"].sort());
-  assert.deepEqual(r.groups.sort(), ["arpMode", "arpOctaves", "distFilterType", "distType", "eqHighSlope", "eqHighType", "eqLowSlope", "eqLowType", "filterMode", "lfo1Shape", "lfo2Shape", "noiseColor", "osc1Octave", "osc1Wave", "osc2Octave", "osc2Wave", "subOctave", "subWave", "voiceMode"].sort());
+  assert.deepEqual(
+    r.sliders.sort(),
+    [
+      "envAttack",
+      "envDecay",
+      "envRelease",
+      "envSustain",
+      "filterEnvAttack",
+      "filterEnvDecay",
+      "filterEnvRelease",
+      "filterEnvSustain",
+      "mixNoise",
+      "mixOsc1",
+      "mixOsc2",
+      "mixSub",
+      "modWheel",
+      "pitchEnvAttack",
+      "pitchEnvDecay",
+      "pitchEnvRelease",
+      "pitchEnvSustain",
+      "pitchWheel",
+      "ringModMix",
+    ].sort(),
+  );
+  assert.deepEqual(
+    r.groups.sort(),
+    [
+      "arpMode",
+      "arpOctaves",
+      "distFilterType",
+      "distType",
+      "eqHighSlope",
+      "eqHighType",
+      "eqLowSlope",
+      "eqLowType",
+      "filterMode",
+      "lfo1Shape",
+      "lfo2Shape",
+      "noiseColor",
+      "osc1Octave",
+      "osc1Wave",
+      "osc2Octave",
+      "osc2Wave",
+      "subOctave",
+      "subWave",
+      "voiceMode",
+    ].sort(),
+  );
   assert.equal(r.toggles.length, 24);
   assert.deepEqual(r.selects.sort(), ["arpDivision", "delayDivision", "lfo1Division", "lfo2Division", "pitchBendRange"].sort());
   assert.equal(r.jacks.length, 20);
@@ -129,10 +255,12 @@ test("screenshots at 100 % and 60 %", async () => {
 });
 
 test("slider tracks are 9 × 90 px (62 px in ENVELOPE), and the version text sits clear of the frame's screws", async () => {
-  const tracks = await page.evaluate(() => Array.from(document.querySelectorAll(".vslider")).map((s) => {
-    const b = s.getBoundingClientRect();
-    return `${s.closest(".module").querySelector("h2").textContent} ${b.width}x${b.height}`;
-  }));
+  const tracks = await page.evaluate(() =>
+    Array.from(document.querySelectorAll(".vslider")).map((s) => {
+      const b = s.getBoundingClientRect();
+      return `${s.closest(".module").querySelector("h2").textContent} ${b.width}x${b.height}`;
+    }),
+  );
   assert.deepEqual([...new Set(tracks)].sort(), ["ENVELOPE 9x62", "MIXER 9x90"]);
   // the keyboard-frame artwork under the version text: no bright grey (screw) pixels
   const screwPixels = await page.evaluate(async () => {

@@ -57,11 +57,17 @@ test("sliderParamNames: the native slider list, except that masterTune and pitch
 });
 
 test("toggleParamNames: the native toggle list in order", () => {
-  assert.deepEqual(bridge.toggleParamNames, nativeList("toggle").map((p) => p.id));
+  assert.deepEqual(
+    bridge.toggleParamNames,
+    nativeList("toggle").map((p) => p.id),
+  );
 });
 
 test("comboParamChoices: the native combo list in order, each choice mapped to its native name", () => {
-  assert.deepEqual(Object.keys(bridge.comboParamChoices), nativeList("combo").map((p) => p.id));
+  assert.deepEqual(
+    Object.keys(bridge.comboParamChoices),
+    nativeList("combo").map((p) => p.id),
+  );
   // The page's words are the native names in lower case without spaces or hyphens ("Up-Down" -> "updown",
   // "High Pass" -> "highpass"), numbers as numbers; the one other word is "sawtooth" for "Saw".
   const pageWord = (name) => ({ saw: "sawtooth" })[name.toLowerCase()] ?? name.toLowerCase().replace(/[\s-]/g, "");

@@ -6,30 +6,79 @@ import { launch, openPage, valuesSentTo } from "./helpers.mjs";
 
 let env;
 let page;
-const nativeParams = { masterVolume: -6, filterCutoff: 1000, voiceMode: 0, arpOctaves: 0, pitchBendRange: 2, noiseColor: 3,
-  eqLowSlope: 3, distType: 9, osc2On: false, delaySync: true };
+const nativeParams = {
+  masterVolume: -6,
+  filterCutoff: 1000,
+  voiceMode: 0,
+  arpOctaves: 0,
+  pitchBendRange: 2,
+  noiseColor: 3,
+  eqLowSlope: 3,
+  distType: 9,
+  osc2On: false,
+  delaySync: true,
+};
 before(async () => {
   env = await launch();
-  page = await openPage(env, { plugin: true, nativeParams, standalone: false, patches: [["LFO1_OUT", "MOD3"], ["OSC1", "NOPE"], ["PITCH1", "OSC2"]] });
-  await page.waitForFunction(() => window.__mock.calls.some((c) => c.name === "getPatchConnections") && window.myrtone.params.voiceMode === "poly");
+  page = await openPage(env, {
+    plugin: true,
+    nativeParams,
+    standalone: false,
+    patches: [
+      ["LFO1_OUT", "MOD3"],
+      ["OSC1", "NOPE"],
+      ["PITCH1", "OSC2"],
+    ],
+  });
+  await page.waitForFunction(
+    () => window.__mock.calls.some((c) => c.name === "getPatchConnections") && window.myrtone.params.voiceMode === "poly",
+  );
   await page.waitForTimeout(100);
 });
-after(async () => { await env.close(); });
+after(async () => {
+  await env.close();
+});
 
 const calls = () => page.evaluate(() => window.__mock.calls);
-const clearSent = () => page.evaluate(() => { window.__mock.sent.length = 0; window.__mock.calls.length = 0; });
+const clearSent = () =>
+  page.evaluate(() => {
+    window.__mock.sent.length = 0;
+    window.__mock.calls.length = 0;
+  });
 
 test("bridge object, relays for every parameter, masterTune and pitchWheel after glide", async () => {
   const r = await page.evaluate(async () => {
     const mod = await import("./juce-bridge.js");
-    return { names: Object.keys(window.__myrBridge).sort(), sliders: mod.sliderParamNames, all: mod.allBridgedNames.length,
-      combos: Object.keys(mod.comboParamChoices).length, toggles: mod.toggleParamNames.length, arpOct: mod.comboParamChoices.arpOctaves,
-      running: window.myrtone.RUNNING_IN_PLUGIN };
+    return {
+      names: Object.keys(window.__myrBridge).sort(),
+      sliders: mod.sliderParamNames,
+      all: mod.allBridgedNames.length,
+      combos: Object.keys(mod.comboParamChoices).length,
+      toggles: mod.toggleParamNames.length,
+      arpOct: mod.comboParamChoices.arpOctaves,
+      running: window.myrtone.RUNNING_IN_PLUGIN,
+    };
   });
   assert.equal(r.running, true);
-  assert.deepEqual(r.names, ["deleteUserPresetFn", "getAllParamsFn", "getPatchConnectionsFn", "getViewStateFn", "giveFocusToHostFn", "isStandaloneFn",
-    "listUserPresetsFn", "noteOffFn", "noteOnFn", "openDownloadPageFn", "panicFn", "patchConnectFn", "patchDisconnectFn", "pushAllParams", "pushParam",
-    "saveUserPresetFn", "setUpdateCheckFn"]);
+  assert.deepEqual(r.names, [
+    "deleteUserPresetFn",
+    "getAllParamsFn",
+    "getPatchConnectionsFn",
+    "getViewStateFn",
+    "giveFocusToHostFn",
+    "isStandaloneFn",
+    "listUserPresetsFn",
+    "noteOffFn",
+    "noteOnFn",
+    "openDownloadPageFn",
+    "panicFn",
+    "patchConnectFn",
+    "patchDisconnectFn",
+    "pushAllParams",
+    "pushParam",
+    "saveUserPresetFn",
+    "setUpdateCheckFn",
+  ]);
   assert.equal(r.sliders.length, 78);
   assert.deepEqual(r.sliders.slice(18, 21), ["glide", "masterTune", "pitchWheel"]);
   assert.equal(r.combos, 21);
@@ -40,8 +89,11 @@ test("bridge object, relays for every parameter, masterTune and pitchWheel after
 
 test("start-up: native values applied through getAllParamsFn, cables restored, panic button, version", async () => {
   const r = await page.evaluate(() => ({
-    p: window.myrtone.params, cables: window.myrtone.patchConnections,
-    lit: document.querySelector('[data-group="voiceMode"] .active') && document.querySelector('[data-group="voiceMode"] .active').dataset.value,
+    p: window.myrtone.params,
+    cables: window.myrtone.patchConnections,
+    lit:
+      document.querySelector('[data-group="voiceMode"] .active') &&
+      document.querySelector('[data-group="voiceMode"] .active').dataset.value,
     waveLit: (window.myrtone.applySnapshot({ osc1Wave: "sine" }), document.querySelectorAll('[data-group="osc1Wave"] .active').length),
     osc2Bypassed: document.getElementById("osc2Module").classList.contains("bypassed"),
     panicBefore: document.getElementById("myrPanicButton").nextElementSibling.contains(document.getElementById("btnPower")),
@@ -65,13 +117,31 @@ test("start-up: native values applied through getAllParamsFn, cables restored, p
 
 test("getAllParamsFn turns indices into page values", async () => {
   const r = await page.evaluate(async () => {
-    window.__mock.answers.getAllParams = () => ({ voiceMode: 2, arpOctaves: 0, pitchBendRange: 2, eqHighSlope: 1, lfo1Division: 6, subWave: 7, filterCutoff: 20000, eqOn: true });
+    window.__mock.answers.getAllParams = () => ({
+      voiceMode: 2,
+      arpOctaves: 0,
+      pitchBendRange: 2,
+      eqHighSlope: 1,
+      lfo1Division: 6,
+      subWave: 7,
+      filterCutoff: 20000,
+      eqOn: true,
+    });
     const a = await window.__myrBridge.getAllParamsFn();
     window.__mock.answers.getAllParams = () => null;
     const b = await window.__myrBridge.getAllParamsFn();
     return { a, b };
   });
-  assert.deepEqual(r.a, { voiceMode: "mono", arpOctaves: 1, pitchBendRange: 2, eqHighSlope: 24, lfo1Division: "1/4t", subWave: undefined, filterCutoff: 20000, eqOn: true });
+  assert.deepEqual(r.a, {
+    voiceMode: "mono",
+    arpOctaves: 1,
+    pitchBendRange: 2,
+    eqHighSlope: 24,
+    lfo1Division: "1/4t",
+    subWave: undefined,
+    filterCutoff: 20000,
+    eqOn: true,
+  });
   assert.deepEqual(r.b, {});
 });
 
@@ -80,23 +150,41 @@ test("pushParam: slider mapping with skew and clamping, strict choice lookup, to
   const r = await page.evaluate(() => {
     const b = window.__myrBridge;
     const sent = window.__mock.sent;
-    const last = (id) => { const m = sent.filter((x) => x.eventId === id && x.payload.eventType === "valueChanged"); return m.length ? m[m.length - 1].payload.value : null; };
+    const last = (id) => {
+      const m = sent.filter((x) => x.eventId === id && x.payload.eventType === "valueChanged");
+      return m.length ? m[m.length - 1].payload.value : null;
+    };
     const out = {};
-    b.pushParam("filterCutoff", 20000); out.cutTop = last("__juce__sliderfilterCutoff");
-    b.pushParam("filterCutoff", 50000); out.cutAbove = last("__juce__sliderfilterCutoff");
-    b.pushParam("filterCutoff", 5); out.cutBelow = last("__juce__sliderfilterCutoff");
-    b.pushParam("filterCutoff", 2000); out.cut2k = last("__juce__sliderfilterCutoff");
-    b.pushParam("masterVolume", -9); out.vol = last("__juce__slidermasterVolume");
-    b.pushParam("delayTime", 1.6); out.delay = last("__juce__sliderdelayTime");
+    // [result name, parameter, page value, the relay's channel]
+    const pushes = [
+      ["cutTop", "filterCutoff", 20000, "__juce__sliderfilterCutoff"],
+      ["cutAbove", "filterCutoff", 50000, "__juce__sliderfilterCutoff"],
+      ["cutBelow", "filterCutoff", 5, "__juce__sliderfilterCutoff"],
+      ["cut2k", "filterCutoff", 2000, "__juce__sliderfilterCutoff"],
+      ["vol", "masterVolume", -9, "__juce__slidermasterVolume"],
+      ["delay", "delayTime", 1.6, "__juce__sliderdelayTime"],
+    ];
+    for (const [key, name, value, id] of pushes) {
+      b.pushParam(name, value);
+      out[key] = last(id);
+    }
     const before = sent.length;
-    b.pushParam("arpOctaves", "2"); out.textIgnored = sent.length === before;
-    b.pushParam("arpOctaves", 2); out.oct = last("__juce__comboBoxarpOctaves");
-    b.pushParam("osc1Wave", "sine"); out.sineIgnored = sent.length === before + 1;
-    b.pushParam("pitchBendRange", 24); out.pbr = last("__juce__comboBoxpitchBendRange");
-    b.pushParam("reverbFreeze", 1); out.freeze = last("__juce__togglereverbFreeze");
-    b.pushParam("reverbFreeze", 0); out.freeze0 = last("__juce__togglereverbFreeze");
+    b.pushParam("arpOctaves", "2");
+    out.textIgnored = sent.length === before;
+    for (const [key, name, value, id] of [
+      ["oct", "arpOctaves", 2, "__juce__comboBoxarpOctaves"],
+      ["sine", "osc1Wave", "sine", null],
+      ["pbr", "pitchBendRange", 24, "__juce__comboBoxpitchBendRange"],
+      ["freeze", "reverbFreeze", 1, "__juce__togglereverbFreeze"],
+      ["freeze0", "reverbFreeze", 0, "__juce__togglereverbFreeze"],
+    ]) {
+      b.pushParam(name, value);
+      if (id) out[key] = last(id);
+      if (key === "sine") out.sineIgnored = sent.length === before + 1;
+    }
     const n = sent.length;
-    b.pushParam("xyPadOn", true); out.xyIgnored = sent.length === n;
+    b.pushParam("xyPadOn", true);
+    out.xyIgnored = sent.length === n;
     return out;
   });
   assert.equal(r.cutTop, 20000);
@@ -179,13 +267,19 @@ test("native calls: notes, cables, panic, focus hand-back, update check", async 
 });
 
 test("the update notice's link asks the native side to open the download page; the notice and the page stay", async () => {
-  const p = await openPage(env, { plugin: true, init: () => {
-    window.__mock.answers.getViewState = () => ({ version: "0.1.29", updateCheck: true, update: "0.2.0" });
-  } });
+  const p = await openPage(env, {
+    plugin: true,
+    init: () => {
+      window.__mock.answers.getViewState = () => ({ version: "0.1.29", updateCheck: true, update: "0.2.0" });
+    },
+  });
   const url = p.url();
   await p.locator("#cheer-panel .site-link").click({ timeout: 6000 });
   await p.waitForTimeout(100);
-  assert.deepEqual((await p.evaluate(() => window.__mock.calls)).filter((c) => c.name === "openDownloadPage"), [{ name: "openDownloadPage", params: [] }]);
+  assert.deepEqual(
+    (await p.evaluate(() => window.__mock.calls)).filter((c) => c.name === "openDownloadPage"),
+    [{ name: "openDownloadPage", params: [] }],
+  );
   assert.ok(await p.locator("#cheer-panel.visible").isVisible(), "the notice stays");
   assert.equal(p.url(), url, "the web view does not navigate");
   await p.close();

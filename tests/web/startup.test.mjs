@@ -4,8 +4,12 @@ import assert from "node:assert/strict";
 import { launch, openPage } from "./helpers.mjs";
 
 let env;
-before(async () => { env = await launch(); });
-after(async () => { await env.close(); });
+before(async () => {
+  env = await launch();
+});
+after(async () => {
+  await env.close();
+});
 
 test("a failing init step logs its name and the others still run", async () => {
   // Registered before the page script's own listener, so it runs first and breaks initXYPad.

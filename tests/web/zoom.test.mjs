@@ -12,14 +12,21 @@ import { repoRoot, startServer } from "../../tools/devserver.mjs";
 const run = promisify(execFile);
 
 let env;
-before(async () => { env = await launch(); });
-after(async () => { await env.close(); });
+before(async () => {
+  env = await launch();
+});
+after(async () => {
+  await env.close();
+});
 
 // The overlay's box and its dialog's box in window pixels.
 async function menuBoxes(page) {
   await page.click("#btnMenu");
   const r = await page.evaluate(() => {
-    const box = (el) => { const b = el.getBoundingClientRect(); return { x: b.left, y: b.top, w: b.width, h: b.height }; };
+    const box = (el) => {
+      const b = el.getBoundingClientRect();
+      return { x: b.left, y: b.top, w: b.width, h: b.height };
+    };
     const ov = document.querySelector(".overlay");
     return { inner: { w: innerWidth, h: innerHeight }, ov: box(ov), dlg: box(ov.querySelector(".dialog")) };
   });
@@ -28,7 +35,13 @@ async function menuBoxes(page) {
 }
 
 function assertCoversWindow({ inner, ov, dlg }, what, dialogWidth) {
-  for (const [k, v] of [["x", 0], ["y", 0], ["w", inner.w], ["h", inner.h]]) assert.ok(Math.abs(ov[k] - v) < 1.5, `${what}: overlay ${k} is ${ov[k]}, not ${v}`);
+  for (const [k, v] of [
+    ["x", 0],
+    ["y", 0],
+    ["w", inner.w],
+    ["h", inner.h],
+  ])
+    assert.ok(Math.abs(ov[k] - v) < 1.5, `${what}: overlay ${k} is ${ov[k]}, not ${v}`);
   assert.ok(Math.abs(dlg.x + dlg.w / 2 - inner.w / 2) < 1.5 && Math.abs(dlg.y + dlg.h / 2 - inner.h / 2) < 1.5, `${what}: dialog centred`);
   assert.ok(Math.abs(dlg.w - dialogWidth) < 1.5, `${what}: the dialog keeps its size (${dlg.w} against ${dialogWidth})`);
 }
@@ -70,7 +83,11 @@ test("in WebKitGTK at 60 %, headings, buttons and legends stay inside their pane
   const script = path.join(fs.mkdtempSync(path.join(os.tmpdir(), "myrtone-webkit-")), "report.js");
   fs.writeFileSync(script, WEBKIT_REPORT);
   try {
-    const { stdout } = await run("xvfb-run", ["-a", "/usr/bin/python3", path.join(repoRoot, "tools", "webkit-probe.py"), url, "--zoom", "60", "--eval", script], { timeout: 60000 });
+    const { stdout } = await run(
+      "xvfb-run",
+      ["-a", "/usr/bin/python3", path.join(repoRoot, "tools", "webkit-probe.py"), url, "--zoom", "60", "--eval", script],
+      { timeout: 60000 },
+    );
     const r = JSON.parse(stdout.trim().split("\n").pop());
     assert.deepEqual(r.out, [], "inside their panels");
     assert.deepEqual(r.overlay, [0, 0, ...r.window]);

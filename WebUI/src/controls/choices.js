@@ -16,9 +16,13 @@ export function initButtonGroups(store) {
       if (btn && group.contains(btn)) store.set(id, groupValue(btn), { undo: true });
     });
   });
-  store.subscribe(groups.map((g) => g.dataset.group), (ids) => groups.forEach((g) => {
-    if (ids.includes(g.dataset.group)) refreshGroup(store, g);
-  }));
+  store.subscribe(
+    groups.map((g) => g.dataset.group),
+    (ids) =>
+      groups.forEach((g) => {
+        if (ids.includes(g.dataset.group)) refreshGroup(store, g);
+      }),
+  );
 }
 
 // A switch's lamp, its panel's bypass look and the rate/division swaps it drives.
@@ -41,9 +45,13 @@ export function initToggleButtons(store) {
     showToggle(btn, !!store.get(id));
     btn.addEventListener("click", () => store.set(id, !btn.classList.contains("active"), { undo: true }));
   });
-  store.subscribe(buttons.map((b) => b.dataset.toggle), (ids) => buttons.forEach((b) => {
-    if (ids.includes(b.dataset.toggle)) showToggle(b, !!store.get(b.dataset.toggle));
-  }));
+  store.subscribe(
+    buttons.map((b) => b.dataset.toggle),
+    (ids) =>
+      buttons.forEach((b) => {
+        if (ids.includes(b.dataset.toggle)) showToggle(b, !!store.get(b.dataset.toggle));
+      }),
+  );
 }
 
 export function initDivisionSelects(store) {
@@ -58,7 +66,11 @@ export function initDivisionSelects(store) {
       store.set(sel.dataset.selectParam, sel.dataset.numeric === "true" ? Number(sel.value) : sel.value, { undo: true });
     });
   });
-  store.subscribe(selects.map((s) => s.dataset.selectParam), (ids) => selects.forEach((s) => {
-    if (ids.includes(s.dataset.selectParam)) show(s);
-  }));
+  store.subscribe(
+    selects.map((s) => s.dataset.selectParam),
+    (ids) =>
+      selects.forEach((s) => {
+        if (ids.includes(s.dataset.selectParam)) show(s);
+      }),
+  );
 }

@@ -1,7 +1,16 @@
 // Knobs, vertical sliders and wheels: drawing, drag, mouse wheel, reset and typed entry.
 import { clamp } from "../core/util.js";
 import { svgEl } from "../core/dom.js";
-import { ctlInfo, valueToPos, posToValue, shownValue, fromShown, readingDecimals, formatKnobValue, parseTypedKnobValue } from "../core/format.js";
+import {
+  ctlInfo,
+  valueToPos,
+  posToValue,
+  shownValue,
+  fromShown,
+  readingDecimals,
+  formatKnobValue,
+  parseTypedKnobValue,
+} from "../core/format.js";
 import { ARC_START, ARC_SWEEP, arcPath, valueArc } from "./dial.js";
 
 const DRAG_PX_KNOB = 220;
@@ -146,10 +155,14 @@ function bindPointer(store, el, c, span, requestUndo) {
     store.set(c.param, c.def, { undo: true });
   });
   if (!c.center) {
-    el.addEventListener("wheel", (e) => {
-      e.preventDefault();
-      wheelStep(store, el, e.deltaY > 0 ? -1 : 1, e.shiftKey);
-    }, { passive: false });
+    el.addEventListener(
+      "wheel",
+      (e) => {
+        e.preventDefault();
+        wheelStep(store, el, e.deltaY > 0 ? -1 : 1, e.shiftKey);
+      },
+      { passive: false },
+    );
   }
 }
 
@@ -169,5 +182,7 @@ export function initKnobsAndSliders(store, requestUndo) {
     if (!byParam.has(c.param)) byParam.set(c.param, []);
     byParam.get(c.param).push(el);
   });
-  store.subscribe([...byParam.keys()], (ids) => ids.forEach((id) => byParam.get(id).forEach((el) => updateControlVisual(el, store.get(id)))));
+  store.subscribe([...byParam.keys()], (ids) =>
+    ids.forEach((id) => byParam.get(id).forEach((el) => updateControlVisual(el, store.get(id)))),
+  );
 }

@@ -22,14 +22,16 @@ display(["osc1Detune", "osc2Detune", "osc1Spread", "osc2Spread"], { unit: " ct",
 display(["fmAmount"], { unit: " Hz", decimals: 0, scale: 200 });
 display(["filterCutoff", "reverbLowCut", "reverbHighCut"], { unit: " Hz", decimals: 0 });
 display(["filterResonance"], {
-  unit: " Q", decimals: 2,
+  unit: " Q",
+  decimals: 2,
   to: (v) => RES_Q0 + sq(v / 10) * (RES_Q1 - RES_Q0),
   from: (d) => Math.sqrt(Math.max(0, (d - RES_Q0) / (RES_Q1 - RES_Q0))) * 10,
 });
 display(["lfo1Amount", "lfo2Amount", "distDrive", "reverbSize"], { unit: "%", decimals: 0, scale: 10 });
 display(["distTone"], { unit: " Hz", decimals: 0, to: (v) => 400 + (v / 10) * 11600, from: (d) => ((d - 400) / 11600) * 10 });
-display(["distMix", "chorusMix", "flangerFeedback", "flangerMix", "delayFeedback", "delayMix", "reverbMix",
-  "reverbWidth", "modWheel", "pitchWheel"], { unit: "%", decimals: 0, scale: 100 });
+// prettier-ignore
+display(["distMix", "chorusMix", "flangerFeedback", "flangerMix", "delayFeedback", "delayMix", "reverbMix", "reverbWidth", "modWheel",
+  "pitchWheel"], { unit: "%", decimals: 0, scale: 100 });
 display(["chorusDepth"], { unit: " ms", decimals: 2, scale: 5 });
 display(["flangerDepth"], { unit: " ms", decimals: 2, scale: 3 });
 display(["delayTime", "reverbDecay"], { unit: " ms", decimals: 0, scale: 1000 });
@@ -102,7 +104,11 @@ export function formatKnobValue(el, value, bare) {
 }
 // A typed reading back to a stored value, clamped to the control's range; undefined when it is no number.
 export function parseTypedKnobValue(el, text) {
-  const t = String(text == null ? "" : text).trim().toLowerCase().replace(",", ".").replace(/\u2212/g, "-");
+  const t = String(text == null ? "" : text)
+    .trim()
+    .toLowerCase()
+    .replace(",", ".")
+    .replace(/\u2212/g, "-");
   if (!t) return undefined;
   const m = /^([+-]?(?:\d+(?:\.\d+)?|\.\d+))(?:\s*(k))?$/.exec(t);
   if (!m) return undefined;

@@ -1,5 +1,6 @@
 // The page's starting parameter set: one entry per parameter the bridge relays, plus the page-only xyPadOn.
 // Numeric choices are numbers and named choices strings, as the bridge's choice lists hold them.
+// prettier-ignore
 export const STARTING_PARAMS = {
   masterVolume: 0, masterTune: 0, glide: 0, voiceMode: "mono", bpm: 120,
   arpOn: false, arpMode: "up", arpRate: 8, arpDivision: "1/4", arpSync: false, arpSwing: 0, arpGate: 100, arpOctaves: 1,

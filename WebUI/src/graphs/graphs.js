@@ -7,7 +7,9 @@ function buildGraphSvg(host, verticals) {
   host.innerHTML = "";
   const svg = svgEl("svg", { class: "eq-svg", viewBox: "0 0 1000 260", preserveAspectRatio: "none" });
   const grid = svgEl("g", { class: "eq-grid" });
-  [-24, -12, 0, 12, 24].forEach((db) => grid.appendChild(svgEl("line", { x1: 0, x2: 1000, y1: gy(db), y2: gy(db), class: db === 0 ? "zero" : "" })));
+  [-24, -12, 0, 12, 24].forEach((db) =>
+    grid.appendChild(svgEl("line", { x1: 0, x2: 1000, y1: gy(db), y2: gy(db), class: db === 0 ? "zero" : "" })),
+  );
   verticals.forEach((f) => grid.appendChild(svgEl("line", { x1: gx(f), x2: gx(f), y1: 0, y2: 260 })));
   const fill = svgEl("path", { class: "eq-fill" });
   const curve = svgEl("path", { class: "eq-curve" });
@@ -80,11 +82,15 @@ function bindNode(node, svg, readout, gestures, end) {
   };
   node.addEventListener("pointerup", release);
   node.addEventListener("pointercancel", release);
-  node.addEventListener("wheel", (e) => {
-    e.preventDefault();
-    gestures.wheel(e.deltaY > 0 ? -1 : 1, e.shiftKey);
-    show();
-  }, { passive: false });
+  node.addEventListener(
+    "wheel",
+    (e) => {
+      e.preventDefault();
+      gestures.wheel(e.deltaY > 0 ? -1 : 1, e.shiftKey);
+      show();
+    },
+    { passive: false },
+  );
   node.addEventListener("dblclick", (e) => {
     e.preventDefault();
     gestures.reset();
@@ -99,23 +105,29 @@ export function buildEQGraph(store, requestUndo) {
   const readout = $("eqReadout");
   const nodes = EQ_BANDS.map((b, i) => {
     const node = makeNode(g.svg, "band-" + i, b.label);
-    bindNode(node, g.svg, readout, {
-      readout: () => {
-        const pass = isPass(params, b);
-        const parts = [pass ? b.passLabel : b.label, fmtFreq(params[b.f]) + "Hz"];
-        if (!pass) parts.push((params[b.g] >= 0 ? "+" : "") + params[b.g].toFixed(1) + "dB");
-        parts.push("Q " + Number(params[b.q]).toFixed(2));
-        return parts.join("  ");
+    bindNode(
+      node,
+      g.svg,
+      readout,
+      {
+        readout: () => {
+          const pass = isPass(params, b);
+          const parts = [pass ? b.passLabel : b.label, fmtFreq(params[b.f]) + "Hz"];
+          if (!pass) parts.push((params[b.g] >= 0 ? "+" : "") + params[b.g].toFixed(1) + "dB");
+          parts.push("Q " + Number(params[b.q]).toFixed(2));
+          return parts.join("  ");
+        },
+        start: () => ({ f: params[b.f], v: isPass(params, b) ? params[b.q] : params[b.g] }),
+        move: (s, dx, dy) => {
+          store.set(b.f, dragFreq(s.f, dx));
+          if (isPass(params, b)) store.set(b.q, clamp(s.v - (dy / 130) * 6, 0.2, 12));
+          else store.set(b.g, clamp(s.v - (dy / 130) * 24, -24, 24));
+        },
+        wheel: (dir, fine) => store.set(b.q, clamp(params[b.q] * (1 + (fine ? 0.02 : 0.1) * dir), 0.2, 24), { undo: true }),
+        reset: () => (isPass(params, b) ? store.set(b.q, 0.707, { undo: true }) : store.set(b.g, 0, { undo: true })),
       },
-      start: () => ({ f: params[b.f], v: isPass(params, b) ? params[b.q] : params[b.g] }),
-      move: (s, dx, dy) => {
-        store.set(b.f, dragFreq(s.f, dx));
-        if (isPass(params, b)) store.set(b.q, clamp(s.v - (dy / 130) * 6, 0.2, 12));
-        else store.set(b.g, clamp(s.v - (dy / 130) * 24, -24, 24));
-      },
-      wheel: (dir, fine) => store.set(b.q, clamp(params[b.q] * (1 + (fine ? 0.02 : 0.1) * dir), 0.2, 24), { undo: true }),
-      reset: () => (isPass(params, b) ? store.set(b.q, 0.707, { undo: true }) : store.set(b.g, 0, { undo: true })),
-    }, requestUndo);
+      requestUndo,
+    );
     return node;
   });
   const redraw = () => {
@@ -144,16 +156,22 @@ export function buildDistFilterGraph(store, requestUndo) {
   const g = buildGraphSvg(host, [100, 500, 1000, 5000, 10000]);
   const label = () => ({ lowpass: "LP", bandpass: "BP", highpass: "HP" })[params.distFilterType] || "LP";
   const node = makeNode(g.svg, "dist-filter-node", "LP");
-  bindNode(node, g.svg, $("distFilterReadout"), {
-    readout: () => [label(), fmtFreq(params.distFilterFreq) + "Hz", "Q " + distQ(params.distFilterRes).toFixed(2)].join("  "),
-    start: () => ({ f: params.distFilterFreq, r: params.distFilterRes }),
-    move: (s, dx, dy) => {
-      store.set("distFilterFreq", dragFreq(s.f, dx));
-      store.set("distFilterRes", clamp(s.r - (dy / 130) * 10, 0, 10));
+  bindNode(
+    node,
+    g.svg,
+    $("distFilterReadout"),
+    {
+      readout: () => [label(), fmtFreq(params.distFilterFreq) + "Hz", "Q " + distQ(params.distFilterRes).toFixed(2)].join("  "),
+      start: () => ({ f: params.distFilterFreq, r: params.distFilterRes }),
+      move: (s, dx, dy) => {
+        store.set("distFilterFreq", dragFreq(s.f, dx));
+        store.set("distFilterRes", clamp(s.r - (dy / 130) * 10, 0, 10));
+      },
+      wheel: (dir, fine) => store.set("distFilterRes", clamp(params.distFilterRes + (fine ? 0.05 : 0.3) * dir, 0, 10), { undo: true }),
+      reset: () => store.set("distFilterRes", 0, { undo: true }),
     },
-    wheel: (dir, fine) => store.set("distFilterRes", clamp(params.distFilterRes + (fine ? 0.05 : 0.3) * dir, 0, 10), { undo: true }),
-    reset: () => store.set("distFilterRes", 0, { undo: true }),
-  }, requestUndo);
+    requestUndo,
+  );
   const redraw = () => {
     const c = biquad(params.distFilterType, params.distFilterFreq, distQ(params.distFilterRes), 0);
     drawCurve(g, 100, (f) => magDb(c, f));

@@ -3,7 +3,13 @@
 import { clamp } from "../core/util.js";
 
 export const FS = 44100;
-export const EQ_BUTTERWORTH_Q = { 1: [0.70711], 2: [0.5412, 1.30656], 3: [0.51764, 0.70711, 1.93185], 4: [0.5098, 0.60134, 0.89998, 2.56292] };
+export const EQ_BUTTERWORTH_Q = {
+  1: [0.70711],
+  2: [0.5412, 1.30656],
+  3: [0.51764, 0.70711, 1.93185],
+  4: [0.5098, 0.60134, 0.89998, 2.56292],
+};
+// prettier-ignore
 export const EQ_BANDS = [
   { label: "L", passLabel: "HP", f: "eqLowFreq", g: "eqLowGain", q: "eqLowQ", type: "eqLowType", pass: "highpass", slope: "eqLowSlope" },
   { label: "LM", f: "eqLowMidFreq", g: "eqLowMidGain", q: "eqLowMidQ" },
@@ -30,19 +36,36 @@ export function biquad(type, f0, Q, gain) {
     case "peak":
       return [1 + alpha * A, -2 * cw, 1 - alpha * A, 1 + alpha / A, -2 * cw, 1 - alpha / A];
     case "lowshelf":
-      return [A * (A + 1 - (A - 1) * cw + sA), 2 * A * (A - 1 - (A + 1) * cw), A * (A + 1 - (A - 1) * cw - sA),
-        A + 1 + (A - 1) * cw + sA, -2 * (A - 1 + (A + 1) * cw), A + 1 + (A - 1) * cw - sA];
+      return [
+        A * (A + 1 - (A - 1) * cw + sA),
+        2 * A * (A - 1 - (A + 1) * cw),
+        A * (A + 1 - (A - 1) * cw - sA),
+        A + 1 + (A - 1) * cw + sA,
+        -2 * (A - 1 + (A + 1) * cw),
+        A + 1 + (A - 1) * cw - sA,
+      ];
     default: // highshelf
-      return [A * (A + 1 + (A - 1) * cw + sA), -2 * A * (A - 1 + (A + 1) * cw), A * (A + 1 + (A - 1) * cw - sA),
-        A + 1 - (A - 1) * cw + sA, 2 * (A - 1 - (A + 1) * cw), A + 1 - (A - 1) * cw - sA];
+      return [
+        A * (A + 1 + (A - 1) * cw + sA),
+        -2 * A * (A - 1 + (A + 1) * cw),
+        A * (A + 1 + (A - 1) * cw - sA),
+        A + 1 - (A - 1) * cw + sA,
+        2 * (A - 1 - (A + 1) * cw),
+        A + 1 - (A - 1) * cw - sA,
+      ];
   }
 }
 // Magnitude in dB at f (denominator floored at 1e-9).
 export function magDb(c, f) {
   const w = (2 * Math.PI * f) / FS;
-  const c1 = Math.cos(w), s1 = Math.sin(w), c2 = Math.cos(2 * w), s2 = Math.sin(2 * w);
-  const br = c[0] + c[1] * c1 + c[2] * c2, bi = -(c[1] * s1 + c[2] * s2);
-  const ar = c[3] + c[4] * c1 + c[5] * c2, ai = -(c[4] * s1 + c[5] * s2);
+  const c1 = Math.cos(w),
+    s1 = Math.sin(w),
+    c2 = Math.cos(2 * w),
+    s2 = Math.sin(2 * w);
+  const br = c[0] + c[1] * c1 + c[2] * c2,
+    bi = -(c[1] * s1 + c[2] * s2);
+  const ar = c[3] + c[4] * c1 + c[5] * c2,
+    ai = -(c[4] * s1 + c[5] * s2);
   const den = Math.max(Math.hypot(ar, ai), 1e-9);
   return 20 * Math.log10(Math.max(Math.hypot(br, bi) / den, 1e-12));
 }

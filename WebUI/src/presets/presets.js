@@ -72,7 +72,10 @@ function reportFailure(what, name) {
   return (answer) => {
     if (!answer || answer.ok !== false) return;
     console.warn("Myrtone: preset " + name + " not " + what + " - " + answer.error);
-    showToast("Preset niet " + (what === "saved" ? "bewaard" : "verwijderd"), "\u201c" + name + "\u201d: " + (answer.error || "onbekende fout"));
+    showToast(
+      "Preset niet " + (what === "saved" ? "bewaard" : "verwijderd"),
+      "\u201c" + name + "\u201d: " + (answer.error || "onbekende fout"),
+    );
   };
 }
 function deleteUserPreset(i) {

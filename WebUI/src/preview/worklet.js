@@ -122,7 +122,7 @@ class MyrtoneEngineProcessor extends AudioWorkletProcessor {
     const left = out[0];
     const right = out.length > 1 ? out[1] : null;
     const frames = left.length;
-    for (let done = 0; done < frames; ) {
+    for (let done = 0; done < frames;) {
       const n = engine.process(frames - done);
       if (n <= 0) break;
       const l = engine.left;

@@ -7,11 +7,19 @@ const ctl = (param, min, max, extra = {}) => ({ dataset: { param, min: String(mi
 
 test("readings: units, decimals, kHz and s, trailing zeros, no minus zero", () => {
   const cases = [
-    [ctl("glide", 0, 10), 5, "375 ms"], [ctl("filterResonance", 0, 10), 0, "0.71 Q"], [ctl("filterResonance", 0, 10), 10, "28 Q"],
-    [ctl("distTone", 0, 10), 7, "8.52 kHz"], [ctl("reverbDecay", 0.6, 8), 1.72, "1.72 s"], [ctl("chorusDepth", 0, 1), 0.3, "1.5 ms"],
-    [ctl("filterCutoff", 20, 20000), 2000, "2.00 kHz"], [ctl("filterCutoff", 20, 20000), 12000, "12.0 kHz"],
-    [ctl("masterVolume", -24, 6), -0.01, "0 dB"], [ctl("fmAmount", 0, 10), 1, "200 Hz"], [ctl("reverbWidth", 0, 1), 0.5, "50%"],
-    [ctl("mixOsc1", 0, 10), 2.5, "2.5"], [ctl("osc1Voices", 1, 16, { step: "1" }), 3, "3"],
+    [ctl("glide", 0, 10), 5, "375 ms"],
+    [ctl("filterResonance", 0, 10), 0, "0.71 Q"],
+    [ctl("filterResonance", 0, 10), 10, "28 Q"],
+    [ctl("distTone", 0, 10), 7, "8.52 kHz"],
+    [ctl("reverbDecay", 0.6, 8), 1.72, "1.72 s"],
+    [ctl("chorusDepth", 0, 1), 0.3, "1.5 ms"],
+    [ctl("filterCutoff", 20, 20000), 2000, "2.00 kHz"],
+    [ctl("filterCutoff", 20, 20000), 12000, "12.0 kHz"],
+    [ctl("masterVolume", -24, 6), -0.01, "0 dB"],
+    [ctl("fmAmount", 0, 10), 1, "200 Hz"],
+    [ctl("reverbWidth", 0, 1), 0.5, "50%"],
+    [ctl("mixOsc1", 0, 10), 2.5, "2.5"],
+    [ctl("osc1Voices", 1, 16, { step: "1" }), 3, "3"],
   ];
   for (const [c, v, text] of cases) assert.equal(formatKnobValue(c, v, false), text, `${c.dataset.param} at ${v}`);
   assert.equal(formatKnobValue(ctl("filterCutoff", 20, 20000), 2000, true), "2000", "the bare form is the full number");
@@ -21,8 +29,21 @@ test("typed entry: k suffix, comma, clamping, text with a unit or two numbers re
   const cut = ctl("filterCutoff", 20, 20000);
   const mix = ctl("mixOsc1", 0, 10);
   const time = ctl("delayTime", 0.01, 1.5);
-  const cases = [[cut, "2k", 2000], [cut, " 2 K ", 2000], [mix, "2,5", 2.5], [mix, "-5", 0], [mix, "\u22125", 0], [mix, ".5", 0.5], [mix, "12", 10],
-    [time, "450", 0.45], [time, "200 ms", undefined], [mix, "5.", undefined], [mix, "1 2", undefined], [mix, "", undefined], [mix, "abc", undefined]];
+  const cases = [
+    [cut, "2k", 2000],
+    [cut, " 2 K ", 2000],
+    [mix, "2,5", 2.5],
+    [mix, "-5", 0],
+    [mix, "\u22125", 0],
+    [mix, ".5", 0.5],
+    [mix, "12", 10],
+    [time, "450", 0.45],
+    [time, "200 ms", undefined],
+    [mix, "5.", undefined],
+    [mix, "1 2", undefined],
+    [mix, "", undefined],
+    [mix, "abc", undefined],
+  ];
   for (const [c, text, want] of cases) assert.equal(parseTypedKnobValue(c, text), want, `${c.dataset.param} "${text}"`);
 });
 

@@ -48,12 +48,25 @@ test("factory presets in category order; user presets after them in name order, 
   const sorted = sortByCategory(FACTORY_PRESETS, CATEGORY_ORDER);
   assert.equal(sorted.length, 70);
   assert.deepEqual([sorted[0].name, sorted[1].name, sorted[10].name, sorted[69].name], ["Init", "Fuzz Bass", "Purpose", "Sci-Fi Sweep"]);
-  assert.deepEqual(sortByCategory([{ name: "x" }, { name: "y", category: "FX" }, { name: "z", category: "Bass" }], CATEGORY_ORDER).map((p) => p.name), ["z", "y", "x"]);
-  for (const p of FACTORY_PRESETS) assert.deepEqual(Object.keys(p.data).sort(), Object.keys(STARTING_PARAMS).sort(), `${p.name} is complete`);
+  assert.deepEqual(
+    sortByCategory([{ name: "x" }, { name: "y", category: "FX" }, { name: "z", category: "Bass" }], CATEGORY_ORDER).map((p) => p.name),
+    ["z", "y", "x"],
+  );
+  for (const p of FACTORY_PRESETS)
+    assert.deepEqual(Object.keys(p.data).sort(), Object.keys(STARTING_PARAMS).sort(), `${p.name} is complete`);
   const list = sorted.slice();
   for (const name of ["beta", "Alpha", "Init", "alpha"]) placeUserPreset(list, { name, data: { n: 1 } });
   assert.equal(placeUserPreset(list, { name: "beta", data: { n: 2 } }), 72, "same name: replaced in its place");
-  assert.deepEqual(list.slice(69).map((p) => p.name), ["Sci-Fi Sweep", "Alpha", "alpha", "beta", "Init"]);
+  assert.deepEqual(
+    list.slice(69).map((p) => p.name),
+    ["Sci-Fi Sweep", "Alpha", "alpha", "beta", "Init"],
+  );
   assert.deepEqual([list[0].name, list[0].category, list[72].data], ["Init", "Basis", { n: 2 }], "the factory Init stays");
-  assert.deepEqual([{ name: "a", data: {} }, { name: " ", data: {} }, { name: "a", data: [] }, { name: "a" }, null].map(isUsablePreset), [true, false, false, false, false]);
+  assert.deepEqual([{ name: "a", data: {} }, { name: " ", data: {} }, { name: "a", data: [] }, { name: "a" }, null].map(isUsablePreset), [
+    true,
+    false,
+    false,
+    false,
+    false,
+  ]);
 });
