@@ -52,6 +52,10 @@ const wasm128 = median(Array.from({ length: RUNS }, () => wasmRun(module, 128)))
 const native = nativeFactor();
 console.log(`8-note Poly chord, default patch, 48 kHz, ${seconds} s per run, median of ${RUNS}, x real time (CPU time):`);
 console.log(`  native (myrtone-render --bench), 512-frame blocks  ${native.toFixed(1)}`);
-console.log(`  WebAssembly in node, 512-frame blocks             ${wasm512.toFixed(1)}  (${((100 * wasm512) / native).toFixed(0)} % of native)`);
-console.log(`  WebAssembly in node, 128-frame blocks (worklet)   ${wasm128.toFixed(1)}  (${((100 * wasm128) / native).toFixed(0)} % of native)`);
+console.log(
+  `  WebAssembly in node, 512-frame blocks             ${wasm512.toFixed(1)}  (${((100 * wasm512) / native).toFixed(0)} % of native)`,
+);
+console.log(
+  `  WebAssembly in node, 128-frame blocks (worklet)   ${wasm128.toFixed(1)}  (${((100 * wasm128) / native).toFixed(0)} % of native)`,
+);
 console.log(`  .wasm size ${fs.statSync(wasm).size} bytes`);
