@@ -32,7 +32,7 @@ async function loadBridge() {
   fs.copyFileSync(path.join(repoRoot, "WebUI/param-values.js"), path.join(dir, "param-values.js"));
   fs.writeFileSync(path.join(dir, "package.json"), '{ "type": "module" }\n');
   fs.mkdirSync(path.join(dir, "juce"));
-  fs.writeFileSync(path.join(dir, "juce/index.js"), "module.exports = {};\n");
+  fs.writeFileSync(path.join(dir, "juce/index.js"), "export {};\n");
   globalThis.window ??= {};
   try {
     return await import(pathToFileURL(path.join(dir, "juce-bridge.mjs")).href);
