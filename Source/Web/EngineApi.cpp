@@ -28,8 +28,9 @@ struct MyrEngine
                 return nullptr;
             });
         synth.prepare (sampleRate, maxBlockSize);
-        // Room for a burst of page events between two blocks, so that adding them never allocates.
-        pending.ensureSize (4096);
+        // Room for every event the worklet's queue can hold (4095 notes of 9 bytes each), so that adding the
+        // events of one block never allocates.
+        pending.ensureSize (4096 * 9);
     }
 
     const int maxBlock;
