@@ -8,7 +8,7 @@ export CCACHE_DIR ?= $(HOME)/.cache/myrtone/ccache
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 
-.PHONY: deps test-deps configure build run test check-format test-engine test-asan test-web test-presets clean
+.PHONY: deps test-deps web-deps configure build run test check-format test-engine test-asan test-web test-presets wasm web bench-web clean
 
 deps:
 	bash scripts/install-deps.sh build
@@ -17,6 +17,12 @@ deps:
 test-deps:
 	bash scripts/install-deps.sh test
 	bash scripts/fetch-juce.sh >/dev/null
+
+# What `make web` needs: emscripten (Debian's), the JUCE tree and the page's node packages.
+web-deps:
+	bash scripts/install-deps.sh web
+	bash scripts/fetch-juce.sh >/dev/null
+	bash scripts/node-deps.sh
 
 configure: deps
 	cmake --preset $(PRESET) >/dev/null
@@ -41,7 +47,20 @@ test-asan: test-deps
 test-presets: test-engine
 	node tools/check-presets.mjs --renderer $(BUILD)/myrtone-render
 
-test-web: test-deps
+# The engine compiled to WebAssembly for the browser preview (Source/Web/CMakeLists.txt): build/wasm/myrtone.wasm.
+wasm: web-deps
+	emcmake cmake -S Source/Web -B build/wasm >/dev/null
+	cmake --build build/wasm -j$(JOBS)
+
+# build/web/: the page with the browser preview's engine, a folder any static server can serve.
+web: wasm
+	node tools/build-web.mjs
+
+# The WebAssembly engine's speed next to the native engine's, in one run.
+bench-web: web build
+	node tools/bench-wasm.mjs --renderer $(BUILD)/myrtone-render
+
+test-web: test-deps web
 	@if [ -f scripts/test-web.sh ]; then bash scripts/test-web.sh; fi
 
 # Layout first: a file that is not formatted fails before anything is built.

@@ -2,6 +2,7 @@
 // Wraps the framework's JavaScript library and publishes window.__myrBridge, the one object through
 // which the page script talks to the native side. Outside the editor's web view it does nothing.
 import * as Juce from "./juce/index.js";
+import { sliderParamNames, comboParamChoices, toggleParamNames, allBridgedNames, sliderPosition, choiceIndex } from "./param-values.js";
 
 // The framework library defines a placeholder window.__JUCE__ when it finds none (a plain browser),
 // so "window.__JUCE__ exists" is judged by what the native side registered: the placeholder has no
@@ -17,61 +18,7 @@ function nativeIntegrationPresent() {
   );
 }
 
-// Same IDs as the native sliderParamIds, except that masterTune and pitchWheel follow glide.
-// prettier-ignore
-export const sliderParamNames = [
-  "masterVolume", "osc1Tune", "osc1Detune", "osc1Octave", "osc2Tune", "osc2Detune", "osc2Octave",
-  "osc1Voices", "osc1Spread", "osc2Voices", "osc2Spread", "subOctave",
-  "mixOsc1", "mixOsc2", "mixSub", "mixNoise", "ringModMix", "fmAmount", "glide", "masterTune", "pitchWheel",
-  "filterCutoff", "filterResonance",
-  "envAttack", "envDecay", "envSustain", "envRelease",
-  "filterEnvAttack", "filterEnvDecay", "filterEnvSustain", "filterEnvRelease",
-  "pitchEnvAttack", "pitchEnvDecay", "pitchEnvSustain", "pitchEnvRelease",
-  "eqLowFreq", "eqLowGain", "eqLowQ", "eqLowMidFreq", "eqLowMidGain", "eqLowMidQ",
-  "eqHiMidFreq", "eqHiMidGain", "eqHiMidQ", "eqHighFreq", "eqHighGain", "eqHighQ",
-  "distDrive", "distTone", "distMix", "distFilterFreq", "distFilterRes",
-  "delayTime", "delayFeedback", "delayMix",
-  "chorusRate", "chorusDepth", "chorusMix",
-  "flangerRate", "flangerDepth", "flangerFeedback", "flangerMix",
-  "reverbSize", "reverbDecay", "reverbMix", "reverbPreDelay", "reverbLowCut", "reverbHighCut", "reverbWidth",
-  "bpm", "arpRate", "arpSwing", "arpGate", "lfo1Rate", "lfo1Amount", "lfo2Rate", "lfo2Amount", "modWheel",
-];
-
-const DIVISIONS = ["1/1", "1/2", "1/4", "1/8", "1/16", "1/8t", "1/4t"];
-
-// Each choice parameter's page values by choice index (the host's parameter order). Numbers are numbers.
-export const comboParamChoices = {
-  voiceMode: ["poly", "unison", "mono"],
-  osc1Wave: ["sawtooth", "square", "triangle"],
-  osc2Wave: ["sawtooth", "square", "triangle"],
-  subWave: ["square", "sine", "triangle"],
-  noiseColor: ["white", "pink", "red", "blue"],
-  filterMode: ["lowpass", "bandpass", "highpass"],
-  distType: ["soft", "hard", "overdrive", "fold", "tube", "bitcrush"],
-  distFilterType: ["lowpass", "bandpass", "highpass"],
-  delayDivision: DIVISIONS.slice(),
-  arpMode: ["up", "down", "updown", "random"],
-  arpDivision: DIVISIONS.slice(),
-  arpOctaves: [1, 2, 3],
-  pitchBendRange: Array.from({ length: 25 }, (_, i) => i),
-  lfo1Shape: ["sine", "square", "triangle", "random"],
-  lfo1Division: DIVISIONS.slice(),
-  lfo2Shape: ["sine", "square", "triangle", "random"],
-  lfo2Division: DIVISIONS.slice(),
-  eqLowType: ["shelf", "highpass"],
-  eqLowSlope: [12, 24, 36, 48],
-  eqHighType: ["shelf", "lowpass"],
-  eqHighSlope: [12, 24, 36, 48],
-};
-
-// prettier-ignore
-export const toggleParamNames = [
-  "delaySync", "arpOn", "arpSync", "modSync", "osc1On", "osc2On", "subNoiseOn", "filterOn", "modOn", "eqOn",
-  "distOn", "chorusOn", "flangerOn", "delayOn", "reverbOn", "reverbFreeze", "distStereo", "distOversample",
-  "distFilterOn", "lfo1ModWheelLink", "lfo2ModWheelLink", "pitchEnvOn", "osc2Sync",
-];
-
-export const allBridgedNames = [...sliderParamNames, ...Object.keys(comboParamChoices), ...toggleParamNames];
+export { sliderParamNames, comboParamChoices, toggleParamNames, allBridgedNames };
 
 if (nativeIntegrationPresent()) {
   const sliderStates = new Map();
@@ -100,16 +47,12 @@ if (nativeIntegrationPresent()) {
   function pushParam(name, value) {
     const slider = sliderStates.get(name);
     if (slider) {
-      const { start, end, skew } = slider.properties;
-      let r = (Number(value) - start) / (end - start);
-      if (!Number.isFinite(r)) r = 0;
-      r = Math.min(1, Math.max(0, r));
-      slider.setNormalisedValue(Math.pow(r, skew));
+      slider.setNormalisedValue(sliderPosition(value, slider.properties));
       return;
     }
     const combo = comboStates.get(name);
     if (combo) {
-      const index = comboParamChoices[name].findIndex((c) => c === value);
+      const index = choiceIndex(name, value);
       if (index >= 0) combo.setChoiceIndex(index);
       return;
     }

@@ -763,13 +763,17 @@
       );
     });
   }
+  var cableListeners = [];
+  var onCableChange = (fn) => cableListeners.push(fn);
   function connectPatch(source, target) {
     patchConnections.push([source, target]);
     callNative("patchConnectFn", [source, target]);
+    cableListeners.forEach((fn) => fn(true, source, target));
   }
   function disconnectAt(i) {
     const [s, t] = patchConnections.splice(i, 1)[0];
     callNative("patchDisconnectFn", [s, t]);
+    cableListeners.forEach((fn) => fn(false, s, t));
   }
   function clearAllPatches() {
     while (patchConnections.length) disconnectAt(0);
@@ -867,15 +871,18 @@
   var keyElByNote = {};
   var heldByKeys = /* @__PURE__ */ new Set();
   var noteListeners = [];
+  var noteEndListeners = [];
   var onNoteStart = (fn) => noteListeners.push(fn);
+  var onNoteEnd = (fn) => noteEndListeners.push(fn);
   function noteOn(note, velocity) {
     callNative("noteOnFn", [note, velocity]);
-    noteListeners.forEach((fn) => fn(note));
+    noteListeners.forEach((fn) => fn(note, velocity));
     const k = keyElByNote[note];
     if (k) k.classList.add("held");
   }
   function noteOff(note) {
     callNative("noteOffFn", [note]);
+    noteEndListeners.forEach((fn) => fn(note));
     const k = keyElByNote[note];
     if (k) k.classList.remove("held");
   }
@@ -1190,10 +1197,13 @@
   var menuOverlay = null;
   var toastEl = null;
   var previewOn = false;
+  var previewListeners = [];
+  var onPreviewChange = (fn) => previewListeners.push(fn);
   function setPreview(on) {
     previewOn = on;
     const b = $("btnPower");
     if (b) b.classList.toggle("on", on);
+    previewListeners.forEach((fn) => fn(on));
   }
   function initPowerButton() {
     $("btnPower").addEventListener("click", () => setPreview(!previewOn));
@@ -1958,6 +1968,94 @@
     if (window.ResizeObserver) new ResizeObserver(redraw).observe(host);
   }
 
+  // WebUI/src/preview/preview.js
+  var WORKLET_URL = "preview/worklet.js";
+  var WASM_URL = "preview/myrtone.wasm";
+  function missingFeature() {
+    if (typeof WebAssembly !== "object" || typeof WebAssembly.compile !== "function") return "no WebAssembly";
+    if (typeof AudioContext !== "function") return "no Web Audio";
+    if (typeof AudioWorkletNode !== "function") return "no AudioWorklet (it needs a secure context: https or localhost)";
+    return "";
+  }
+  async function compileModule(url) {
+    const response = await fetch(url);
+    if (!response.ok) throw new Error(`${url}: ${response.status}`);
+    if (WebAssembly.compileStreaming && (response.headers.get("Content-Type") || "").startsWith("application/wasm")) {
+      return WebAssembly.compileStreaming(response);
+    }
+    return WebAssembly.compile(await response.arrayBuffer());
+  }
+  function createPreview(store3, cables2) {
+    const missing = missingFeature();
+    if (missing) console.log("Myrtone: the browser preview stays silent - " + missing);
+    let context = null;
+    let node = null;
+    let failed = false;
+    const backlog = [];
+    function post(msg) {
+      if (node) node.port.postMessage(msg);
+      else if (context && !failed && (msg.type === "noteOn" || msg.type === "noteOff")) backlog.push(msg);
+    }
+    async function load() {
+      try {
+        const [module] = await Promise.all([compileModule(WASM_URL), context.audioWorklet.addModule(WORKLET_URL)]);
+        const engineNode = new AudioWorkletNode(context, "myrtone-engine", {
+          numberOfInputs: 0,
+          numberOfOutputs: 1,
+          outputChannelCount: [2],
+          processorOptions: { module }
+        });
+        await new Promise((resolve, reject) => {
+          engineNode.port.onmessage = (e) => {
+            if (e.data && e.data.type === "ready") resolve();
+            else if (e.data && e.data.type === "error") reject(new Error(e.data.message));
+          };
+        });
+        engineNode.port.onmessage = null;
+        node = engineNode;
+        post({ type: "params", values: Object.assign({}, store3.params) });
+        post({ type: "clearPatches" });
+        cables2().forEach(([source, target]) => post({ type: "connect", source, target }));
+        backlog.splice(0).forEach(post);
+        node.connect(context.destination);
+      } catch (e) {
+        failed = true;
+        backlog.length = 0;
+        console.error("Myrtone: the browser preview failed -", e);
+      }
+    }
+    store3.subscribe("*", (ids, change) => {
+      if (!node) return;
+      const values = {};
+      (change.kind === "apply" ? Object.keys(store3.params) : ids).forEach((id) => values[id] = store3.get(id));
+      post({ type: "params", values });
+    });
+    return {
+      // The power button's state: on starts (the first time) or resumes the audio, off suspends it.
+      setRunning(on) {
+        if (missing || failed) return;
+        if (on && !context) {
+          context = new AudioContext({ latencyHint: "interactive" });
+          load();
+        } else if (context) {
+          (on ? context.resume() : context.suspend()).catch(() => {
+          });
+        }
+      },
+      noteOn: (note, velocity) => post({ type: "noteOn", note, velocity }),
+      noteOff: (note) => post({ type: "noteOff", note }),
+      connect: (source, target) => post({ type: "connect", source, target }),
+      disconnect: (source, target) => post({ type: "disconnect", source, target }),
+      // for tests and debugging
+      get context() {
+        return context;
+      },
+      get ready() {
+        return !!node;
+      }
+    };
+  }
+
   // WebUI/src/main.js
   var store2 = createStore(STARTING_PARAMS);
   var undo = createUndo(store2);
@@ -1966,6 +2064,13 @@
   onNoteStart(() => {
     if (!previewRunning()) setPreview(true);
   });
+  var preview = RUNNING_IN_PLUGIN ? null : createPreview(store2, cables);
+  if (preview) {
+    onPreviewChange((on) => preview.setRunning(on));
+    onNoteStart((note, velocity) => preview.noteOn(note, velocity));
+    onNoteEnd((note) => preview.noteOff(note));
+    onCableChange((connected, source, target) => connected ? preview.connect(source, target) : preview.disconnect(source, target));
+  }
   function initTopBar() {
     initPresetBar(store2, requestUndo2);
     undo.initButtons();
@@ -2034,7 +2139,8 @@
     },
     get historyIdx() {
       return undo.history.index;
-    }
+    },
+    preview
   });
   if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", init);
   else init();

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the app and the tests need, when they are missing.
-# Usage: install-deps.sh [build|test]
+# Usage: install-deps.sh [build|test|web]   (web: what `make web` needs, the WebAssembly compiler; test includes it)
 set -euo pipefail
 what="${1:-build}"
 
@@ -15,6 +15,12 @@ if [ "$what" = test ]; then
     pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev lilv-utils liblilv-dev lv2-dev clang clang-format libclang-rt-14-dev
            chromium x11-utils xdotool imagemagick
            python3-pil python3-gi python3-gi-cairo ffmpeg fonts-dseg fonts-dejavu-core)
+    command -v node >/dev/null 2>&1 || pkgs+=(nodejs)
+    command -v npm >/dev/null 2>&1 || pkgs+=(npm)
+fi
+if [ "$what" = test ] || [ "$what" = web ]; then
+    # the engine compiled to WebAssembly for the browser preview (clang, lld and binaryen come with it)
+    pkgs+=(emscripten)
     command -v node >/dev/null 2>&1 || pkgs+=(nodejs)
     command -v npm >/dev/null 2>&1 || pkgs+=(npm)
 fi

@@ -4,7 +4,7 @@
 //   node tools/check-presets.mjs [--renderer PATH] [--out DIR] [--only NAME]
 //
 // Each preset's page values become native values exactly as the editor's bridge sends them
-// (WebUI/juce-bridge.js: a number clamped to the parameter's range, a choice by its index in the
+// (WebUI/juce-bridge.js with WebUI/param-values.js: a number clamped to the parameter's range, a choice by its index in the
 // bridge's list and not sent when it is not in it, a switch as on/off; xyPadOn is the page's own).
 // myrtone-render (--renderer, else $MYRTONE_RENDER, else build/release/myrtone-render) plays a C major
 // chord (48, 60, 64, 67 at velocity 0.8, held 0.8 s) and its release. Required: no NaN or infinity;
@@ -14,7 +14,6 @@
 // 0.5-0.8 s (not a click). A random-order arpeggio counts its best of three takes. Writes build/presets/: presets.tsv (one line per preset), a spectrogram PNG
 // per preset and index.html showing them; exits 1 when a preset fails.
 import fs from "node:fs";
-import os from "node:os";
 import path from "node:path";
 import zlib from "node:zlib";
 import { execFileSync } from "node:child_process";
@@ -38,21 +37,9 @@ const CHORD = [48, 60, 64, 67];
 const db = (x) => (x > 0 ? 20 * Math.log10(x) : -Infinity);
 
 // ---------------------------------------------------------------- the bridge's mapping
-// The bridge module as the page loads it, without the framework library it imports (it does nothing
-// outside the editor's web view): its lists are the mapping.
+// The bridge's lists live in WebUI/param-values.js, which the bridge imports: they are the mapping.
 async function loadBridgeLists() {
-  const src = fs
-    .readFileSync(path.join(root, "WebUI", "juce-bridge.js"), "utf8")
-    .replace(/^import \* as Juce from .*$/m, "const Juce = null;");
-  const tmp = fs.mkdtempSync(path.join(os.tmpdir(), "myrtone-bridge-"));
-  const file = path.join(tmp, "juce-bridge.mjs");
-  fs.writeFileSync(file, src);
-  globalThis.window = globalThis.window || {};
-  try {
-    return await import(pathToFileURL(file).href);
-  } finally {
-    fs.rmSync(tmp, { recursive: true, force: true });
-  }
+  return import(pathToFileURL(path.join(root, "WebUI", "param-values.js")).href);
 }
 function nativeTable() {
   const table = new Map();

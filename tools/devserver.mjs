@@ -1,8 +1,11 @@
 #!/usr/bin/env node
 // Small static server for the page during development and tests.
-// Serves WebUI/ at / and the framework's JavaScript library (from the JUCE tree fetched by
-// scripts/fetch-juce.sh) under /juce/.  Usage: node tools/devserver.mjs [port]
-// Importable too: startServer({ port, host }) resolves with { server, port, url }.
+// Serves WebUI/ at /, the framework's JavaScript library (from the JUCE tree fetched by
+// scripts/fetch-juce.sh) under /juce/ and the browser preview's engine (the worklet script and the
+// .wasm file that `make web` writes to build/web/preview/) under /preview/.
+// With --root DIR (or startServer({ root })) it serves that one folder instead, e.g. build/web as published.
+// Usage: node tools/devserver.mjs [port] [--root DIR]
+// Importable too: startServer({ port, host, root }) resolves with { server, port, url }.
 import http from "node:http";
 import fs from "node:fs";
 import path from "node:path";
@@ -12,6 +15,7 @@ import { fileURLToPath } from "node:url";
 const here = path.dirname(fileURLToPath(import.meta.url));
 export const repoRoot = path.resolve(here, "..");
 export const webRoot = path.join(repoRoot, "WebUI");
+export const webBuildRoot = path.join(repoRoot, "build", "web");
 
 const MIME = {
   html: "text/html",
@@ -29,6 +33,7 @@ const MIME = {
   mp4: "video/mp4",
   json: "application/json",
   txt: "text/plain",
+  wasm: "application/wasm",
 };
 
 let jucePath = null;
@@ -46,7 +51,7 @@ export function juceJsRoot() {
   return jucePath;
 }
 
-function resolveRequest(urlPath) {
+function resolveRequest(urlPath, servedRoot) {
   let p;
   try {
     p = decodeURIComponent(urlPath.split("?")[0].split("#")[0]);
@@ -54,20 +59,22 @@ function resolveRequest(urlPath) {
     return null;
   }
   if (p === "/" || p === "") p = "/index.html";
-  let root = webRoot;
-  if (p.startsWith("/juce/")) {
+  let root = servedRoot || webRoot;
+  if (!servedRoot && p.startsWith("/juce/")) {
     root = juceJsRoot();
     p = p.slice("/juce".length);
   }
+  if (!servedRoot && p.startsWith("/preview/")) root = webBuildRoot;
   const full = path.normalize(path.join(root, p));
   if (!full.startsWith(root + path.sep)) return null; // stay inside the served folder
   return full;
 }
 
-export function startServer({ port = 8080, host = "127.0.0.1" } = {}) {
-  juceJsRoot(); // fetch (or find) the tree before the first request
+export function startServer({ port = 8080, host = "127.0.0.1", root = null } = {}) {
+  const servedRoot = root ? path.resolve(root) : null;
+  if (!servedRoot) juceJsRoot(); // fetch (or find) the tree before the first request
   const server = http.createServer((req, res) => {
-    const file = resolveRequest(req.url || "/");
+    const file = resolveRequest(req.url || "/", servedRoot);
     if (!file) {
       res.writeHead(400);
       res.end("bad path");
@@ -119,10 +126,14 @@ export function startServer({ port = 8080, host = "127.0.0.1" } = {}) {
 }
 
 if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
-  const port = Number(process.argv[2] || 8080);
-  startServer({ port })
+  const args = process.argv.slice(2);
+  const at = args.indexOf("--root");
+  const root = at >= 0 ? args.splice(at, 2)[1] : null;
+  const port = Number(args[0] || 8080);
+  startServer({ port, root })
     .then(({ url }) => {
-      console.log(`Myrtone dev server: ${url} (page from ${webRoot}, /juce/ from ${juceJsRoot()})`);
+      const from = root ? path.resolve(root) : `page from ${webRoot}, /juce/ from ${juceJsRoot()}, /preview/ from ${webBuildRoot}/preview`;
+      console.log(`Myrtone dev server: ${url} (${from})`);
     })
     .catch((e) => {
       console.error(e.message);

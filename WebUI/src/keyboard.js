@@ -13,17 +13,21 @@ export const isBlack = (n) => [1, 3, 6, 8, 10].includes(n % 12);
 const keyElByNote = {};
 const heldByKeys = new Set();
 const noteListeners = [];
-// `fn` hears every note start (the preview audio switches on with the first one).
+const noteEndListeners = [];
+// `fn (note, velocity)` hears every note start (the preview audio switches on with the first one).
 export const onNoteStart = (fn) => noteListeners.push(fn);
+// `fn (note)` hears every note end.
+export const onNoteEnd = (fn) => noteEndListeners.push(fn);
 
 function noteOn(note, velocity) {
   callNative("noteOnFn", [note, velocity]);
-  noteListeners.forEach((fn) => fn(note));
+  noteListeners.forEach((fn) => fn(note, velocity));
   const k = keyElByNote[note];
   if (k) k.classList.add("held");
 }
 function noteOff(note) {
   callNative("noteOffFn", [note]);
+  noteEndListeners.forEach((fn) => fn(note));
   const k = keyElByNote[note];
   if (k) k.classList.remove("held");
 }

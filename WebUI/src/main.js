@@ -9,8 +9,8 @@ import { initKnobsAndSliders } from "./controls/knobs.js";
 import { initButtonGroups, initToggleButtons, initDivisionSelects } from "./controls/choices.js";
 import { initBpmDisplay } from "./controls/bpm.js";
 import { initXYPad } from "./controls/xypad.js";
-import { initPatchBay, restorePatchesFromNative, cables } from "./patchbay.js";
-import { buildKeyboard, bindComputerKeyboard, installHostFocusRelease, onNoteStart } from "./keyboard.js";
+import { initPatchBay, restorePatchesFromNative, cables, onCableChange } from "./patchbay.js";
+import { buildKeyboard, bindComputerKeyboard, installHostFocusRelease, onNoteStart, onNoteEnd } from "./keyboard.js";
 import { PRESETS, applyPreset, initPresetBar, loadUserPresets } from "./presets/presets.js";
 import { createUndo } from "./undo.js";
 import { initAbSlots } from "./ab.js";
@@ -25,7 +25,9 @@ import {
   announceUpdateIfAny,
   setPreview,
   previewRunning,
+  onPreviewChange,
 } from "./topbar.js";
+import { createPreview } from "./preview/preview.js";
 import { $ } from "./core/dom.js";
 
 const store = createStore(STARTING_PARAMS);
@@ -35,6 +37,15 @@ pushChangesToNative(store);
 onNoteStart(() => {
   if (!previewRunning()) setPreview(true);
 });
+// In an ordinary browser the instrument's own engine plays the page (WebAssembly in an AudioWorklet); in the
+// editor the native engine is the instrument and the preview is never loaded.
+const preview = RUNNING_IN_PLUGIN ? null : createPreview(store, cables);
+if (preview) {
+  onPreviewChange((on) => preview.setRunning(on));
+  onNoteStart((note, velocity) => preview.noteOn(note, velocity));
+  onNoteEnd((note) => preview.noteOff(note));
+  onCableChange((connected, source, target) => (connected ? preview.connect(source, target) : preview.disconnect(source, target)));
+}
 
 function initTopBar() {
   initPresetBar(store, requestUndo);
@@ -113,6 +124,7 @@ window.myrtone = Object.freeze({
   get historyIdx() {
     return undo.history.index;
   },
+  preview,
 });
 
 if (document.readyState === "loading") document.addEventListener("DOMContentLoaded", init);

@@ -62,13 +62,19 @@ export function redrawCables() {
     );
   });
 }
+const cableListeners = [];
+// `fn (connected, source, target)` hears every cable the page connects (true) or removes (false).
+export const onCableChange = (fn) => cableListeners.push(fn);
+
 export function connectPatch(source, target) {
   patchConnections.push([source, target]);
   callNative("patchConnectFn", [source, target]);
+  cableListeners.forEach((fn) => fn(true, source, target));
 }
 function disconnectAt(i) {
   const [s, t] = patchConnections.splice(i, 1)[0];
   callNative("patchDisconnectFn", [s, t]);
+  cableListeners.forEach((fn) => fn(false, s, t));
 }
 export function clearAllPatches() {
   while (patchConnections.length) disconnectAt(0);

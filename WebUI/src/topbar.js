@@ -9,12 +9,16 @@ let updateAnnounced = false;
 let menuOverlay = null;
 let toastEl = null;
 let previewOn = false;
+const previewListeners = [];
 
 // ---------------------------------------------------------------- power: the page's own preview audio
+// `fn (on)` hears every switch of the preview audio (the browser preview's engine follows it).
+export const onPreviewChange = (fn) => previewListeners.push(fn);
 export function setPreview(on) {
   previewOn = on;
   const b = $("btnPower");
   if (b) b.classList.toggle("on", on);
+  previewListeners.forEach((fn) => fn(on));
 }
 export function initPowerButton() {
   $("btnPower").addEventListener("click", () => setPreview(!previewOn));

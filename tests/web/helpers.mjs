@@ -9,7 +9,8 @@ import { startServer, juceJsRoot, repoRoot } from "../../tools/devserver.mjs";
 export const CHROMIUM = process.env.MYRTONE_CHROMIUM || "/usr/bin/chromium";
 export const SCREENSHOT_DIR = path.join(repoRoot, "build", "screenshots");
 
-export async function launch() {
+// `root`: serve that folder as it is (e.g. build/web) instead of WebUI/; `args`: more browser switches.
+export async function launch({ root = null, args = [] } = {}) {
   const userDataDir = fs.mkdtempSync(path.join(os.tmpdir(), "myrtone-chromium-"));
   const context = await chromium.launchPersistentContext(userDataDir, {
     executablePath: CHROMIUM,
@@ -23,10 +24,11 @@ export async function launch() {
       "--disable-background-networking",
       "--disable-component-update",
       "--disable-sync",
+      ...args,
     ],
     viewport: { width: 1600, height: 1390 },
   });
-  const { server, url } = await startServer({ port: 0 });
+  const { server, url } = await startServer({ port: 0, root });
   return {
     context,
     url,

@@ -29,8 +29,10 @@ function nativeList(editorList) {
 async function loadBridge() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "myrtone-bridge-"));
   fs.copyFileSync(path.join(repoRoot, "WebUI/juce-bridge.js"), path.join(dir, "juce-bridge.mjs"));
+  fs.copyFileSync(path.join(repoRoot, "WebUI/param-values.js"), path.join(dir, "param-values.js"));
+  fs.writeFileSync(path.join(dir, "package.json"), '{ "type": "module" }\n');
   fs.mkdirSync(path.join(dir, "juce"));
-  fs.writeFileSync(path.join(dir, "juce/index.js"), "module.exports = {};\n");
+  fs.writeFileSync(path.join(dir, "juce/index.js"), "export {};\n");
   globalThis.window ??= {};
   try {
     return await import(pathToFileURL(path.join(dir, "juce-bridge.mjs")).href);
@@ -55,11 +57,17 @@ test("sliderParamNames: the native slider list, except that masterTune and pitch
 });
 
 test("toggleParamNames: the native toggle list in order", () => {
-  assert.deepEqual(bridge.toggleParamNames, nativeList("toggle").map((p) => p.id));
+  assert.deepEqual(
+    bridge.toggleParamNames,
+    nativeList("toggle").map((p) => p.id),
+  );
 });
 
 test("comboParamChoices: the native combo list in order, each choice mapped to its native name", () => {
-  assert.deepEqual(Object.keys(bridge.comboParamChoices), nativeList("combo").map((p) => p.id));
+  assert.deepEqual(
+    Object.keys(bridge.comboParamChoices),
+    nativeList("combo").map((p) => p.id),
+  );
   // The page's words are the native names in lower case without spaces or hyphens ("Up-Down" -> "updown",
   // "High Pass" -> "highpass"), numbers as numbers; the one other word is "sawtooth" for "Saw".
   const pageWord = (name) => ({ saw: "sawtooth" })[name.toLowerCase()] ?? name.toLowerCase().replace(/[\s-]/g, "");
