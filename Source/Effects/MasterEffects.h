@@ -5,6 +5,7 @@
 #include "Effects/Distortion.h"
 #include "Effects/EffectsCommon.h"
 #include "Effects/MasterEffectsParams.h"
+#include "Effects/ReverbNetwork.h"
 #include "Effects/ReverbStage.h"
 #include "Effects/WetEQ.h"
 
@@ -36,7 +37,7 @@ public:
     float chorusPhase = 0.0f;
     EffectDelayLine flangerLines[2] = { EffectDelayLine (2400), EffectDelayLine (2400) };
     float flangerPhase = 0.0f;
-    juce::dsp::Reverb reverb;
+    ReverbNetwork reverb;
     EffectDelayLine preDelayLines[2] = { EffectDelayLine (48000), EffectDelayLine (48000) };
     juce::dsp::IIR::Filter<float> reverbLowCut[2], reverbHighCut[2];
     juce::AudioBuffer<float> dryBuffer { 2, 0 };

@@ -61,8 +61,10 @@ void MasterEffects::processReverbStage (juce::AudioBuffer<float>& buffer, const 
     }
 
     // Fully wet; only the first two channels take part.
-    juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), (size_t) n, (size_t) numSamples);
-    reverb.process (juce::dsp::ProcessContextReplacing<float> (block));
+    if (n == 2)
+        reverb.processStereo (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
+    else
+        reverb.processMono (buffer.getWritePointer (0), numSamples);
 
     const float lowCut = juce::jlimit (20.0f, 1000.0f, s.lowCut);
     const float highCut = juce::jmin (juce::jmax (s.highCut, 1000.0f), (float) (0.45 * sampleRate));
