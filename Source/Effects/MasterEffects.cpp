@@ -10,8 +10,6 @@ MasterEffects::MasterEffects()
         for (auto* line : { &delayLines[c], &chorusLinesA[c], &chorusLinesB[c], &flangerLines[c], &preDelayLines[c] })
             line->prepare ({ sampleRate, 512, 1 });
         distFilters[c].prepare ({ sampleRate, 512, 1 });
-        for (auto* filter : { &toneFilters[c], &reverbLowCut[c], &reverbHighCut[c] })
-            setBiquad (*filter, passThroughBiquad);
     }
 }
 
@@ -48,12 +46,11 @@ void MasterEffects::process (juce::AudioBuffer<float>& buffer, const MasterEffec
     eq.update (params);
 
     const auto dist = DistortionSettings::read (params, sampleRate);
+    if (n >= 1)
+        toneCoefficients = BiquadCoefficients::fromArray (dist.tone);
     for (int c = 0; c < n; ++c)
-    {
-        setBiquad (toneFilters[c], dist.tone);
         if (dist.filterOn)
             dist.applyFilterSettings (distFilters[c]);
-    }
 
     const auto delay = DelaySettings::read (params, sampleRate);
     const auto mod = ModulationSettings::read (params, sampleRate);
@@ -123,7 +120,8 @@ void MasterEffects::processSampleStage (juce::AudioBuffer<float>& buffer, int n,
         for (int c = 0; c < n; ++c)
         {
             float* data = buffer.getWritePointer (c) + start;
-            DistortionChannel distortion { distFilters[c], toneFilters[c], distLastInput[c], shapers[c], dist };
+            DistortionChannel distortion { distFilters[c],   toneFilters[c], toneCoefficients,
+                                           distLastInput[c], shapers[c],     dist };
 
             for (int i = 0; i < len; ++i)
             {

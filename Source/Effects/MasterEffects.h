@@ -28,7 +28,8 @@ public:
 
     double sampleRate = 44100.0;
     WetEQ eq;
-    juce::dsp::IIR::Filter<float> toneFilters[2];
+    BiquadCoefficients toneCoefficients; // both channels' tone filters share them
+    BiquadState toneFilters[2];
     juce::dsp::StateVariableTPTFilter<float> distFilters[2];
     float distLastInput[2] = { 0.0f, 0.0f };
     EffectDelayLine delayLines[2] = { EffectDelayLine (96000), EffectDelayLine (96000) };
@@ -39,7 +40,8 @@ public:
     float flangerPhase = 0.0f;
     ReverbNetwork reverb;
     EffectDelayLine preDelayLines[2] = { EffectDelayLine (48000), EffectDelayLine (48000) };
-    juce::dsp::IIR::Filter<float> reverbLowCut[2], reverbHighCut[2];
+    BiquadCoefficients reverbLowCutCoefficients, reverbHighCutCoefficients;
+    BiquadState reverbLowCut[2], reverbHighCut[2];
     juce::AudioBuffer<float> dryBuffer { 2, 0 };
 
 private:

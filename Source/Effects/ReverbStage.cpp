@@ -68,16 +68,29 @@ void MasterEffects::processReverbStage (juce::AudioBuffer<float>& buffer, const 
 
     const float lowCut = juce::jlimit (20.0f, 1000.0f, s.lowCut);
     const float highCut = juce::jmin (juce::jmax (s.highCut, 1000.0f), (float) (0.45 * sampleRate));
-    const auto lowCoefficients = juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (sampleRate, lowCut);
-    const auto highCoefficients = juce::dsp::IIR::ArrayCoefficients<float>::makeLowPass (sampleRate, highCut);
+    reverbLowCutCoefficients =
+        BiquadCoefficients::fromArray (juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (sampleRate, lowCut));
+    reverbHighCutCoefficients =
+        BiquadCoefficients::fromArray (juce::dsp::IIR::ArrayCoefficients<float>::makeLowPass (sampleRate, highCut));
+
+    // Low cut, then high cut, both channels together; the states snap at the end of the block.
+    const BiquadCoefficients cuts[] = { reverbLowCutCoefficients, reverbHighCutCoefficients };
+    BiquadState left[] = { reverbLowCut[0], reverbHighCut[0] };
+    BiquadState right[] = { reverbLowCut[1], reverbHighCut[1] };
+    const bool stereo = n == 2;
+    runStereoCascade<2> (cuts, left, stereo ? right : nullptr, 2, buffer.getWritePointer (0),
+                         stereo ? buffer.getWritePointer (1) : nullptr, numSamples, numSamples);
+    reverbLowCut[0] = left[0];
+    reverbHighCut[0] = left[1];
+    if (stereo)
+    {
+        reverbLowCut[1] = right[0];
+        reverbHighCut[1] = right[1];
+    }
 
     for (int c = 0; c < n; ++c)
     {
-        setBiquad (reverbLowCut[c], lowCoefficients);
-        setBiquad (reverbHighCut[c], highCoefficients);
         auto* data = buffer.getWritePointer (c);
-        runBiquad (reverbLowCut[c], data, numSamples);
-        runBiquad (reverbHighCut[c], data, numSamples);
         const auto* dry = dryBuffer.getReadPointer (c);
         for (int j = 0; j < numSamples; ++j)
             data[j] = dry[j] * (1.0f - s.mix) + data[j] * s.mix;
