@@ -1,21 +1,15 @@
 #pragma once
 
-#include "DSP/Voice.h"
-#include "Effects/MasterEffects.h"
-#include "Engine/Arpeggiator.h"
-#include "Engine/Lfos.h"
-#include "Engine/PatchBay.h"
-#include "Engine/PerformanceParams.h"
-#include "DSP/VoiceMonitorBuffers.h"
+#include "Engine/Synth.h"
 #include "Update/UpdateCheck.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 
-#include <array>
 #include <atomic>
 #include <functional>
-#include <vector>
 
+// The plug-in as the host sees it: the parameters and their value tree, the saved state, the update check and
+// the editor, around the instrument itself (myr::Synth), which does all the sound.
 class MyrtoneAudioProcessor : public juce::AudioProcessor
 {
 public:
@@ -55,68 +49,50 @@ public:
     // The plug-in build installs the web editor here; without it (tests, tools) a generic editor is made.
     static std::function<juce::AudioProcessorEditor*(MyrtoneAudioProcessor&)> editorFactory;
 
-    juce::AudioProcessorValueTreeState valueTreeState;
-    juce::MidiKeyboardState keyboardState;
-    std::atomic<int64_t> patchRoutingMask { 0 };
-    std::array<myr::Voice, 8> voices;
-    myr::VoiceParams voiceParams;
-    myr::MasterEffects masterEffects;
-    myr::MasterEffectsParams masterEffectsParams;
+    juce::AudioProcessorValueTreeState& getValueTreeState() noexcept { return valueTreeState; }
+    myr::Synth& getSynth() noexcept { return synth; }
+    const myr::Synth& getSynth() const noexcept { return synth; }
 
-    // Patch cables by patch-bay name; unrecognised names change nothing.
-    bool connectPatch (const juce::String& source, const juce::String& target);
-    bool disconnectPatch (const juce::String& source, const juce::String& target);
-    void clearPatches() { patchRoutingMask.store (0); }
-    juce::Array<myr::PatchCable> getPatchConnections() const { return myr::listPatches (patchRoutingMask.load()); }
+    // Patch cables by patch-bay name (any thread); unrecognised names change nothing.
+    bool connectPatch (const juce::String& source, const juce::String& target)
+    {
+        return synth.connectPatch (source, target);
+    }
+    bool disconnectPatch (const juce::String& source, const juce::String& target)
+    {
+        return synth.disconnectPatch (source, target);
+    }
+    void clearPatches() { synth.clearPatches(); }
+    juce::Array<myr::PatchCable> getPatchConnections() const { return synth.getPatchConnections(); }
+    int64_t getPatchMask() const { return synth.getPatchMask(); }
+    void setPatchMask (int64_t mask) { synth.setPatchMask (mask); }
 
-    void resizeMonitorBuffers (int numSamples);
-
-    // Fixed seeds for the noise, the arpeggiator's random order and the random LFO shape, so that a render
-    // can be repeated sample for sample (golden renders, tests). Hosts never call it.
-    void seedRandomGenerators (juce::int64 seed);
-
-    // The master chain alone, over audio from elsewhere (the renderer's --effects-input), with the current
-    // effect parameters. Not for use while the processor is playing.
-    void prepareEffectsOnly (double sampleRate, int maxBlockSize);
-    void processEffectsOnly (juce::AudioBuffer<float>& buffer);
-
-    // Performance state: arpeggiator, note handling, panic, pitch wheel, LFOs.
-    myr::Arpeggiator arpeggiator;
-    std::vector<int> noteStack;
-    std::atomic<bool> panicRequested { false };
-    std::atomic<float> midiPitchBend { 0.0f };
+    // Every voice stops at the start of the next block.
+    void requestPanic() { synth.requestPanic(); }
+    // Notes played on the page (message thread).
+    void pageNoteOn (int note, float velocity) { synth.pageNoteOn (note, velocity); }
+    void pageNoteOff (int note) { synth.pageNoteOff (note); }
+    // Repeatable noise and random choices (golden renders, tests).
+    void seedRandomGenerators (juce::int64 seed) { synth.seedRandomGenerators (seed); }
 
     // Whether the editor may look for a newer version, and the result of the last check.
-    std::atomic<bool> updateCheck { true };
-    std::atomic<bool> updateCheckRunning { false };
-    juce::String availableUpdate;
-    juce::CriticalSection updateLock;
+    bool isUpdateCheckEnabled() const { return updateCheck.load(); }
+    void setUpdateCheckEnabled (bool enabled) { updateCheck.store (enabled); }
+    bool isUpdateCheckRunning() const { return updateCheckRunning.load(); }
+    juce::String getAvailableUpdate() const;
+    void setAvailableUpdate (const juce::String& version);
     // Starts one background check unless checking is off or one is running; never blocks.
     void checkForUpdate();
 
 private:
-    enum class VoiceMode
-    {
-        poly,
-        unison,
-        mono
-    };
+    // Declared first: the parameters exist before the instrument reads their pointers.
+    juce::AudioProcessorValueTreeState valueTreeState;
+    myr::Synth synth;
 
-    void resolveParameterPointers();
-    void handleNoteOn (int noteNumber, float velocity, VoiceMode mode, float glideSeconds);
-    void handleNoteOff (int noteNumber, VoiceMode mode, float glideSeconds);
-
-    myr::Arpeggiator::Settings readArpSettings() const;
-    myr::Lfos::Settings readLfoSettings() const;
-
-    myr::PerformanceParams perf;
-    double currentSampleRate = 44100.0;
-
-public:
-    myr::Lfos lfos;
-    std::array<std::vector<float>, 8> monitorBuffers;
-
-private:
+    std::atomic<bool> updateCheck { true };
+    std::atomic<bool> updateCheckRunning { false };
+    juce::String availableUpdate;
+    juce::CriticalSection updateLock;
     // Last member: detaches running checks before the update members above are destroyed.
     myr::UpdateCheckGuard updateGuard { updateCheckRunning, availableUpdate, updateLock };
 

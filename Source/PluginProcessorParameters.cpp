@@ -1,4 +1,4 @@
-// The host parameters, built from the parameter table, and the engine's value pointers resolved once by ID.
+// The host parameters, built from the parameter table.
 
 #include "PluginProcessor.h"
 
@@ -31,11 +31,4 @@ juce::AudioProcessorValueTreeState::ParameterLayout MyrtoneAudioProcessor::creat
         }
     }
     return { list.begin(), list.end() };
-}
-
-void MyrtoneAudioProcessor::resolveParameterPointers()
-{
-    myr::resolveParameterPointers ([this] (const char* id) { return valueTreeState.getRawParameterValue (id); },
-                                   voiceParams, masterEffectsParams, perf);
-    voiceParams.midiPitchBend = &midiPitchBend;
 }

@@ -19,7 +19,7 @@ void MyrtoneAudioProcessor::getStateInformation (juce::MemoryBlock& destData)
     std::unique_ptr<juce::XmlElement> xml (state.createXml());
     if (xml == nullptr)
         return;
-    xml->setAttribute ("patchRoutingMask", juce::String ((juce::int64) patchRoutingMask.load()));
+    xml->setAttribute ("patchRoutingMask", juce::String ((juce::int64) synth.getPatchMask()));
     xml->setAttribute ("updateCheck", updateCheck.load() ? 1 : 0);
     destData.reset();
     copyXmlToBinary (*xml, destData);
@@ -72,7 +72,7 @@ bool MyrtoneAudioProcessor::loadState (const void* data, int sizeInBytes)
         return false;
 
     // A whole number as the C library reads it: leading blanks, a sign, digits; beyond 64 bits it saturates.
-    patchRoutingMask.store (std::strtoll (xml->getStringAttribute ("patchRoutingMask", "0").toRawUTF8(), nullptr, 10));
+    synth.setPatchMask (std::strtoll (xml->getStringAttribute ("patchRoutingMask", "0").toRawUTF8(), nullptr, 10));
     updateCheck.store (xml->getBoolAttribute ("updateCheck", true));
     for (auto* child : xml->getChildIterator())
         makeValueTextSafe (*child);

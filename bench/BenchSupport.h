@@ -31,7 +31,7 @@ inline void setParameters (MyrtoneAudioProcessor& processor, const std::map<juce
 {
     for (const auto& [id, value] : values)
     {
-        auto* parameter = processor.valueTreeState.getParameter (id);
+        auto* parameter = processor.getValueTreeState().getParameter (id);
         parameter->setValueNotifyingHost (parameter->convertTo0to1 (value));
     }
 }

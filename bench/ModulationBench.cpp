@@ -16,7 +16,7 @@ void eightHeavyVoicesWithCables (benchmark::State& state, int64_t mask)
     MyrtoneAudioProcessor processor;
     setParameters (processor, heaviestPatch);
     setParameters (processor, { { "voiceMode", 0.0f } });
-    processor.patchRoutingMask.store (mask);
+    processor.setPatchMask (mask);
     runProcessor (state, processor, { 48, 52, 55, 59, 62, 65, 69, 72 });
 }
 

@@ -11,8 +11,6 @@
 
 namespace
 {
-constexpr int midiChannel = 1;
-
 // The page's note number, truncated like any number-to-integer conversion; nothing for a value that is not
 // a note (NaN, infinities and huge numbers are checked before they are converted; a string is read as a
 // number first).
@@ -55,39 +53,38 @@ juce::var noteOn (MyrtoneAudioProcessor& p, const Arguments& args)
 {
     const double velocity = myr::numberFromVar (args[1]);
     if (const auto note = midiNote (args[0]))
-        p.keyboardState.noteOn (midiChannel, *note,
-                                std::isfinite (velocity) ? (float) juce::jlimit (0.0, 1.0, velocity) : 0.0f);
+        p.pageNoteOn (*note, std::isfinite (velocity) ? (float) juce::jlimit (0.0, 1.0, velocity) : 0.0f);
     return {};
 }
 
 juce::var noteOff (MyrtoneAudioProcessor& p, const Arguments& args)
 {
-    if (const auto note = midiNote (args[0]); note && p.keyboardState.isNoteOn (midiChannel, *note))
-        p.keyboardState.noteOff (midiChannel, *note, 0.0f);
+    if (const auto note = midiNote (args[0]))
+        p.pageNoteOff (*note);
     return {};
 }
 
 juce::var patchConnect (MyrtoneAudioProcessor& p, const Arguments& args)
 {
-    myr::connectPatch (p.patchRoutingMask, args[0].toString(), args[1].toString());
+    p.connectPatch (args[0].toString(), args[1].toString());
     return {};
 }
 
 juce::var patchDisconnect (MyrtoneAudioProcessor& p, const Arguments& args)
 {
-    myr::disconnectPatch (p.patchRoutingMask, args[0].toString(), args[1].toString());
+    p.disconnectPatch (args[0].toString(), args[1].toString());
     return {};
 }
 
 juce::var patchClear (MyrtoneAudioProcessor& p, const Arguments&)
 {
-    p.patchRoutingMask.store (0);
+    p.clearPatches();
     return {};
 }
 
 juce::var panic (MyrtoneAudioProcessor& p, const Arguments&)
 {
-    p.panicRequested.store (true);
+    p.requestPanic();
     return {};
 }
 
@@ -99,7 +96,8 @@ juce::var isStandalone (MyrtoneAudioProcessor& p, const Arguments&)
 juce::var getAllParams (MyrtoneAudioProcessor& p, const Arguments&)
 {
     auto* result = new juce::DynamicObject();
-    const auto value = [&p] (const juce::String& id) { return p.valueTreeState.getRawParameterValue (id)->load(); };
+    const auto value = [&p] (const juce::String& id)
+    { return p.getValueTreeState().getRawParameterValue (id)->load(); };
 
     for (const auto& id : MyrtoneAudioProcessorEditor::sliderParamIds)
         result->setProperty (id, (double) value (id));
@@ -113,7 +111,7 @@ juce::var getAllParams (MyrtoneAudioProcessor& p, const Arguments&)
 juce::var getPatchConnections (MyrtoneAudioProcessor& p, const Arguments&)
 {
     juce::Array<juce::var> cables;
-    for (const auto& c : myr::listPatches (p.patchRoutingMask.load()))
+    for (const auto& c : p.getPatchConnections())
         cables.add (cable (c.source, c.target));
     return cables;
 }
@@ -122,9 +120,8 @@ juce::var getViewState (MyrtoneAudioProcessor& p, const Arguments&)
 {
     auto* state = new juce::DynamicObject();
     state->setProperty ("version", myr::versionText);
-    state->setProperty ("updateCheck", p.updateCheck.load());
-    const juce::ScopedLock lock (p.updateLock);
-    state->setProperty ("update", p.availableUpdate);
+    state->setProperty ("updateCheck", p.isUpdateCheckEnabled());
+    state->setProperty ("update", p.getAvailableUpdate());
     return juce::var (state);
 }
 
@@ -134,11 +131,11 @@ juce::var setUpdateCheck (MyrtoneAudioProcessor& p, const Arguments& args)
     if (! args.isEmpty() && ! args[0].isVoid() && ! args[0].isUndefined())
     {
         const bool enabled = args[0];
-        p.updateCheck.store (enabled);
+        p.setUpdateCheckEnabled (enabled);
         if (enabled)
             p.checkForUpdate();
     }
-    return p.updateCheck.load();
+    return p.isUpdateCheckEnabled();
 }
 
 juce::var listUserPresets (const juce::File& folder, const Arguments&)

@@ -61,7 +61,7 @@ std::vector<std::unique_ptr<Attachment>> makeAttachments (MyrtoneAudioProcessor&
     std::vector<std::unique_ptr<Attachment>> attachments;
     for (int i = 0; i < ids.size(); ++i)
         attachments.push_back (
-            std::make_unique<Attachment> (*p.valueTreeState.getParameter (ids[i]), *relays[(size_t) i], nullptr));
+            std::make_unique<Attachment> (*p.getValueTreeState().getParameter (ids[i]), *relays[(size_t) i], nullptr));
     return attachments;
 }
 

@@ -17,7 +17,7 @@ constexpr int blockSize = 512;
 
 void set (MyrtoneAudioProcessor& proc, const char* id, float value)
 {
-    auto* p = proc.valueTreeState.getParameter (id);
+    auto* p = proc.getValueTreeState().getParameter (id);
     p->setValueNotifyingHost (p->convertTo0to1 (value));
 }
 
@@ -42,7 +42,7 @@ void everything (MyrtoneAudioProcessor& proc)
     };
     for (auto [id, v] : values)
         set (proc, id, v);
-    proc.patchRoutingMask.store ((int64_t (1) << 60) - 1);
+    proc.setPatchMask ((int64_t (1) << 60) - 1);
 }
 
 void polyMode (MyrtoneAudioProcessor& proc)

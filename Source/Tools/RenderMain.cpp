@@ -263,7 +263,7 @@ void applySet (MyrtoneAudioProcessor& proc, const juce::String& assignment)
         fail ("--set: '" + assignment + "' is not ID=VALUE");
     const auto id = assignment.upToFirstOccurrenceOf ("=", false, false).trim();
     const auto text = assignment.fromFirstOccurrenceOf ("=", false, false).trim();
-    auto* p = proc.valueTreeState.getParameter (id);
+    auto* p = proc.getValueTreeState().getParameter (id);
     if (p == nullptr)
         fail ("--set: unknown parameter '" + id + "' (see --list-params)");
 
@@ -289,7 +289,7 @@ void applyPatch (MyrtoneAudioProcessor& proc, const juce::String& cable)
 {
     const auto source = cable.upToFirstOccurrenceOf (":", false, false);
     const auto target = cable.fromFirstOccurrenceOf (":", false, false);
-    if (! cable.contains (":") || ! myr::connectPatch (proc.patchRoutingMask, source, target))
+    if (! cable.contains (":") || ! proc.connectPatch (source, target))
         fail ("--patch: '" + cable + "' is not SOURCE:TARGET with patch-bay names (e.g. LFO1_OUT:PITCH1)");
 }
 
@@ -384,12 +384,12 @@ int runEffectsOnly (MyrtoneAudioProcessor& proc, const Options& options)
     if (reader->numChannels == 1)
         audio.copyFrom (1, 0, audio, 0, 0, numSamples);
 
-    proc.prepareEffectsOnly (rate, options.block);
+    proc.getSynth().prepareEffectsOnly (rate, options.block);
     for (int pos = 0; pos < numSamples; pos += options.block)
     {
         const int n = std::min (options.block, numSamples - pos);
         juce::AudioBuffer<float> block (audio.getArrayOfWritePointers(), 2, pos, n);
-        proc.processEffectsOnly (block);
+        proc.getSynth().processEffectsOnly (block);
     }
     writeWav (options.out, audio, rate, numSamples);
     return 0;

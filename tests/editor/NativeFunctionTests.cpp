@@ -27,7 +27,7 @@ juce::StringArray keysOf (const juce::var& object)
 std::vector<std::vector<juce::uint8>> pendingMidi (MyrtoneAudioProcessor& p)
 {
     juce::MidiBuffer buffer;
-    p.keyboardState.processNextMidiBuffer (buffer, 0, 512, true);
+    p.getSynth().getKeyboardState().processNextMidiBuffer (buffer, 0, 512, true);
     std::vector<std::vector<juce::uint8>> messages;
     for (const auto metadata : buffer)
         messages.emplace_back (metadata.data, metadata.data + metadata.numBytes);
@@ -54,7 +54,7 @@ TEST_F (NativeFunctions, IdListsNameEveryParameterOnceByKind)
     {
         for (const auto& id : ids)
         {
-            auto* parameter = processor.valueTreeState.getParameter (id);
+            auto* parameter = processor.getValueTreeState().getParameter (id);
             ASSERT_NE (parameter, nullptr) << id;
             EXPECT_TRUE (isKind (parameter)) << id;
             EXPECT_FALSE (listed.contains (id)) << id;
@@ -82,7 +82,7 @@ TEST_F (NativeFunctions, GetAllParamsOnAFreshInstance)
 
     for (const auto& id : MyrtoneAudioProcessorEditor::sliderParamIds)
     {
-        auto* p = processor.valueTreeState.getParameter (id);
+        auto* p = processor.getValueTreeState().getParameter (id);
         ASSERT_TRUE (all[id.toRawUTF8()].isDouble()) << id;
         EXPECT_FLOAT_EQ ((float) (double) all[id.toRawUTF8()], p->convertFrom0to1 (p->getDefaultValue())) << id;
     }
@@ -90,7 +90,7 @@ TEST_F (NativeFunctions, GetAllParamsOnAFreshInstance)
         EXPECT_TRUE (all[id.toRawUTF8()].isInt()) << id;
     for (const auto& id : MyrtoneAudioProcessorEditor::toggleParamIds)
     {
-        auto* p = processor.valueTreeState.getParameter (id);
+        auto* p = processor.getValueTreeState().getParameter (id);
         EXPECT_TRUE (all[id.toRawUTF8()].isBool()) << id;
         EXPECT_EQ ((bool) all[id.toRawUTF8()], p->getDefaultValue() >= 0.5f) << id;
     }
@@ -101,9 +101,9 @@ TEST_F (NativeFunctions, GetAllParamsOnAFreshInstance)
 
 TEST_F (NativeFunctions, GetAllParamsFollowsParameterChanges)
 {
-    processor.valueTreeState.getParameter ("filterCutoff")->setValueNotifyingHost (0.0f);
-    processor.valueTreeState.getParameter ("voiceMode")->setValueNotifyingHost (0.0f);
-    processor.valueTreeState.getParameter ("arpOn")->setValueNotifyingHost (1.0f);
+    processor.getValueTreeState().getParameter ("filterCutoff")->setValueNotifyingHost (0.0f);
+    processor.getValueTreeState().getParameter ("voiceMode")->setValueNotifyingHost (0.0f);
+    processor.getValueTreeState().getParameter ("arpOn")->setValueNotifyingHost (1.0f);
     const auto all = bridge::getAllParams (processor, {});
     EXPECT_EQ ((double) all["filterCutoff"], 20.0);
     EXPECT_EQ ((int) all["voiceMode"], 0);
@@ -154,7 +154,7 @@ TEST_F (NativeFunctions, PatchCablesByNameAndAlias)
     bridge::patchConnect (processor, { "LFO1_OUT", "HPF_IN" });
     EXPECT_EQ (connections(), R"([["LFO1_OUT","MOD3"]])");
 
-    const auto before = processor.patchRoutingMask.load();
+    const auto before = processor.getPatchMask();
     const Args unchanged[] = { { "OSC1", "NOWHERE" }, { "NOWHERE", "MIX_IN" }, { "osc1", "MIX_IN" }, {}, { "OSC1" } };
     for (const auto& args : unchanged)
     {
@@ -162,7 +162,7 @@ TEST_F (NativeFunctions, PatchCablesByNameAndAlias)
         bridge::patchDisconnect (processor, args);
     }
     bridge::patchDisconnect (processor, { "KYBD", "PITCH1" }); // not present
-    EXPECT_EQ (processor.patchRoutingMask.load(), before);
+    EXPECT_EQ (processor.getPatchMask(), before);
 
     bridge::patchConnect (processor, { "KYBD", "VCA_IN" });
     bridge::patchConnect (processor, { "LFO1_OUT", "PITCH1" });
@@ -173,14 +173,14 @@ TEST_F (NativeFunctions, PatchCablesByNameAndAlias)
     EXPECT_EQ (connections(), R"([["LFO1_OUT","PITCH1"],["ENV_OUT","MIX_IN"],["KYBD","MOD4"]])");
 
     EXPECT_TRUE (bridge::patchClear (processor, {}).isVoid());
-    EXPECT_EQ (processor.patchRoutingMask.load(), 0);
+    EXPECT_EQ (processor.getPatchMask(), 0);
     EXPECT_EQ (connections(), "[]");
 }
 
 TEST_F (NativeFunctions, PanicIsRequestedForTheNextBlock)
 {
     EXPECT_TRUE (bridge::panic (processor, {}).isVoid());
-    EXPECT_TRUE (processor.panicRequested.load());
+    EXPECT_TRUE (processor.getSynth().isPanicPending());
 }
 
 TEST (NativeFunctionsWrapper, IsStandaloneOnlyInTheStandaloneApp)
@@ -199,11 +199,8 @@ TEST_F (NativeFunctions, ViewStateMembersInOrder)
     EXPECT_EQ (json (bridge::getViewState (processor, {})),
                "{\"version\":\"" + juce::String (myr::versionText) + R"(","updateCheck":true,"update":""})");
 
-    processor.updateCheck = false;
-    {
-        const juce::ScopedLock lock (processor.updateLock);
-        processor.availableUpdate = "0.2.0";
-    }
+    processor.setUpdateCheckEnabled (false);
+    processor.setAvailableUpdate ("0.2.0");
     EXPECT_EQ (json (bridge::getViewState (processor, {})),
                "{\"version\":\"" + juce::String (myr::versionText) + R"(","updateCheck":false,"update":"0.2.0"})");
 }
@@ -220,7 +217,7 @@ TEST_F (NativeFunctions, SetUpdateCheckStoresReportsAndStartsOneCheck)
     EXPECT_EQ (server.requestCount(), 0);
 
     EXPECT_EQ (bridge::setUpdateCheck (processor, { true }), juce::var (true));
-    ASSERT_TRUE (eventually ([this] { return ! processor.updateCheckRunning.load(); }));
+    ASSERT_TRUE (eventually ([this] { return ! processor.isUpdateCheckRunning(); }));
     EXPECT_EQ (server.requestCount(), 1);
     EXPECT_EQ (bridge::getViewState (processor, {})["update"], juce::var ("0.1.30"));
     EXPECT_EQ (bridge::setUpdateCheck (processor, {}), juce::var (true));

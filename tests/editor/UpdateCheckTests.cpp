@@ -7,8 +7,7 @@ namespace
 {
 juce::String availableUpdate (MyrtoneAudioProcessor& p)
 {
-    const juce::ScopedLock lock (p.updateLock);
-    return p.availableUpdate;
+    return p.getAvailableUpdate();
 }
 
 // Runs one check against a server giving this answer and returns what the processor then offers.
@@ -17,7 +16,7 @@ juce::String checkAgainst (MyrtoneAudioProcessor& p, const LocalServer::Answer& 
     LocalServer server (answer);
     ScopedUpdateServer useIt (server.baseAddress(), timeoutMs);
     p.checkForUpdate();
-    EXPECT_TRUE (eventually ([&p] { return ! p.updateCheckRunning.load(); }));
+    EXPECT_TRUE (eventually ([&p] { return ! p.isUpdateCheckRunning(); }));
     EXPECT_EQ (server.requestCount(), 1);
     return availableUpdate (p);
 }
@@ -40,7 +39,7 @@ TEST (UpdateCheck, AsksTheServerAndKeepsANewerVersion)
     LocalServer server ({ 200, R"({"version":"0.1.30"})" });
     ScopedUpdateServer useIt (server.baseAddress());
     p.checkForUpdate();
-    ASSERT_TRUE (eventually ([&p] { return ! p.updateCheckRunning.load(); }));
+    ASSERT_TRUE (eventually ([&p] { return ! p.isUpdateCheckRunning(); }));
     EXPECT_EQ (server.lastRequestLine(), "GET /api/version.php?product=Myrtone HTTP/1.1");
     EXPECT_EQ (availableUpdate (p), "0.1.30");
 }
@@ -63,8 +62,7 @@ TEST (UpdateCheck, EveryAnswerOverwritesTheLastResult)
     for (const auto& [answer, expected] : table)
     {
         {
-            const juce::ScopedLock lock (p.updateLock);
-            p.availableUpdate = "0.1.30"; // an earlier find, to be overwritten
+            p.setAvailableUpdate ("0.1.30"); // an earlier find, to be overwritten
         }
         EXPECT_EQ (checkAgainst (p, answer), expected) << answer.status << " " << answer.body;
     }
@@ -73,10 +71,7 @@ TEST (UpdateCheck, EveryAnswerOverwritesTheLastResult)
 TEST (UpdateCheck, AServerThatNeverAnswersEndsEmptyAfterTheTimeOut)
 {
     MyrtoneAudioProcessor p;
-    {
-        const juce::ScopedLock lock (p.updateLock);
-        p.availableUpdate = "0.1.30";
-    }
+    p.setAvailableUpdate ("0.1.30");
     LocalServer::Answer silent;
     silent.silent = true;
     EXPECT_EQ (checkAgainst (p, silent), "");
@@ -89,14 +84,14 @@ TEST (UpdateCheck, OneCheckAtATimeAndNoneWhenSwitchedOff)
     ScopedUpdateServer useIt (server.baseAddress());
 
     MyrtoneAudioProcessor p;
-    p.updateCheck = false;
+    p.setUpdateCheckEnabled (false);
     p.checkForUpdate();
-    EXPECT_FALSE (p.updateCheckRunning.load());
+    EXPECT_FALSE (p.isUpdateCheckRunning());
 
-    p.updateCheck = true;
+    p.setUpdateCheckEnabled (true);
     p.checkForUpdate();
     p.checkForUpdate();
-    ASSERT_TRUE (eventually ([&p] { return ! p.updateCheckRunning.load(); }));
+    ASSERT_TRUE (eventually ([&p] { return ! p.isUpdateCheckRunning(); }));
     EXPECT_EQ (server.requestCount(), 1);
     EXPECT_EQ (availableUpdate (p), "0.1.30");
 }

@@ -151,7 +151,7 @@ private:
 TEST (EditorWebView, PageLoadsCallsNativeFunctionsAndMovesParameters)
 {
     MyrtoneAudioProcessor processor;
-    processor.updateCheck = false; // no network from a test
+    processor.setUpdateCheckEnabled (false); // no network from a test
     auto editor = std::make_unique<MyrtoneAudioProcessorEditor> (processor);
     EXPECT_EQ (editor->getWebView(), nullptr) << "no browser before the editor is on screen";
 
@@ -196,7 +196,7 @@ TEST (EditorWebView, PageLoadsCallsNativeFunctionsAndMovesParameters)
         EXPECT_TRUE (calls.contains ("getViewState"));
     }
 
-    auto* cutoff = processor.valueTreeState.getRawParameterValue ("filterCutoff");
+    auto* cutoff = processor.getValueTreeState().getRawParameterValue ("filterCutoff");
     EXPECT_TRUE (pumpUntil ([cutoff] { return std::abs (cutoff->load() - 1000.0f) < 0.5f; }, 10000))
         << "filterCutoff is " << cutoff->load();
 

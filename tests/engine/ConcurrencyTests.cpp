@@ -33,13 +33,13 @@ TEST (Concurrency, MessageThreadWorkWhileTheAudioThreadRenders)
     for (int i = 0; i < 400; ++i)
     {
         params[random.nextInt (params.size())]->setValueNotifyingHost (random.nextFloat());
-        proc.keyboardState.noteOn (1, 40 + random.nextInt (40), 0.8f);
+        proc.getSynth().getKeyboardState().noteOn (1, 40 + random.nextInt (40), 0.8f);
         proc.connectPatch ("LFO1_OUT", "MOD3");
         if (i % 10 == 0)
             proc.setStateInformation (state.getData(), (int) state.getSize());
         if (i % 25 == 0)
-            proc.panicRequested.store (true, std::memory_order_release);
-        proc.keyboardState.allNotesOff (1);
+            proc.requestPanic();
+        proc.getSynth().getKeyboardState().allNotesOff (1);
         proc.disconnectPatch ("LFO1_OUT", "MOD3");
         juce::MemoryBlock saved;
         proc.getStateInformation (saved);

@@ -111,7 +111,7 @@ juce::AudioBuffer<float> render (const GoldenCase& c)
     MyrtoneAudioProcessor proc;
     for (auto [id, value] : c.settings)
     {
-        auto* p = proc.valueTreeState.getParameter (id);
+        auto* p = proc.getValueTreeState().getParameter (id);
         p->setValueNotifyingHost (p->convertTo0to1 (value));
     }
     if (c.allCables)

@@ -17,8 +17,8 @@ TEST (Lifecycle, FixedAnswersToTheHost)
     EXPECT_EQ (proc.getTotalNumInputChannels(), 0);
     EXPECT_EQ (proc.getTotalNumOutputChannels(), 2);
     EXPECT_EQ (proc.getBus (false, 0)->getName(), "Output");
-    EXPECT_EQ (proc.patchRoutingMask.load(), 0);
-    EXPECT_TRUE (proc.updateCheck.load());
+    EXPECT_EQ (proc.getPatchMask(), 0);
+    EXPECT_TRUE (proc.isUpdateCheckEnabled());
 }
 
 TEST (Lifecycle, OnlyAStereoOutputIsSupported)

@@ -111,17 +111,17 @@ TEST (Lfos, PhasesRunOnWhileModulationIsOffAndThroughPanic)
 {
     MyrtoneAudioProcessor proc;
     proc.prepareToPlay (48000.0, 480);
-    auto* modOn = proc.valueTreeState.getParameter ("modOn");
+    auto* modOn = proc.getValueTreeState().getParameter ("modOn");
     modOn->setValueNotifyingHost (0.0f);
     juce::AudioBuffer<float> buffer (2, 480);
     juce::MidiBuffer midi;
     for (int i = 0; i < 10; ++i)
         proc.processBlock (buffer, midi);
-    proc.panicRequested.store (true);
+    proc.requestPanic();
     proc.reset();
     proc.processBlock (buffer, midi);
     // 11 blocks of 480 samples at LFO 1's default 2 Hz.
-    EXPECT_NEAR (proc.lfos.phase[0], std::fmod (11 * 480 * 2.0 / 48000.0, 1.0), 1.0e-3);
+    EXPECT_NEAR (proc.getSynth().getLfos().phase[0], std::fmod (11 * 480 * 2.0 / 48000.0, 1.0), 1.0e-3);
 }
 
 TEST (PatchBay, NamesAliasesAndMaskBits)
@@ -161,12 +161,12 @@ TEST (PatchBay, ListReportsCanonicalNamesInOrderAndIgnoresHighBits)
     proc.connectPatch ("KYBD", "MIX_IN");
     proc.connectPatch ("LFO2_OUT", "VCA_IN");
     proc.connectPatch ("LFO1_OUT", "HPF_IN");
-    proc.patchRoutingMask.fetch_or ((int64_t) 0xf << 60);
+    proc.setPatchMask (proc.getPatchMask() | ((int64_t) 0xf << 60));
     const auto cables = proc.getPatchConnections();
     ASSERT_EQ (cables.size(), 3);
     EXPECT_EQ (cables[0].source + ":" + cables[0].target, "LFO1_OUT:MOD3");
     EXPECT_EQ (cables[1].source + ":" + cables[1].target, "LFO2_OUT:MOD4");
     EXPECT_EQ (cables[2].source + ":" + cables[2].target, "KYBD:MIX_IN");
     proc.clearPatches();
-    EXPECT_EQ (proc.patchRoutingMask.load(), 0);
+    EXPECT_EQ (proc.getPatchMask(), 0);
 }

@@ -15,7 +15,7 @@ struct Engine
 
     void set (const char* id, float value)
     {
-        auto* p = proc.valueTreeState.getParameter (id);
+        auto* p = proc.getValueTreeState().getParameter (id);
         p->setValueNotifyingHost (p->convertTo0to1 (value));
     }
 
@@ -35,7 +35,7 @@ struct Engine
     std::vector<int> notes() const
     {
         std::vector<int> r;
-        for (const auto& v : proc.voices)
+        for (const auto& v : proc.getSynth().getVoices())
             r.push_back (v.active ? v.note : -1);
         return r;
     }
@@ -57,21 +57,21 @@ TEST (NoteHandling, PolyAllocatesLowestFreeAndStealsVoiceZero)
 
     // A releasing voice is preferred over stealing; the same note re-triggers its own voice.
     e.block ({ Engine::off (63) });
-    EXPECT_FALSE (e.proc.voices[3].gate);
+    EXPECT_FALSE (e.proc.getSynth().getVoices()[3].gate);
     e.block ({ Engine::on (63) });
-    EXPECT_TRUE (e.proc.voices[3].gate);
+    EXPECT_TRUE (e.proc.getSynth().getVoices()[3].gate);
     e.block ({ Engine::off (65), Engine::on (72) });
-    EXPECT_EQ (e.proc.voices[5].note, 72);
-    EXPECT_EQ (e.proc.voices[0].note, 70);
+    EXPECT_EQ (e.proc.getSynth().getVoices()[5].note, 72);
+    EXPECT_EQ (e.proc.getSynth().getVoices()[0].note, 70);
 }
 
 TEST (NoteHandling, VelocityZeroIsANoteOff)
 {
     Engine e (poly);
     e.block ({ Engine::on (60) });
-    EXPECT_TRUE (e.proc.voices[0].gate);
+    EXPECT_TRUE (e.proc.getSynth().getVoices()[0].gate);
     e.block ({ juce::MidiMessage::noteOn (1, 60, (juce::uint8) 0) });
-    EXPECT_FALSE (e.proc.voices[0].gate);
+    EXPECT_FALSE (e.proc.getSynth().getVoices()[0].gate);
 }
 
 TEST (NoteHandling, MonoStackWithDuplicatesAndGlide)
@@ -79,7 +79,7 @@ TEST (NoteHandling, MonoStackWithDuplicatesAndGlide)
     Engine e (mono);
     e.set ("glide", 10.0f); // 1.5 s
     e.block ({ Engine::on (60), Engine::on (64), Engine::on (67) });
-    auto& v = e.proc.voices[0];
+    auto& v = e.proc.getSynth().getVoices()[0];
     EXPECT_EQ (v.note, 67);
     EXPECT_EQ (v.glideSamplesLeft + 512, 72000) << "legato glide of 1.5 s at 48 kHz, one block already run";
 
@@ -97,7 +97,7 @@ TEST (NoteHandling, MonoStackWithDuplicatesAndGlide)
     e.block ({ Engine::off (50) });
     EXPECT_FALSE (v.gate);
     for (size_t i = 1; i < 8; ++i)
-        EXPECT_FALSE (e.proc.voices[i].active);
+        EXPECT_FALSE (e.proc.getSynth().getVoices()[i].active);
 }
 
 TEST (NoteHandling, UnisonDetunesSixVoices)
@@ -107,18 +107,20 @@ TEST (NoteHandling, UnisonDetunesSixVoices)
     const float cents[] = { -15.0f, -9.0f, -3.0f, 3.0f, 9.0f, 15.0f };
     for (size_t k = 0; k < 6; ++k)
     {
-        EXPECT_TRUE (e.proc.voices[k].gate);
-        EXPECT_NEAR (e.proc.voices[k].currentFrequency, 440.0 * std::pow (2.0, cents[k] / 1200.0), 1.0e-3);
+        EXPECT_TRUE (e.proc.getSynth().getVoices()[k].gate);
+        EXPECT_NEAR (e.proc.getSynth().getVoices()[k].currentFrequency, 440.0 * std::pow (2.0, cents[k] / 1200.0),
+                     1.0e-3);
     }
-    EXPECT_FALSE (e.proc.voices[6].active);
-    EXPECT_FALSE (e.proc.voices[7].active);
+    EXPECT_FALSE (e.proc.getSynth().getVoices()[6].active);
+    EXPECT_FALSE (e.proc.getSynth().getVoices()[7].active);
 
     e.block ({ Engine::on (81) }); // legato, no glide: straight to the new note with the same spread
     for (size_t k = 0; k < 6; ++k)
-        EXPECT_NEAR (e.proc.voices[k].currentFrequency, 880.0 * std::pow (2.0, cents[k] / 1200.0), 2.0e-3);
+        EXPECT_NEAR (e.proc.getSynth().getVoices()[k].currentFrequency, 880.0 * std::pow (2.0, cents[k] / 1200.0),
+                     2.0e-3);
     e.block ({ Engine::off (81), Engine::off (69) });
     for (size_t k = 0; k < 6; ++k)
-        EXPECT_FALSE (e.proc.voices[k].gate);
+        EXPECT_FALSE (e.proc.getSynth().getVoices()[k].gate);
 }
 
 TEST (NoteHandling, PitchWheelMapsExactly)
@@ -133,7 +135,7 @@ TEST (NoteHandling, PitchWheelMapsExactly)
     {
         const juce::uint8 bytes[] = { 0xe3, (juce::uint8) c.lsb, (juce::uint8) c.msb };
         e.block ({ juce::MidiMessage (bytes, 3) });
-        EXPECT_EQ (e.proc.midiPitchBend.load(), c.expected);
+        EXPECT_EQ (e.proc.getSynth().getMidiPitchBend(), c.expected);
     }
 }
 
@@ -142,42 +144,42 @@ TEST (NoteHandling, AllSoundOffKillsAllNotesOffReleases)
     Engine e (poly);
     e.block ({ Engine::on (60), Engine::on (64) });
     e.block ({ juce::MidiMessage::allNotesOff (1) });
-    EXPECT_TRUE (e.proc.voices[0].active);
-    EXPECT_FALSE (e.proc.voices[0].gate);
+    EXPECT_TRUE (e.proc.getSynth().getVoices()[0].active);
+    EXPECT_FALSE (e.proc.getSynth().getVoices()[0].gate);
 
     e.block ({ Engine::on (60), Engine::on (64) });
     e.block ({ juce::MidiMessage::allSoundOff (1) });
-    EXPECT_FALSE (e.proc.voices[0].active);
-    EXPECT_FALSE (e.proc.voices[1].active);
+    EXPECT_FALSE (e.proc.getSynth().getVoices()[0].active);
+    EXPECT_FALSE (e.proc.getSynth().getVoices()[1].active);
 
     // Modulation wheel and sustain pedal are not understood.
     e.block ({ Engine::on (60), juce::MidiMessage::controllerEvent (1, 64, 127), Engine::off (60),
                juce::MidiMessage::controllerEvent (1, 1, 127) });
-    EXPECT_FALSE (e.proc.voices[0].gate);
+    EXPECT_FALSE (e.proc.getSynth().getVoices()[0].gate);
 }
 
 TEST (NoteHandling, PanicAndResetSilenceAtOnce)
 {
     Engine e (mono);
     e.block ({ Engine::on (60) });
-    e.proc.panicRequested.store (true);
-    EXPECT_TRUE (e.proc.voices[0].active) << "acted on only at the next block";
+    e.proc.requestPanic();
+    EXPECT_TRUE (e.proc.getSynth().getVoices()[0].active) << "acted on only at the next block";
     e.block ({});
-    EXPECT_FALSE (e.proc.voices[0].active);
-    EXPECT_FALSE (e.proc.panicRequested.load());
-    EXPECT_TRUE (e.proc.noteStack.empty());
+    EXPECT_FALSE (e.proc.getSynth().getVoices()[0].active);
+    EXPECT_FALSE (e.proc.getSynth().isPanicPending());
+    EXPECT_TRUE (e.proc.getSynth().getNoteStack().empty());
 
     e.block ({ Engine::on (60), Engine::on (62) });
     e.proc.reset();
-    EXPECT_FALSE (e.proc.voices[0].active);
-    EXPECT_TRUE (e.proc.noteStack.empty());
+    EXPECT_FALSE (e.proc.getSynth().getVoices()[0].active);
+    EXPECT_TRUE (e.proc.getSynth().getNoteStack().empty());
 }
 
 TEST (NoteHandling, PageNotesEnterThroughTheKeyboardState)
 {
     Engine e (poly);
-    e.proc.keyboardState.noteOn (1, 64, 0.5f);
+    e.proc.getSynth().getKeyboardState().noteOn (1, 64, 0.5f);
     e.block ({});
-    EXPECT_EQ (e.proc.voices[0].note, 64);
-    EXPECT_NEAR (e.proc.voices[0].velocity, 64.0f / 127.0f, 1.0e-6f);
+    EXPECT_EQ (e.proc.getSynth().getVoices()[0].note, 64);
+    EXPECT_NEAR (e.proc.getSynth().getVoices()[0].velocity, 64.0f / 127.0f, 1.0e-6f);
 }

@@ -180,7 +180,7 @@ TEST (Parameters, LayoutMatchesTheTableInOrder)
         EXPECT_FLOAT_EQ (range.skew, e.skew);
         EXPECT_FALSE (range.symmetricSkew);
         // Skewed ranges store their default through the normalised form, so allow float rounding.
-        EXPECT_NEAR (proc.valueTreeState.getRawParameterValue (e.id)->load(), e.def,
+        EXPECT_NEAR (proc.getValueTreeState().getRawParameterValue (e.id)->load(), e.def,
                      1.0e-5f + std::abs (e.def) * 1.0e-6f);
 
         switch (e.kind)
@@ -216,8 +216,8 @@ TEST (Parameters, RangesSnapAndClampThroughTheNormalisedInterface)
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.id);
-        auto* p = proc.valueTreeState.getParameter (c.id);
+        auto* p = proc.getValueTreeState().getParameter (c.id);
         p->setValueNotifyingHost (p->convertTo0to1 (c.set));
-        EXPECT_NEAR (proc.valueTreeState.getRawParameterValue (c.id)->load(), c.expected, 1.0e-4f);
+        EXPECT_NEAR (proc.getValueTreeState().getRawParameterValue (c.id)->load(), c.expected, 1.0e-4f);
     }
 }

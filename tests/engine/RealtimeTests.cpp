@@ -7,7 +7,7 @@ namespace
 {
 void set (MyrtoneAudioProcessor& proc, const char* id, float value)
 {
-    auto* p = proc.valueTreeState.getParameter (id);
+    auto* p = proc.getValueTreeState().getParameter (id);
     p->setValueNotifyingHost (p->convertTo0to1 (value));
 }
 
@@ -53,7 +53,7 @@ void makeHeavy (MyrtoneAudioProcessor& proc, bool arp)
     };
     for (auto [id, v] : values)
         set (proc, id, v);
-    proc.patchRoutingMask.store ((int64_t (1) << 60) - 1);
+    proc.setPatchMask ((int64_t (1) << 60) - 1);
 }
 
 size_t allocationsWhileRendering (MyrtoneAudioProcessor& proc, int blockSize, int blocks, int keys)
@@ -71,14 +71,14 @@ size_t allocationsWhileRendering (MyrtoneAudioProcessor& proc, int blockSize, in
                 midi[b].addEvent (juce::MidiMessage::noteOff (1, 48 + k * 2), 0);
     }
     // Page notes and a panic arrive from the message thread through their own paths.
-    proc.keyboardState.noteOn (1, 90, 0.7f);
+    proc.getSynth().getKeyboardState().noteOn (1, 90, 0.7f);
 
     myr::test::ScopedAllocationCount counter;
     for (auto& m : midi)
     {
         proc.processBlock (buffer, m);
         if (&m == &midi[midi.size() / 3])
-            proc.panicRequested.store (true);
+            proc.requestPanic();
     }
     return counter.count();
 }

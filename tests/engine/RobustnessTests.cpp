@@ -52,12 +52,12 @@ TEST (Robustness, ParameterSweepStaysFiniteAtEveryRate)
                 const float v = round % 3 == 0 ? 0.0f : round % 3 == 1 ? 1.0f : random.nextFloat();
                 setNormalised (proc, p, v);
             }
-            proc.patchRoutingMask.store (random.nextInt64());
+            proc.setPatchMask (random.nextInt64());
             for (int k = 0; k < 1 + round % 8; ++k)
                 midi.addEvent (
                     juce::MidiMessage::noteOn (1, random.nextInt (128), (juce::uint8) (1 + random.nextInt (127))), 0);
             if (round % 5 == 4)
-                proc.panicRequested.store (true);
+                proc.requestPanic();
             if (round % 7 == 6)
                 proc.setStateInformation (defaults.getData(), (int) defaults.getSize());
 
@@ -82,7 +82,7 @@ TEST (Robustness, SilenceDecaysToZeroThroughEveryFeedbackPath)
                                                      { "chorusMix", 0.5f },  { "delayTime", 0.05f } };
     for (auto [id, v] : values)
     {
-        auto* p = proc.valueTreeState.getParameter (id);
+        auto* p = proc.getValueTreeState().getParameter (id);
         p->setValueNotifyingHost (p->convertTo0to1 (v));
     }
     proc.prepareToPlay (48000.0, 512);

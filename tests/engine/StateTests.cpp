@@ -32,12 +32,12 @@ juce::MemoryBlock wrapXml (const juce::String& xml)
 
 float raw (MyrtoneAudioProcessor& proc, const char* id)
 {
-    return proc.valueTreeState.getRawParameterValue (id)->load();
+    return proc.getValueTreeState().getRawParameterValue (id)->load();
 }
 
 void setRaw (MyrtoneAudioProcessor& proc, const char* id, float value)
 {
-    auto* p = proc.valueTreeState.getParameter (id);
+    auto* p = proc.getValueTreeState().getParameter (id);
     p->setValueNotifyingHost (p->convertTo0to1 (value));
 }
 
@@ -48,16 +48,16 @@ struct Modified
     {
         setRaw (proc, "filterCutoff", 1234.0f);
         setRaw (proc, "voiceMode", 0.0f);
-        proc.patchRoutingMask.store (42);
-        proc.updateCheck.store (false);
+        proc.setPatchMask (42);
+        proc.setUpdateCheckEnabled (false);
     }
 
     void expectUnchanged()
     {
         EXPECT_FLOAT_EQ (raw (proc, "filterCutoff"), 1234.0f);
         EXPECT_FLOAT_EQ (raw (proc, "voiceMode"), 0.0f);
-        EXPECT_EQ (proc.patchRoutingMask.load(), 42);
-        EXPECT_FALSE (proc.updateCheck.load());
+        EXPECT_EQ (proc.getPatchMask(), 42);
+        EXPECT_FALSE (proc.isUpdateCheckEnabled());
     }
 
     MyrtoneAudioProcessor proc;
@@ -93,8 +93,8 @@ TEST (State, RoundTripCarriesParametersMaskAndUpdateFlag)
     setRaw (a, "filterCutoff", 800.0f);
     setRaw (a, "arpOn", 1.0f);
     setRaw (a, "distType", 4.0f);
-    a.patchRoutingMask.store (-5); // negative masks survive, written with a minus sign
-    a.updateCheck.store (false);
+    a.setPatchMask (-5); // negative masks survive, written with a minus sign
+    a.setUpdateCheckEnabled (false);
     const auto blob = saveState (a);
     EXPECT_TRUE (xmlText (blob).contains ("patchRoutingMask=\"-5\" updateCheck=\"0\""));
 
@@ -103,16 +103,16 @@ TEST (State, RoundTripCarriesParametersMaskAndUpdateFlag)
     EXPECT_FLOAT_EQ (raw (b, "filterCutoff"), 800.0f);
     EXPECT_FLOAT_EQ (raw (b, "arpOn"), 1.0f);
     EXPECT_FLOAT_EQ (raw (b, "distType"), 4.0f);
-    EXPECT_EQ (b.patchRoutingMask.load(), -5);
-    EXPECT_FALSE (b.updateCheck.load());
+    EXPECT_EQ (b.getPatchMask(), -5);
+    EXPECT_FALSE (b.isUpdateCheckEnabled());
 
     // A fresh instance's blob returns everything to the defaults.
     MyrtoneAudioProcessor fresh;
     const auto freshBlob = saveState (fresh);
     b.setStateInformation (freshBlob.getData(), (int) freshBlob.getSize());
     EXPECT_FLOAT_EQ (raw (b, "filterCutoff"), 20000.0f);
-    EXPECT_EQ (b.patchRoutingMask.load(), 0);
-    EXPECT_TRUE (b.updateCheck.load());
+    EXPECT_EQ (b.getPatchMask(), 0);
+    EXPECT_TRUE (b.isUpdateCheckEnabled());
 }
 
 // A host may set any normalised value, a switch's between 0 and 1 too, and expects a saved state to bring each
@@ -234,8 +234,8 @@ TEST (State, LoadingRules)
         Modified m;
         const auto blob = wrapXml (juce::String::fromUTF8 (c.xml));
         m.proc.setStateInformation (blob.getData(), (int) blob.getSize());
-        EXPECT_EQ (m.proc.patchRoutingMask.load(), c.mask);
-        EXPECT_EQ (m.proc.updateCheck.load(), c.update);
+        EXPECT_EQ (m.proc.getPatchMask(), c.mask);
+        EXPECT_EQ (m.proc.isUpdateCheckEnabled(), c.update);
         EXPECT_FLOAT_EQ (raw (m.proc, "filterCutoff"), c.cutoff);
         // Parameters the blob does not list return to their defaults.
         EXPECT_FLOAT_EQ (raw (m.proc, "voiceMode"), 2.0f);

@@ -99,9 +99,9 @@ extern "C" int LLVMFuzzerTestOneInput (const uint8_t* data, size_t size)
             args.add (makeValue (in, 0));
         function (proc, args);
 
-        if (((uint64_t) proc.patchRoutingMask.load() >> 60) != 0)
+        if (((uint64_t) proc.getPatchMask() >> 60) != 0)
             std::abort();
     }
-    proc.keyboardState.reset();
+    proc.getSynth().getKeyboardState().reset();
     return 0;
 }
