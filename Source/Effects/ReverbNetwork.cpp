@@ -1,5 +1,11 @@
 #include "Effects/ReverbNetwork.h"
 
+// The four-lane comb loop reproduces JUCE_UNDENORMALISE as it is on Intel processors (elsewhere it is empty).
+#if JUCE_INTEL && (defined(__SSE2__) || defined(_M_X64))
+ #include <emmintrin.h>
+ #define MYR_COMB_SSE2 1
+#endif
+
 namespace myr
 {
 namespace
@@ -121,6 +127,70 @@ void ReverbNetwork::fillChunk (int len) noexcept
     }
 }
 
+#if MYR_COMB_SSE2
+namespace
+{
+// Four combs in one register: the outputs of a run are the cells as they were before it (each step reads its
+// cell before it writes it, and no cell is stepped twice in a run), so they are summed first, comb by comb in
+// the framework's order; then the four feedback loops of a group step together.
+void runCombsSse (int channels, int run, float* (&cells)[2][ReverbNetwork::numCombs],
+                  float (&last)[2][ReverbNetwork::numCombs], const float* input, const float* damp, const float* fb,
+                  float* outL, float* outR) noexcept
+{
+    constexpr int numCombs = ReverbNetwork::numCombs;
+    for (int c = 0; c < channels; ++c)
+    {
+        float* out = c == 0 ? outL : outR;
+        for (int j = 0; j < numCombs; ++j)
+        {
+            const float* cell = cells[c][j];
+            for (int i = 0; i < run; ++i)
+                out[i] += cell[i];
+        }
+    }
+
+    constexpr int groupsPerChannel = numCombs / 4;
+    const int groups = channels * groupsPerChannel;
+    float* p[2 * numCombs];
+    __m128 lastV[2 * groupsPerChannel];
+    for (int g = 0; g < groups; ++g)
+    {
+        const int c = g / groupsPerChannel, first = 4 * (g % groupsPerChannel);
+        for (int l = 0; l < 4; ++l)
+            p[4 * g + l] = cells[c][first + l];
+        lastV[g] = _mm_loadu_ps (&last[c][first]);
+    }
+
+    // JUCE_UNDENORMALISE on Intel: add and subtract 0.1.
+    const __m128 guard = _mm_set1_ps (0.1f);
+    for (int i = 0; i < run; ++i)
+    {
+        const __m128 d = _mm_set1_ps (damp[i]);
+        const __m128 oneMinusDamp = _mm_set1_ps (1.0f - damp[i]);
+        const __m128 f = _mm_set1_ps (fb[i]);
+        const __m128 in = _mm_set1_ps (input[i]);
+        for (int g = 0; g < groups; ++g)
+        {
+            float** q = p + 4 * g;
+            const __m128 output = _mm_setr_ps (q[0][i], q[1][i], q[2][i], q[3][i]);
+            __m128 l = _mm_add_ps (_mm_mul_ps (output, oneMinusDamp), _mm_mul_ps (lastV[g], d));
+            l = _mm_sub_ps (_mm_add_ps (l, guard), guard);
+            __m128 temp = _mm_add_ps (in, _mm_mul_ps (l, f));
+            temp = _mm_sub_ps (_mm_add_ps (temp, guard), guard);
+            lastV[g] = l;
+            _mm_store_ss (q[0] + i, temp);
+            _mm_store_ss (q[1] + i, _mm_shuffle_ps (temp, temp, _MM_SHUFFLE (1, 1, 1, 1)));
+            _mm_store_ss (q[2] + i, _mm_shuffle_ps (temp, temp, _MM_SHUFFLE (2, 2, 2, 2)));
+            _mm_store_ss (q[3] + i, _mm_shuffle_ps (temp, temp, _MM_SHUFFLE (3, 3, 3, 3)));
+        }
+    }
+
+    for (int g = 0; g < groups; ++g)
+        _mm_storeu_ps (&last[g / groupsPerChannel][4 * (g % groupsPerChannel)], lastV[g]);
+}
+} // namespace
+#endif
+
 void ReverbNetwork::runCombs (int channels, int len) noexcept
 {
     float last[2][numCombs];
@@ -145,6 +215,9 @@ void ReverbNetwork::runCombs (int channels, int len) noexcept
         float* outL = chunk.outL + start;
         float* outR = chunk.outR + start;
 
+#if MYR_COMB_SSE2
+        runCombsSse (channels, run, cells, last, input, damp, fb, outL, outR);
+#else
         if (channels == 2)
         {
             for (int i = 0; i < run; ++i)
@@ -171,6 +244,7 @@ void ReverbNetwork::runCombs (int channels, int len) noexcept
                 outL[i] = l;
             }
         }
+#endif
 
         for (int c = 0; c < channels; ++c)
             for (auto& comb : combs[c])
