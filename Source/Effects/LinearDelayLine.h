@@ -55,6 +55,14 @@ public:
         writePos = writePos == 0 ? totalSize - 1 : writePos - 1;
     }
 
+    // Writes a sample and moves the read position on as a read would, without reading: for a tap whose value
+    // nobody hears (an effect at mix 0 whose writes do not depend on its reads).
+    void pushSampleSkippingRead (float sample) noexcept
+    {
+        pushSample (0, sample);
+        readPos = readPos == 0 ? totalSize - 1 : readPos - 1;
+    }
+
     // A negative delay keeps the one set before.
     float popSample (int channel, float delayInSamples = -1.0f, bool updateReadPointer = true) noexcept
     {

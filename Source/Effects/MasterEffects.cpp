@@ -66,7 +66,7 @@ void MasterEffects::process (juce::AudioBuffer<float>& buffer, const MasterEffec
     eq.process (buffer);
 }
 
-void MasterEffects::computeModulation (int numSamples, const ModulationSettings& mod) noexcept
+void MasterEffects::computeModulation (int numSamples, const ModulationSettings& mod, bool chorusReads) noexcept
 {
     const auto sr = (float) sampleRate;
     const auto maxChorusA = (float) chorusLinesA[0].getMaximumDelayInSamples();
@@ -76,7 +76,7 @@ void MasterEffects::computeModulation (int numSamples, const ModulationSettings&
     // The phases run whether or not their effect is on.
     for (int i = 0; i < numSamples; ++i)
     {
-        if (mod.chorusOn)
+        if (chorusReads)
         {
             chorusDelayA[i] = modulatedDelay (mod.chorusDepthSeconds, std::sin (chorusPhase), 0.012f, sr, maxChorusA);
             chorusDelayB[i] = modulatedDelay (mod.chorusDepthSeconds, std::cos (chorusPhase), 0.018f, sr, maxChorusB);
@@ -110,33 +110,54 @@ void MasterEffects::processSampleStage (juce::AudioBuffer<float>& buffer, int n,
 
     const DistortionShaper shapers[2] = { dist.shaperFor (0), dist.shaperFor (1) };
 
+    // At mix 0 the chorus gives out x * 1 + (a + b) / 2 * 0, which is x: its lines are still written (the
+    // tail is there when the mix opens) but its taps, and the delays that place them, are not needed.
+    const bool chorusReads = mod.chorusOn && ! juce::exactlyEqual (mod.chorusMix, 0.0f);
+
     for (int start = 0; start < numSamples; start += chunkSize)
     {
         const int len = juce::jmin (chunkSize, numSamples - start);
 
         // Both channels see the same modulation: the left channel's, computed once.
-        computeModulation (len, mod);
+        computeModulation (len, mod, chorusReads);
 
+        // Effect by effect over the chunk: each effect's state belongs to its channel, so every sample still
+        // meets the effects in the same order with the same state as one sample at a time.
         for (int c = 0; c < n; ++c)
         {
             float* data = buffer.getWritePointer (c) + start;
-            DistortionChannel distortion { distFilters[c],   toneFilters[c], toneCoefficients,
-                                           distLastInput[c], shapers[c],     dist };
 
-            for (int i = 0; i < len; ++i)
+            if (dist.on)
             {
-                float x = data[i];
-                if (dist.on)
-                    x = distortion.process (x);
-                if (delay.on)
-                    x = processDelaySample (delayLines[c], x, delay);
-                if (mod.chorusOn)
-                    x = processChorusSample (chorusLinesA[c], chorusLinesB[c], x, chorusDelayA[i], chorusDelayB[i],
-                                             mod.chorusMix);
-                if (mod.flangerOn)
-                    x = processFlangerSample (flangerLines[c], x, flangerDelay[i], mod.flangerFeedback, mod.flangerMix);
-                data[i] = x;
+                DistortionChannel distortion { distFilters[c],   toneFilters[c], toneCoefficients,
+                                               distLastInput[c], shapers[c],     dist };
+                for (int i = 0; i < len; ++i)
+                    data[i] = distortion.process (data[i]);
             }
+
+            if (delay.on)
+                for (int i = 0; i < len; ++i)
+                    data[i] = processDelaySample (delayLines[c], data[i], delay);
+
+            if (chorusReads)
+            {
+                for (int i = 0; i < len; ++i)
+                    data[i] = processChorusSample (chorusLinesA[c], chorusLinesB[c], data[i], chorusDelayA[i],
+                                                   chorusDelayB[i], mod.chorusMix);
+            }
+            else if (mod.chorusOn)
+            {
+                for (int i = 0; i < len; ++i)
+                {
+                    chorusLinesA[c].pushSampleSkippingRead (data[i]);
+                    chorusLinesB[c].pushSampleSkippingRead (data[i]);
+                }
+            }
+
+            if (mod.flangerOn)
+                for (int i = 0; i < len; ++i)
+                    data[i] = processFlangerSample (flangerLines[c], data[i], flangerDelay[i], mod.flangerFeedback,
+                                                    mod.flangerMix);
         }
     }
 }

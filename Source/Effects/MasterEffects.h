@@ -51,7 +51,8 @@ private:
 
     void processSampleStage (juce::AudioBuffer<float>& buffer, int n, const DistortionSettings& dist,
                              const DelaySettings& delay, const ModulationSettings& mod) noexcept;
-    void computeModulation (int numSamples, const ModulationSettings& mod) noexcept;
+    // The LFOs' delays for a chunk; the chorus delays only when its taps are read.
+    void computeModulation (int numSamples, const ModulationSettings& mod, bool chorusReads) noexcept;
     void processReverbStage (juce::AudioBuffer<float>& buffer, const ReverbSettings& settings) noexcept;
 
     float chorusDelayA[chunkSize] {}, chorusDelayB[chunkSize] {}, flangerDelay[chunkSize] {};
