@@ -41,7 +41,8 @@ public:
     void setDelay (float newDelayInSamples) noexcept
     {
         delay = juce::jlimit (0.0f, (float) getMaximumDelayInSamples(), newDelayInSamples);
-        delayInt = static_cast<int> (std::floor (delay));
+        // The delay is never negative here, so truncation is the framework's floor (without a library call).
+        delayInt = static_cast<int> (delay);
         delayFrac = delay - (float) delayInt;
     }
 

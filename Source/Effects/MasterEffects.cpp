@@ -122,18 +122,34 @@ void MasterEffects::processSampleStage (juce::AudioBuffer<float>& buffer, int n,
         computeModulation (len, mod, chorusReads);
 
         // Effect by effect over the chunk: each effect's state belongs to its channel, so every sample still
-        // meets the effects in the same order with the same state as one sample at a time.
+        // meets the effects in the same order with the same state as one sample at a time. The distortion runs
+        // both channels in one loop, so that the two tone filters' feedback loops overlap.
+        if (dist.on)
+        {
+            DistortionChannel distortion[2] = {
+                { distFilters[0], toneFilters[0], toneCoefficients, distLastInput[0], shapers[0], dist },
+                { distFilters[1], toneFilters[1], toneCoefficients, distLastInput[1], shapers[1], dist },
+            };
+            float* left = buffer.getWritePointer (0) + start;
+            if (n == 2)
+            {
+                float* right = buffer.getWritePointer (1) + start;
+                for (int i = 0; i < len; ++i)
+                {
+                    left[i] = distortion[0].process (left[i]);
+                    right[i] = distortion[1].process (right[i]);
+                }
+            }
+            else
+            {
+                for (int i = 0; i < len; ++i)
+                    left[i] = distortion[0].process (left[i]);
+            }
+        }
+
         for (int c = 0; c < n; ++c)
         {
             float* data = buffer.getWritePointer (c) + start;
-
-            if (dist.on)
-            {
-                DistortionChannel distortion { distFilters[c],   toneFilters[c], toneCoefficients,
-                                               distLastInput[c], shapers[c],     dist };
-                for (int i = 0; i < len; ++i)
-                    data[i] = distortion.process (data[i]);
-            }
 
             if (delay.on)
                 for (int i = 0; i < len; ++i)
