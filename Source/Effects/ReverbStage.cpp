@@ -53,6 +53,13 @@ void MasterEffects::processReverbStage (juce::AudioBuffer<float>& buffer, const 
         auto& line = preDelayLines[c];
         line.setDelay (juce::jmin (juce::jmax (s.preDelaySeconds * sr, 0.0f), (float) line.getMaximumDelayInSamples()));
         auto* data = buffer.getWritePointer (c);
+        if (juce::exactlyEqual (line.getDelay(), 0.0f))
+        {
+            // A read at delay 0 returns the sample just written (v + 0 * (w - v)), so the line is only written.
+            for (int j = 0; j < numSamples; ++j)
+                line.pushSampleSkippingRead (data[j]);
+            continue;
+        }
         for (int j = 0; j < numSamples; ++j)
         {
             line.pushSample (0, data[j]);
