@@ -152,28 +152,45 @@ void MasterEffects::processSampleStage (juce::AudioBuffer<float>& buffer, int n,
             float* data = buffer.getWritePointer (c) + start;
 
             if (delay.on)
-                for (int i = 0; i < len; ++i)
-                    data[i] = processDelaySample (delayLines[c], data[i], delay);
-
-            if (chorusReads)
             {
+                auto line = delayLines[c].cursor();
                 for (int i = 0; i < len; ++i)
-                    data[i] = processChorusSample (chorusLinesA[c], chorusLinesB[c], data[i], chorusDelayA[i],
-                                                   chorusDelayB[i], mod.chorusMix);
+                    data[i] = processDelaySample (line, data[i], delay);
+                delayLines[c].setCursor (line);
             }
-            else if (mod.chorusOn)
+
+            if (mod.chorusOn)
             {
-                for (int i = 0; i < len; ++i)
+                auto lineA = chorusLinesA[c].cursor();
+                auto lineB = chorusLinesB[c].cursor();
+                if (chorusReads)
                 {
-                    chorusLinesA[c].pushSampleSkippingRead (data[i]);
-                    chorusLinesB[c].pushSampleSkippingRead (data[i]);
+                    for (int i = 0; i < len; ++i)
+                        data[i] = processChorusSample (lineA, lineB, data[i], chorusDelayA[i], chorusDelayB[i],
+                                                       mod.chorusMix);
                 }
+                else
+                {
+                    for (int i = 0; i < len; ++i)
+                    {
+                        lineA.push (data[i]);
+                        lineA.skipRead();
+                        lineB.push (data[i]);
+                        lineB.skipRead();
+                    }
+                }
+                chorusLinesA[c].setCursor (lineA);
+                chorusLinesB[c].setCursor (lineB);
             }
 
             if (mod.flangerOn)
+            {
+                auto line = flangerLines[c].cursor();
                 for (int i = 0; i < len; ++i)
-                    data[i] = processFlangerSample (flangerLines[c], data[i], flangerDelay[i], mod.flangerFeedback,
-                                                    mod.flangerMix);
+                    data[i] =
+                        processFlangerSample (line, data[i], flangerDelay[i], mod.flangerFeedback, mod.flangerMix);
+                flangerLines[c].setCursor (line);
+            }
         }
     }
 }
