@@ -1,4 +1,5 @@
-// The master effects chain on a stereo 512-sample block at 48 kHz: every effect at work, then every switch off.
+// The master effects chain on a stereo 512-sample block at 48 kHz: every effect at work, at the defaults, then every
+// switch off.
 // Each reports ns per sample frame and the real-time factor (seconds of audio per second of CPU).
 
 #include "../tests/effects/EffectParamValues.h"
@@ -88,6 +89,14 @@ void BM_EffectsChainOneEffect (benchmark::State& state)
     runChain (state, v);
 }
 BENCHMARK (BM_EffectsChainOneEffect)->DenseRange (0, 5);
+
+// The parameter defaults: every effect on at mix 0, inaudible but with its state running.
+void BM_EffectsChainDefaults (benchmark::State& state)
+{
+    myr::testing::EffectParamValues v;
+    runChain (state, v);
+}
+BENCHMARK (BM_EffectsChainDefaults);
 
 void BM_EffectsChainAllOff (benchmark::State& state)
 {

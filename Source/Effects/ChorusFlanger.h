@@ -32,21 +32,28 @@ inline float modulatedDelay (float depthSeconds, float lfo, float centreSeconds,
 }
 
 // Chorus: two taps 90 degrees apart, written before read.
-inline float processChorusSample (EffectDelayLine& lineA, EffectDelayLine& lineB, float x, float delayA, float delayB,
-                                  float mix) noexcept
+inline float processChorusSample (EffectDelayLine::Cursor& lineA, EffectDelayLine::Cursor& lineB, float x, float delayA,
+                                  float delayB, float mix) noexcept
 {
-    lineA.pushSample (0, x);
-    lineB.pushSample (0, x);
-    const float a = lineA.popSample (0, delayA);
-    const float b = lineB.popSample (0, delayB);
+    lineA.push (x);
+    lineB.push (x);
+    lineA.setDelay (delayA);
+    const float a = lineA.pop();
+    lineA.skipRead();
+    lineB.setDelay (delayB);
+    const float b = lineB.pop();
+    lineB.skipRead();
     return x * (1.0f - mix) + 0.5f * (a + b) * mix;
 }
 
 // Flanger: read before write, because the written value carries the feedback.
-inline float processFlangerSample (EffectDelayLine& line, float x, float delay, float feedback, float mix) noexcept
+inline float processFlangerSample (EffectDelayLine::Cursor& line, float x, float delay, float feedback,
+                                   float mix) noexcept
 {
-    const float f = line.popSample (0, delay);
-    line.pushSample (0, x + f * feedback);
+    line.setDelay (delay);
+    const float f = line.pop();
+    line.skipRead();
+    line.push (x + f * feedback);
     return x * (1.0f - mix) + f * mix;
 }
 } // namespace myr

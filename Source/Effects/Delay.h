@@ -22,10 +22,11 @@ struct DelaySettings
 
 // One sample through a channel's feedback line; the line's delay is already set for the block.
 // Read before write, because what is written carries the echo just read.
-inline float processDelaySample (EffectDelayLine& line, float x, const DelaySettings& s) noexcept
+inline float processDelaySample (EffectDelayLine::Cursor& line, float x, const DelaySettings& s) noexcept
 {
-    const float y = line.popSample (0);
-    line.pushSample (0, x + y * s.feedback);
+    const float y = line.pop();
+    line.skipRead();
+    line.push (x + y * s.feedback);
     return x * (1.0f - s.mix) + y * s.mix;
 }
 } // namespace myr

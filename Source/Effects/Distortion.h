@@ -112,7 +112,8 @@ struct DistortionSettings
 struct DistortionChannel
 {
     juce::dsp::StateVariableTPTFilter<float>& preFilter;
-    juce::dsp::IIR::Filter<float>& tone;
+    BiquadState& tone;
+    const BiquadCoefficients& toneCoefficients;
     float& lastInput;
     const DistortionShaper shaper;
     const DistortionSettings& settings;
@@ -127,7 +128,7 @@ struct DistortionChannel
         const float y = settings.oversample ? 0.5f * (shaper (0.5f * (v + lastInput)) + shaper (v)) : shaper (v);
         lastInput = v;
 
-        const float t = tone.processSample (y);
+        const float t = tone.process (toneCoefficients, y);
         return x * (1.0f - settings.mix) + t * settings.mix;
     }
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Effects/Biquad.h"
 #include "Effects/LinearDelayLine.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -41,27 +42,9 @@ inline void prepareLine (EffectDelayLine& line, double sampleRate, int maxBlockS
     line.setMaximumDelayInSamples (capacity);
 }
 
-// Gives a biquad a new coefficient set (b0, b1, b2, a0, a1, a2). The framework normalises by a0 and
-// reuses the storage it already holds, so this does not allocate once the filter is a biquad.
-inline void setBiquad (juce::dsp::IIR::Filter<float>& filter, const std::array<float, 6>& c) noexcept
-{
-    *filter.coefficients = c;
-}
-
-// Runs a block of one channel through a biquad with the framework's block loop (the same transposed
-// direct form II as its per-sample call, with tiny states snapped to zero at the end of the block).
-inline void runBiquad (juce::dsp::IIR::Filter<float>& filter, float* data, int numSamples) noexcept
-{
-    float* channels[] = { data };
-    juce::dsp::AudioBlock<float> block (channels, 1, (size_t) numSamples);
-    filter.process (juce::dsp::ProcessContextReplacing<float> (block));
-}
-
 // tanh through one exponential: much cheaper than the library's tanhf, within 1e-7 of it.
 inline float fastTanh (float x) noexcept
 {
     return 1.0f - 2.0f / (std::exp (2.0f * x) + 1.0f);
 }
-
-inline constexpr std::array<float, 6> passThroughBiquad { 1.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f };
 } // namespace myr

@@ -14,7 +14,54 @@ namespace myr
 class LinearDelayLine
 {
 public:
+    // The positions and the split delay, with the per-sample steps. A block loop works on a local copy
+    // (cursor() ... setCursor()), so that the positions stay in registers instead of being stored and
+    // reloaded around every write into the buffer; the line's own calls run the same steps in place.
+    struct Cursor
+    {
+        float* buffer = nullptr;
+        int totalSize = 4;
+        int writePos = 0, readPos = 0;
+        float delay = 0.0f, delayFrac = 0.0f;
+        int delayInt = 0;
+
+        void setDelay (float newDelayInSamples) noexcept
+        {
+            delay = juce::jlimit (0.0f, (float) (totalSize - 2), newDelayInSamples);
+            // The delay is never negative here, so truncation is the framework's floor (without a library call).
+            delayInt = static_cast<int> (delay);
+            delayFrac = delay - (float) delayInt;
+        }
+
+        void push (float sample) noexcept
+        {
+            buffer[writePos] = sample;
+            writePos = writePos == 0 ? totalSize - 1 : writePos - 1;
+        }
+
+        void skipRead() noexcept { readPos = readPos == 0 ? totalSize - 1 : readPos - 1; }
+
+        float pop() noexcept
+        {
+            // readPos < totalSize and delayInt <= totalSize - 2, so one subtraction wraps either index.
+            int index1 = readPos + delayInt;
+            int index2 = index1 + 1;
+            if (index2 >= totalSize)
+            {
+                index1 = index1 >= totalSize ? index1 - totalSize : index1;
+                index2 -= totalSize;
+            }
+            const float value1 = buffer[index1];
+            const float value2 = buffer[index2];
+            return value1 + delayFrac * (value2 - value1);
+        }
+    };
+
     explicit LinearDelayLine (int maximumDelayInSamples = 0) { setMaximumDelayInSamples (maximumDelayInSamples); }
+
+    // The cursor points into the line's own storage: a copy would write into the original's.
+    LinearDelayLine (const LinearDelayLine&) = delete;
+    LinearDelayLine& operator= (const LinearDelayLine&) = delete;
 
     // One channel only; the rate and block size do not matter to a line. Clears it.
     void prepare (const juce::dsp::ProcessSpec&) { reset(); }
@@ -24,35 +71,38 @@ public:
     void setMaximumDelayInSamples (int maximumDelayInSamples)
     {
         jassert (maximumDelayInSamples >= 0);
-        totalSize = juce::jmax (4, maximumDelayInSamples + 2);
-        buffer.resize ((size_t) totalSize);
+        state.totalSize = juce::jmax (4, maximumDelayInSamples + 2);
+        buffer.resize ((size_t) state.totalSize);
+        state.buffer = buffer.data();
         reset();
     }
 
-    int getMaximumDelayInSamples() const noexcept { return totalSize - 2; }
+    int getMaximumDelayInSamples() const noexcept { return state.totalSize - 2; }
 
     void reset() noexcept
     {
-        writePos = 0;
-        readPos = 0;
+        state.writePos = 0;
+        state.readPos = 0;
         std::fill (buffer.begin(), buffer.end(), 0.0f);
     }
 
-    void setDelay (float newDelayInSamples) noexcept
-    {
-        delay = juce::jlimit (0.0f, (float) getMaximumDelayInSamples(), newDelayInSamples);
-        delayInt = static_cast<int> (std::floor (delay));
-        delayFrac = delay - (float) delayInt;
-    }
+    void setDelay (float newDelayInSamples) noexcept { state.setDelay (newDelayInSamples); }
 
-    float getDelay() const noexcept { return delay; }
+    float getDelay() const noexcept { return state.delay; }
 
     void pushSample (int channel, float sample) noexcept
     {
         jassert (channel == 0);
         juce::ignoreUnused (channel);
-        buffer[(size_t) writePos] = sample;
-        writePos = writePos == 0 ? totalSize - 1 : writePos - 1;
+        state.push (sample);
+    }
+
+    // Writes a sample and moves the read position on as a read would, without reading: for a tap whose value
+    // nobody hears (an effect at mix 0 whose writes do not depend on its reads).
+    void pushSampleSkippingRead (float sample) noexcept
+    {
+        state.push (sample);
+        state.skipRead();
     }
 
     // A negative delay keeps the one set before.
@@ -61,30 +111,18 @@ public:
         jassert (channel == 0);
         juce::ignoreUnused (channel);
         if (delayInSamples >= 0.0f)
-            setDelay (delayInSamples);
-
-        // readPos < totalSize and delayInt <= totalSize - 2, so one subtraction wraps either index.
-        int index1 = readPos + delayInt;
-        int index2 = index1 + 1;
-        if (index2 >= totalSize)
-        {
-            index1 = index1 >= totalSize ? index1 - totalSize : index1;
-            index2 -= totalSize;
-        }
-        const float value1 = buffer[(size_t) index1];
-        const float value2 = buffer[(size_t) index2];
-        const float result = value1 + delayFrac * (value2 - value1);
-
+            state.setDelay (delayInSamples);
+        const float result = state.pop();
         if (updateReadPointer)
-            readPos = readPos == 0 ? totalSize - 1 : readPos - 1;
+            state.skipRead();
         return result;
     }
 
+    Cursor cursor() const noexcept { return state; }
+    void setCursor (const Cursor& c) noexcept { state = c; }
+
 private:
     std::vector<float> buffer;
-    int totalSize = 4;
-    int writePos = 0, readPos = 0;
-    float delay = 0.0f, delayFrac = 0.0f;
-    int delayInt = 0;
+    Cursor state;
 };
 } // namespace myr

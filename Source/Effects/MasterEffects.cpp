@@ -10,8 +10,6 @@ MasterEffects::MasterEffects()
         for (auto* line : { &delayLines[c], &chorusLinesA[c], &chorusLinesB[c], &flangerLines[c], &preDelayLines[c] })
             line->prepare ({ sampleRate, 512, 1 });
         distFilters[c].prepare ({ sampleRate, 512, 1 });
-        for (auto* filter : { &toneFilters[c], &reverbLowCut[c], &reverbHighCut[c] })
-            setBiquad (*filter, passThroughBiquad);
     }
 }
 
@@ -48,12 +46,11 @@ void MasterEffects::process (juce::AudioBuffer<float>& buffer, const MasterEffec
     eq.update (params);
 
     const auto dist = DistortionSettings::read (params, sampleRate);
+    if (n >= 1)
+        toneCoefficients = BiquadCoefficients::fromArray (dist.tone);
     for (int c = 0; c < n; ++c)
-    {
-        setBiquad (toneFilters[c], dist.tone);
         if (dist.filterOn)
             dist.applyFilterSettings (distFilters[c]);
-    }
 
     const auto delay = DelaySettings::read (params, sampleRate);
     const auto mod = ModulationSettings::read (params, sampleRate);
@@ -69,7 +66,7 @@ void MasterEffects::process (juce::AudioBuffer<float>& buffer, const MasterEffec
     eq.process (buffer);
 }
 
-void MasterEffects::computeModulation (int numSamples, const ModulationSettings& mod) noexcept
+void MasterEffects::computeModulation (int numSamples, const ModulationSettings& mod, bool chorusReads) noexcept
 {
     const auto sr = (float) sampleRate;
     const auto maxChorusA = (float) chorusLinesA[0].getMaximumDelayInSamples();
@@ -79,7 +76,7 @@ void MasterEffects::computeModulation (int numSamples, const ModulationSettings&
     // The phases run whether or not their effect is on.
     for (int i = 0; i < numSamples; ++i)
     {
-        if (mod.chorusOn)
+        if (chorusReads)
         {
             chorusDelayA[i] = modulatedDelay (mod.chorusDepthSeconds, std::sin (chorusPhase), 0.012f, sr, maxChorusA);
             chorusDelayB[i] = modulatedDelay (mod.chorusDepthSeconds, std::cos (chorusPhase), 0.018f, sr, maxChorusB);
@@ -113,31 +110,86 @@ void MasterEffects::processSampleStage (juce::AudioBuffer<float>& buffer, int n,
 
     const DistortionShaper shapers[2] = { dist.shaperFor (0), dist.shaperFor (1) };
 
+    // At mix 0 the chorus gives out x * 1 + (a + b) / 2 * 0, which is x: its lines are still written (the
+    // tail is there when the mix opens) but its taps, and the delays that place them, are not needed.
+    const bool chorusReads = mod.chorusOn && ! juce::exactlyEqual (mod.chorusMix, 0.0f);
+
     for (int start = 0; start < numSamples; start += chunkSize)
     {
         const int len = juce::jmin (chunkSize, numSamples - start);
 
         // Both channels see the same modulation: the left channel's, computed once.
-        computeModulation (len, mod);
+        computeModulation (len, mod, chorusReads);
+
+        // Effect by effect over the chunk: each effect's state belongs to its channel, so every sample still
+        // meets the effects in the same order with the same state as one sample at a time. The distortion runs
+        // both channels in one loop, so that the two tone filters' feedback loops overlap.
+        if (dist.on)
+        {
+            DistortionChannel distortion[2] = {
+                { distFilters[0], toneFilters[0], toneCoefficients, distLastInput[0], shapers[0], dist },
+                { distFilters[1], toneFilters[1], toneCoefficients, distLastInput[1], shapers[1], dist },
+            };
+            float* left = buffer.getWritePointer (0) + start;
+            if (n == 2)
+            {
+                float* right = buffer.getWritePointer (1) + start;
+                for (int i = 0; i < len; ++i)
+                {
+                    left[i] = distortion[0].process (left[i]);
+                    right[i] = distortion[1].process (right[i]);
+                }
+            }
+            else
+            {
+                for (int i = 0; i < len; ++i)
+                    left[i] = distortion[0].process (left[i]);
+            }
+        }
 
         for (int c = 0; c < n; ++c)
         {
             float* data = buffer.getWritePointer (c) + start;
-            DistortionChannel distortion { distFilters[c], toneFilters[c], distLastInput[c], shapers[c], dist };
 
-            for (int i = 0; i < len; ++i)
+            if (delay.on)
             {
-                float x = data[i];
-                if (dist.on)
-                    x = distortion.process (x);
-                if (delay.on)
-                    x = processDelaySample (delayLines[c], x, delay);
-                if (mod.chorusOn)
-                    x = processChorusSample (chorusLinesA[c], chorusLinesB[c], x, chorusDelayA[i], chorusDelayB[i],
-                                             mod.chorusMix);
-                if (mod.flangerOn)
-                    x = processFlangerSample (flangerLines[c], x, flangerDelay[i], mod.flangerFeedback, mod.flangerMix);
-                data[i] = x;
+                auto line = delayLines[c].cursor();
+                for (int i = 0; i < len; ++i)
+                    data[i] = processDelaySample (line, data[i], delay);
+                delayLines[c].setCursor (line);
+            }
+
+            if (mod.chorusOn)
+            {
+                auto lineA = chorusLinesA[c].cursor();
+                auto lineB = chorusLinesB[c].cursor();
+                if (chorusReads)
+                {
+                    for (int i = 0; i < len; ++i)
+                        data[i] = processChorusSample (lineA, lineB, data[i], chorusDelayA[i], chorusDelayB[i],
+                                                       mod.chorusMix);
+                }
+                else
+                {
+                    for (int i = 0; i < len; ++i)
+                    {
+                        lineA.push (data[i]);
+                        lineA.skipRead();
+                        lineB.push (data[i]);
+                        lineB.skipRead();
+                    }
+                }
+                chorusLinesA[c].setCursor (lineA);
+                chorusLinesB[c].setCursor (lineB);
+            }
+
+            if (mod.flangerOn)
+            {
+                auto line = flangerLines[c].cursor();
+                for (int i = 0; i < len; ++i)
+                    data[i] =
+                        processFlangerSample (line, data[i], flangerDelay[i], mod.flangerFeedback, mod.flangerMix);
+                flangerLines[c].setCursor (line);
             }
         }
     }

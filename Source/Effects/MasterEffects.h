@@ -5,6 +5,7 @@
 #include "Effects/Distortion.h"
 #include "Effects/EffectsCommon.h"
 #include "Effects/MasterEffectsParams.h"
+#include "Effects/ReverbNetwork.h"
 #include "Effects/ReverbStage.h"
 #include "Effects/WetEQ.h"
 
@@ -27,7 +28,8 @@ public:
 
     double sampleRate = 44100.0;
     WetEQ eq;
-    juce::dsp::IIR::Filter<float> toneFilters[2];
+    BiquadCoefficients toneCoefficients; // both channels' tone filters share them
+    BiquadState toneFilters[2];
     juce::dsp::StateVariableTPTFilter<float> distFilters[2];
     float distLastInput[2] = { 0.0f, 0.0f };
     EffectDelayLine delayLines[2] = { EffectDelayLine (96000), EffectDelayLine (96000) };
@@ -36,9 +38,10 @@ public:
     float chorusPhase = 0.0f;
     EffectDelayLine flangerLines[2] = { EffectDelayLine (2400), EffectDelayLine (2400) };
     float flangerPhase = 0.0f;
-    juce::dsp::Reverb reverb;
+    ReverbNetwork reverb;
     EffectDelayLine preDelayLines[2] = { EffectDelayLine (48000), EffectDelayLine (48000) };
-    juce::dsp::IIR::Filter<float> reverbLowCut[2], reverbHighCut[2];
+    BiquadCoefficients reverbLowCutCoefficients, reverbHighCutCoefficients;
+    BiquadState reverbLowCut[2], reverbHighCut[2];
     juce::AudioBuffer<float> dryBuffer { 2, 0 };
 
 private:
@@ -48,7 +51,8 @@ private:
 
     void processSampleStage (juce::AudioBuffer<float>& buffer, int n, const DistortionSettings& dist,
                              const DelaySettings& delay, const ModulationSettings& mod) noexcept;
-    void computeModulation (int numSamples, const ModulationSettings& mod) noexcept;
+    // The LFOs' delays for a chunk; the chorus delays only when its taps are read.
+    void computeModulation (int numSamples, const ModulationSettings& mod, bool chorusReads) noexcept;
     void processReverbStage (juce::AudioBuffer<float>& buffer, const ReverbSettings& settings) noexcept;
 
     float chorusDelayA[chunkSize] {}, chorusDelayB[chunkSize] {}, flangerDelay[chunkSize] {};

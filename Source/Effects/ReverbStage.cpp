@@ -53,6 +53,13 @@ void MasterEffects::processReverbStage (juce::AudioBuffer<float>& buffer, const 
         auto& line = preDelayLines[c];
         line.setDelay (juce::jmin (juce::jmax (s.preDelaySeconds * sr, 0.0f), (float) line.getMaximumDelayInSamples()));
         auto* data = buffer.getWritePointer (c);
+        if (juce::exactlyEqual (line.getDelay(), 0.0f))
+        {
+            // A read at delay 0 returns the sample just written (v + 0 * (w - v)), so the line is only written.
+            for (int j = 0; j < numSamples; ++j)
+                line.pushSampleSkippingRead (data[j]);
+            continue;
+        }
         for (int j = 0; j < numSamples; ++j)
         {
             line.pushSample (0, data[j]);
@@ -61,21 +68,36 @@ void MasterEffects::processReverbStage (juce::AudioBuffer<float>& buffer, const 
     }
 
     // Fully wet; only the first two channels take part.
-    juce::dsp::AudioBlock<float> block (buffer.getArrayOfWritePointers(), (size_t) n, (size_t) numSamples);
-    reverb.process (juce::dsp::ProcessContextReplacing<float> (block));
+    if (n == 2)
+        reverb.processStereo (buffer.getWritePointer (0), buffer.getWritePointer (1), numSamples);
+    else
+        reverb.processMono (buffer.getWritePointer (0), numSamples);
 
     const float lowCut = juce::jlimit (20.0f, 1000.0f, s.lowCut);
     const float highCut = juce::jmin (juce::jmax (s.highCut, 1000.0f), (float) (0.45 * sampleRate));
-    const auto lowCoefficients = juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (sampleRate, lowCut);
-    const auto highCoefficients = juce::dsp::IIR::ArrayCoefficients<float>::makeLowPass (sampleRate, highCut);
+    reverbLowCutCoefficients =
+        BiquadCoefficients::fromArray (juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (sampleRate, lowCut));
+    reverbHighCutCoefficients =
+        BiquadCoefficients::fromArray (juce::dsp::IIR::ArrayCoefficients<float>::makeLowPass (sampleRate, highCut));
+
+    // Low cut, then high cut, both channels together; the states snap at the end of the block.
+    const BiquadCoefficients cuts[] = { reverbLowCutCoefficients, reverbHighCutCoefficients };
+    BiquadState left[] = { reverbLowCut[0], reverbHighCut[0] };
+    BiquadState right[] = { reverbLowCut[1], reverbHighCut[1] };
+    const bool stereo = n == 2;
+    runStereoCascade<2> (cuts, left, stereo ? right : nullptr, 2, buffer.getWritePointer (0),
+                         stereo ? buffer.getWritePointer (1) : nullptr, numSamples, numSamples);
+    reverbLowCut[0] = left[0];
+    reverbHighCut[0] = left[1];
+    if (stereo)
+    {
+        reverbLowCut[1] = right[0];
+        reverbHighCut[1] = right[1];
+    }
 
     for (int c = 0; c < n; ++c)
     {
-        setBiquad (reverbLowCut[c], lowCoefficients);
-        setBiquad (reverbHighCut[c], highCoefficients);
         auto* data = buffer.getWritePointer (c);
-        runBiquad (reverbLowCut[c], data, numSamples);
-        runBiquad (reverbHighCut[c], data, numSamples);
         const auto* dry = dryBuffer.getReadPointer (c);
         for (int j = 0; j < numSamples; ++j)
             data[j] = dry[j] * (1.0f - s.mix) + data[j] * s.mix;

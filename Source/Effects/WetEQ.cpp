@@ -97,33 +97,7 @@ bool sameShape (const WetEQ::Settings& a, const WetEQ::Settings& b) noexcept
            && eq (a.highQ, b.highQ);
 }
 
-// Runs both cascades in short slices, alternating stages and channels, so that the processor can
-// overlap the otherwise serial biquad loops; each filter still sees its samples in order.
-void runCascades (juce::dsp::IIR::Filter<float>* left, juce::dsp::IIR::Filter<float>* right, int stages,
-                  float* leftData, float* rightData, int numSamples) noexcept
-{
-    constexpr int slice = 32;
-    for (int start = 0; start < numSamples; start += slice)
-    {
-        const int len = juce::jmin (slice, numSamples - start);
-        for (int i = 0; i < stages; ++i)
-        {
-            runBiquad (left[i], leftData + start, len);
-            if (rightData != nullptr)
-                runBiquad (right[i], rightData + start, len);
-        }
-    }
-}
 } // namespace
-
-WetEQ::WetEQ()
-{
-    for (int i = 0; i < maxStages; ++i)
-    {
-        setBiquad (filtersL[i], passThroughBiquad);
-        setBiquad (filtersR[i], passThroughBiquad);
-    }
-}
 
 WetEQ::Settings WetEQ::settingsFrom (const MasterEffectsParams& p) noexcept
 {
@@ -176,18 +150,18 @@ void WetEQ::rebuildCoefficients() noexcept
     else
         list[count++] = highShelf (s.highFreq, s.highQ, s.highGain, sampleRate);
 
-    for (auto* cascade : { filtersL, filtersR })
+    for (int i = 0; i < count; ++i)
     {
-        for (int i = 0; i < count; ++i)
+        // A filter coming into use starts clean; filters already in use keep their state.
+        if (i >= activeStages)
         {
-            // A filter coming into use starts clean; filters already in use keep their state.
-            if (i >= activeStages)
-                cascade[i].reset();
-
-            const auto& b = list[i];
-            setBiquad (cascade[i],
-                       { (float) b[0], (float) b[1], (float) b[2], (float) b[3], (float) b[4], (float) b[5] });
+            statesL[i].reset();
+            statesR[i].reset();
         }
+
+        const auto& b = list[i];
+        coefficients[i] = BiquadCoefficients::fromArray (
+            { (float) b[0], (float) b[1], (float) b[2], (float) b[3], (float) b[4], (float) b[5] });
     }
 
     activeStages = count;
@@ -202,8 +176,8 @@ void WetEQ::prepare (double newSampleRate) noexcept
     {
         for (int i = 0; i < maxStages; ++i)
         {
-            filtersL[i].reset();
-            filtersR[i].reset();
+            statesL[i].reset();
+            statesR[i].reset();
         }
     };
     clearAll();
@@ -219,7 +193,34 @@ void WetEQ::process (juce::AudioBuffer<float>& buffer) noexcept
     if (! current.enabled || numSamples < 1 || buffer.getNumChannels() < 1)
         return;
 
-    runCascades (filtersL, filtersR, activeStages, buffer.getWritePointer (0),
-                 buffer.getNumChannels() >= 2 ? buffer.getWritePointer (1) : nullptr, numSamples);
+    const bool stereo = buffer.getNumChannels() >= 2;
+
+    // A stage whose coefficients pass the signal unchanged and whose states are clear would give out its
+    // input bit for bit and stay clear, so it is left out (the flat bands of the default settings).
+    BiquadCoefficients runCoefficients[maxStages];
+    BiquadState runL[maxStages], runR[maxStages];
+    int runStage[maxStages];
+    int count = 0;
+    for (int i = 0; i < activeStages; ++i)
+    {
+        if (coefficients[i].isIdentity() && statesL[i].isClear() && (! stereo || statesR[i].isClear()))
+            continue;
+        runCoefficients[count] = coefficients[i];
+        runL[count] = statesL[i];
+        runR[count] = statesR[i];
+        runStage[count++] = i;
+    }
+
+    // The framework filters this replaces ran in slices of 32 samples and snapped their states after each.
+    constexpr int slice = 32;
+    runStereoCascade<maxStages> (runCoefficients, runL, stereo ? runR : nullptr, count, buffer.getWritePointer (0),
+                                 stereo ? buffer.getWritePointer (1) : nullptr, numSamples, slice);
+
+    for (int k = 0; k < count; ++k)
+    {
+        statesL[runStage[k]] = runL[k];
+        if (stereo)
+            statesR[runStage[k]] = runR[k];
+    }
 }
 } // namespace myr

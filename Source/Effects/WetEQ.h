@@ -27,7 +27,7 @@ public:
         bool enabled = true;
     };
 
-    WetEQ();
+    WetEQ() = default;
 
     // The settings the 17 equaliser parameters describe.
     static Settings settingsFrom (const MasterEffectsParams& params) noexcept;
@@ -48,7 +48,9 @@ public:
     Settings current;
     Settings builtSettings;
     bool built = false;
-    juce::dsp::IIR::Filter<float> filtersL[maxStages], filtersR[maxStages];
+    // One coefficient set per stage, shared by both channels; one state per stage and channel.
+    BiquadCoefficients coefficients[maxStages];
+    BiquadState statesL[maxStages], statesR[maxStages];
     int activeStages = 0;
 };
 } // namespace myr

@@ -49,6 +49,35 @@ TEST_F (EffectsModulation, FlangerWithFeedbackRingsAsACombNear333Hz)
     EXPECT_GT (toDb (best / magnitudeAt (h, length, 500.0)), 20.0); // 10 at the peak, 1/1.9 between
 }
 
+// At mix 0 the chorus passes its input unchanged while its lines keep filling: once the mix opens, the tail is
+// the one a chorus heard all along would have.
+TEST_F (EffectsModulation, ChorusAtMixZeroPassesTheInputAndKeepsFillingItsLines)
+{
+    values.chorusOn = 1.0f;
+    values.chorusDepth = 1.0f;
+    values.chorusRate = 3.0f;
+    const auto input = noise (2, 1500);
+    const auto tailAfter = [this, &input] (float mixMeanwhile)
+    {
+        fx = std::make_unique<MasterEffects>(); // the LFO phase starts at 0 again too
+        prepare (44100.0);
+        values.chorusMix = mixMeanwhile;
+        auto meanwhile = input;
+        run (meanwhile);
+        if (juce::exactlyEqual (mixMeanwhile, 0.0f))
+            expectBuffersEqual (meanwhile, input);
+        values.chorusMix = 1.0f;
+        juce::AudioBuffer<float> tail (2, 1200);
+        tail.clear();
+        run (tail);
+        return tail;
+    };
+
+    const auto heard = tailAfter (1.0f);
+    EXPECT_GT (heard.getRMSLevel (0, 0, 1200), 1.0e-2f);
+    expectBuffersEqual (tailAfter (0.0f), heard);
+}
+
 TEST_F (EffectsModulation, LfoPhasesRunWhileTheEffectsAreOff)
 {
     values.chorusRate = 1.0f;

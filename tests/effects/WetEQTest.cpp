@@ -109,9 +109,8 @@ TEST_F (EffectsEqualiser, OnlyShapeChangesRebuildTheFilters)
     auto settings = eq.current;
 
     // Mark a coefficient; a rebuild would overwrite it.
-    const auto mark = [&] { eq.filtersL[1].coefficients->getRawCoefficients()[0] = 42.0f; };
-    const auto marked = [&]
-    { return juce::exactlyEqual (eq.filtersL[1].coefficients->getRawCoefficients()[0], 42.0f); };
+    const auto mark = [&] { eq.coefficients[1].b0 = 42.0f; };
+    const auto marked = [&] { return juce::exactlyEqual (eq.coefficients[1].b0, 42.0f); };
 
     mark();
     settings.enabled = false;

@@ -1,0 +1,188 @@
+#pragma once
+
+#include <juce_dsp/juce_dsp.h>
+
+#include <array>
+
+#if defined(__SSE2__) || defined(_M_X64)
+ #include <emmintrin.h>
+ #define MYR_BIQUAD_SSE2 1
+#endif
+
+namespace myr
+{
+// The chain's biquads: the framework filter's transposed direct form II with exactly its arithmetic (the
+// same normalisation by a0, the same products and sums in the same order, the same snapping of tiny states
+// to zero after a block), so the same samples come out.
+// They exist for speed: the framework's filter runs one channel and one stage per call, so a cascade waits
+// on each stage's feedback in turn. Here both channels share one SIMD register and a cascade runs sample by
+// sample through all its stages, which lets the stages' feedback loops overlap.
+struct BiquadCoefficients
+{
+    float b0 = 1.0f, b1 = 0.0f, b2 = 0.0f, a1 = 0.0f, a2 = 0.0f;
+
+    // From (b0, b1, b2, a0, a1, a2), normalised as the framework does: each multiplied by 1 / a0.
+    static BiquadCoefficients fromArray (const std::array<float, 6>& c) noexcept
+    {
+        const float a0Inv = ! juce::approximatelyEqual (c[3], 0.0f) ? 1.0f / c[3] : 0.0f;
+        return { c[0] * a0Inv, c[1] * a0Inv, c[2] * a0Inv, c[4] * a0Inv, c[5] * a0Inv };
+    }
+
+    // A stage with these coefficients and a clear state gives out exactly its input and its state stays
+    // clear: y = x * 1 + 0, and the states become x * b - y * a with y = x and b = a.
+    bool isIdentity() const noexcept
+    {
+        return juce::exactlyEqual (b0, 1.0f) && juce::exactlyEqual (b1, a1) && juce::exactlyEqual (b2, a2);
+    }
+};
+
+// One channel's state of one stage.
+struct BiquadState
+{
+    float s1 = 0.0f, s2 = 0.0f;
+
+    void reset() noexcept { s1 = s2 = 0.0f; }
+    bool isClear() const noexcept { return juce::exactlyEqual (s1, 0.0f) && juce::exactlyEqual (s2, 0.0f); }
+    void snapToZero() noexcept
+    {
+        juce::dsp::util::snapToZero (s1);
+        juce::dsp::util::snapToZero (s2);
+    }
+
+    // One sample, as the framework's per-sample call (which never snaps).
+    float process (const BiquadCoefficients& c, float x) noexcept
+    {
+        const float y = (c.b0 * x) + s1;
+        s1 = (c.b1 * x) - (c.a1 * y) + s2;
+        s2 = (c.b2 * x) - (c.a2 * y);
+        return y;
+    }
+};
+
+// A value for the left and the right channel, computed lane by lane with plain IEEE single arithmetic.
+struct FloatPair
+{
+#if MYR_BIQUAD_SSE2
+    __m128 v;
+
+    static FloatPair of (float l, float r) noexcept
+    {
+        return { _mm_setr_ps (l, r, 0.0f, 0.0f) };
+    }
+    static FloatPair both (float x) noexcept
+    {
+        return { _mm_set1_ps (x) };
+    }
+    float left() const noexcept
+    {
+        return _mm_cvtss_f32 (v);
+    }
+    float right() const noexcept
+    {
+        return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1)));
+    }
+    friend FloatPair operator+ (FloatPair a, FloatPair b) noexcept
+    {
+        return { _mm_add_ps (a.v, b.v) };
+    }
+    friend FloatPair operator- (FloatPair a, FloatPair b) noexcept
+    {
+        return { _mm_sub_ps (a.v, b.v) };
+    }
+    friend FloatPair operator* (FloatPair a, FloatPair b) noexcept
+    {
+        return { _mm_mul_ps (a.v, b.v) };
+    }
+#else
+    float l, r;
+
+    static FloatPair of (float left, float right) noexcept
+    {
+        return { left, right };
+    }
+    static FloatPair both (float x) noexcept
+    {
+        return { x, x };
+    }
+    float left() const noexcept
+    {
+        return l;
+    }
+    float right() const noexcept
+    {
+        return r;
+    }
+    friend FloatPair operator+ (FloatPair a, FloatPair b) noexcept
+    {
+        return { a.l + b.l, a.r + b.r };
+    }
+    friend FloatPair operator- (FloatPair a, FloatPair b) noexcept
+    {
+        return { a.l - b.l, a.r - b.r };
+    }
+    friend FloatPair operator* (FloatPair a, FloatPair b) noexcept
+    {
+        return { a.l * b.l, a.r * b.r };
+    }
+#endif
+};
+
+// Runs a cascade of up to maxStages stages over a left and a right channel in place (right may be null: its
+// states are then left alone). Every stage's states are snapped to zero after each `slice` samples counted
+// from the start, as the framework does at the end of each block it is given.
+template <size_t maxStages>
+void runStereoCascade (const BiquadCoefficients* coefficients, BiquadState* left, BiquadState* right, int numStages,
+                       float* leftData, float* rightData, int numSamples, int slice) noexcept
+{
+    jassert (numStages <= (int) maxStages);
+    if (numStages <= 0 || numSamples <= 0)
+        return;
+
+    FloatPair b0[maxStages], b1[maxStages], b2[maxStages], a1[maxStages], a2[maxStages], s1[maxStages], s2[maxStages];
+    for (int k = 0; k < numStages; ++k)
+    {
+        const auto& c = coefficients[k];
+        b0[k] = FloatPair::both (c.b0);
+        b1[k] = FloatPair::both (c.b1);
+        b2[k] = FloatPair::both (c.b2);
+        a1[k] = FloatPair::both (c.a1);
+        a2[k] = FloatPair::both (c.a2);
+        s1[k] = FloatPair::of (left[k].s1, right != nullptr ? right[k].s1 : 0.0f);
+        s2[k] = FloatPair::of (left[k].s2, right != nullptr ? right[k].s2 : 0.0f);
+    }
+
+    for (int start = 0; start < numSamples; start += slice)
+    {
+        const int end = juce::jmin (numSamples, start + slice);
+        for (int i = start; i < end; ++i)
+        {
+            FloatPair x = FloatPair::of (leftData[i], rightData != nullptr ? rightData[i] : 0.0f);
+            for (int k = 0; k < numStages; ++k)
+            {
+                const FloatPair y = (x * b0[k]) + s1[k];
+                s1[k] = (x * b1[k]) - (y * a1[k]) + s2[k];
+                s2[k] = (x * b2[k]) - (y * a2[k]);
+                x = y;
+            }
+            leftData[i] = x.left();
+            if (rightData != nullptr)
+                rightData[i] = x.right();
+        }
+
+        for (int k = 0; k < numStages; ++k)
+        {
+            left[k] = { s1[k].left(), s2[k].left() };
+            left[k].snapToZero();
+            s1[k] = FloatPair::of (left[k].s1, s1[k].right());
+            s2[k] = FloatPair::of (left[k].s2, s2[k].right());
+            if (right != nullptr)
+            {
+                right[k] = { s1[k].right(), s2[k].right() };
+                right[k].snapToZero();
+                s1[k] = FloatPair::of (left[k].s1, right[k].s1);
+                s2[k] = FloatPair::of (left[k].s2, right[k].s2);
+            }
+        }
+    }
+}
+} // namespace myr

@@ -1,0 +1,330 @@
+#include "Effects/ReverbNetwork.h"
+
+// The four-lane comb loop reproduces JUCE_UNDENORMALISE as it is on Intel processors (elsewhere it is empty).
+#if JUCE_INTEL && (defined(__SSE2__) || defined(_M_X64))
+ #include <emmintrin.h>
+ #define MYR_COMB_SSE2 1
+#endif
+
+namespace myr
+{
+namespace
+{
+// The framework's tunings in samples at 44100 Hz, and the right channel's extra length.
+constexpr short combTunings[] = { 1116, 1188, 1277, 1356, 1422, 1491, 1557, 1617 };
+constexpr short allPassTunings[] = { 556, 441, 341, 225 };
+constexpr int stereoSpread = 23;
+
+// One comb step, as the framework writes it: a damped feedback loop around the line.
+inline float combStep (float& cell, float& last, float input, float damp, float oneMinusDamp, float feedback) noexcept
+{
+    const float output = cell;
+    last = (output * oneMinusDamp) + (last * damp);
+    JUCE_UNDENORMALISE (last);
+    float temp = input + (last * feedback);
+    JUCE_UNDENORMALISE (temp);
+    cell = temp;
+    return output;
+}
+} // namespace
+
+void ReverbNetwork::Line::setSize (int newSize)
+{
+    // At least one cell, so that a position always has room to move (the framework needs one too).
+    newSize = juce::jmax (1, newSize);
+    if (newSize != size)
+    {
+        index = 0;
+        buffer.assign ((size_t) newSize, 0.0f);
+        size = newSize;
+    }
+    clear();
+}
+
+ReverbNetwork::ReverbNetwork()
+{
+    setParameters (Parameters());
+    setSampleRate (44100.0);
+}
+
+void ReverbNetwork::setParameters (const Parameters& newParams) noexcept
+{
+    const float wetScaleFactor = 3.0f;
+    const float dryScaleFactor = 2.0f;
+
+    const float wet = newParams.wetLevel * wetScaleFactor;
+    dryGain.setTargetValue (newParams.dryLevel * dryScaleFactor);
+    wetGain1.setTargetValue (0.5f * wet * (1.0f + newParams.width));
+    wetGain2.setTargetValue (0.5f * wet * (1.0f - newParams.width));
+
+    const bool frozen = newParams.freezeMode >= 0.5f;
+    gain = frozen ? 0.0f : 0.015f;
+    parameters = newParams;
+    updateDamping();
+}
+
+void ReverbNetwork::updateDamping() noexcept
+{
+    // Room size r becomes a comb feedback of 0.7 + 0.28 r; damping is scaled by 0.4. Frozen: no damping,
+    // unity feedback.
+    if (parameters.freezeMode >= 0.5f)
+    {
+        damping.setTargetValue (0.0f);
+        feedback.setTargetValue (1.0f);
+    }
+    else
+    {
+        damping.setTargetValue (parameters.damping * 0.4f);
+        feedback.setTargetValue (parameters.roomSize * 0.28f + 0.7f);
+    }
+}
+
+void ReverbNetwork::setSampleRate (double sampleRate)
+{
+    jassert (sampleRate > 0);
+    const int intSampleRate = (int) sampleRate;
+
+    for (int i = 0; i < numCombs; ++i)
+    {
+        combs[0][i].setSize ((intSampleRate * combTunings[i]) / 44100);
+        combs[1][i].setSize ((intSampleRate * (combTunings[i] + stereoSpread)) / 44100);
+        combLast[0][i] = combLast[1][i] = 0.0f;
+    }
+    for (int i = 0; i < numAllPasses; ++i)
+    {
+        allPasses[0][i].setSize ((intSampleRate * allPassTunings[i]) / 44100);
+        allPasses[1][i].setSize ((intSampleRate * (allPassTunings[i] + stereoSpread)) / 44100);
+    }
+
+    // The framework smooths every parameter over 10 ms.
+    const double smoothTime = 0.01;
+    for (auto* s : { &damping, &feedback, &dryGain, &wetGain1, &wetGain2 })
+        s->reset (sampleRate, smoothTime);
+}
+
+void ReverbNetwork::reset() noexcept
+{
+    for (int c = 0; c < 2; ++c)
+    {
+        for (int i = 0; i < numCombs; ++i)
+        {
+            combs[c][i].clear();
+            combLast[c][i] = 0.0f;
+        }
+        for (auto& line : allPasses[c])
+            line.clear();
+    }
+}
+
+void ReverbNetwork::fillChunk (int len) noexcept
+{
+    for (int i = 0; i < len; ++i)
+    {
+        chunk.damp[i] = damping.getNextValue();
+        chunk.feedback[i] = feedback.getNextValue();
+        chunk.outL[i] = 0.0f;
+        chunk.outR[i] = 0.0f;
+    }
+}
+
+#if MYR_COMB_SSE2
+namespace
+{
+// Four combs in one register: the outputs of a run are the cells as they were before it (each step reads its
+// cell before it writes it, and no cell is stepped twice in a run), so they are summed first, comb by comb in
+// the framework's order; then the four feedback loops of a group step together.
+void runCombsSse (int channels, int run, float* (&cells)[2][ReverbNetwork::numCombs],
+                  float (&last)[2][ReverbNetwork::numCombs], const float* input, const float* damp, const float* fb,
+                  float* outL, float* outR) noexcept
+{
+    constexpr int numCombs = ReverbNetwork::numCombs;
+    for (int c = 0; c < channels; ++c)
+    {
+        float* out = c == 0 ? outL : outR;
+        for (int j = 0; j < numCombs; ++j)
+        {
+            const float* cell = cells[c][j];
+            for (int i = 0; i < run; ++i)
+                out[i] += cell[i];
+        }
+    }
+
+    constexpr int groupsPerChannel = numCombs / 4;
+    const int groups = channels * groupsPerChannel;
+    float* p[2 * numCombs];
+    __m128 lastV[2 * groupsPerChannel];
+    for (int g = 0; g < groups; ++g)
+    {
+        const int c = g / groupsPerChannel, first = 4 * (g % groupsPerChannel);
+        for (int l = 0; l < 4; ++l)
+            p[4 * g + l] = cells[c][first + l];
+        lastV[g] = _mm_loadu_ps (&last[c][first]);
+    }
+
+    // JUCE_UNDENORMALISE on Intel: add and subtract 0.1.
+    const __m128 guard = _mm_set1_ps (0.1f);
+    for (int i = 0; i < run; ++i)
+    {
+        const __m128 d = _mm_set1_ps (damp[i]);
+        const __m128 oneMinusDamp = _mm_set1_ps (1.0f - damp[i]);
+        const __m128 f = _mm_set1_ps (fb[i]);
+        const __m128 in = _mm_set1_ps (input[i]);
+        for (int g = 0; g < groups; ++g)
+        {
+            float** q = p + 4 * g;
+            const __m128 output = _mm_setr_ps (q[0][i], q[1][i], q[2][i], q[3][i]);
+            __m128 l = _mm_add_ps (_mm_mul_ps (output, oneMinusDamp), _mm_mul_ps (lastV[g], d));
+            l = _mm_sub_ps (_mm_add_ps (l, guard), guard);
+            __m128 temp = _mm_add_ps (in, _mm_mul_ps (l, f));
+            temp = _mm_sub_ps (_mm_add_ps (temp, guard), guard);
+            lastV[g] = l;
+            _mm_store_ss (q[0] + i, temp);
+            _mm_store_ss (q[1] + i, _mm_shuffle_ps (temp, temp, _MM_SHUFFLE (1, 1, 1, 1)));
+            _mm_store_ss (q[2] + i, _mm_shuffle_ps (temp, temp, _MM_SHUFFLE (2, 2, 2, 2)));
+            _mm_store_ss (q[3] + i, _mm_shuffle_ps (temp, temp, _MM_SHUFFLE (3, 3, 3, 3)));
+        }
+    }
+
+    for (int g = 0; g < groups; ++g)
+        _mm_storeu_ps (&last[g / groupsPerChannel][4 * (g % groupsPerChannel)], lastV[g]);
+}
+} // namespace
+#endif
+
+void ReverbNetwork::runCombs (int channels, int len) noexcept
+{
+    float last[2][numCombs];
+    std::copy (&combLast[0][0], &combLast[0][0] + 2 * numCombs, &last[0][0]);
+
+    for (int start = 0; start < len;)
+    {
+        // A run in which no comb wraps: every comb's cells are contiguous.
+        int run = len - start;
+        for (int c = 0; c < channels; ++c)
+            for (const auto& comb : combs[c])
+                run = juce::jmin (run, comb.room());
+
+        float* cells[2][numCombs];
+        for (int c = 0; c < channels; ++c)
+            for (int j = 0; j < numCombs; ++j)
+                cells[c][j] = combs[c][j].buffer.data() + combs[c][j].index;
+
+        const float* input = chunk.input + start;
+        const float* damp = chunk.damp + start;
+        const float* fb = chunk.feedback + start;
+        float* outL = chunk.outL + start;
+        float* outR = chunk.outR + start;
+
+#if MYR_COMB_SSE2
+        runCombsSse (channels, run, cells, last, input, damp, fb, outL, outR);
+#else
+        if (channels == 2)
+        {
+            for (int i = 0; i < run; ++i)
+            {
+                const float oneMinusDamp = 1.0f - damp[i];
+                float l = outL[i], r = outR[i];
+                for (int j = 0; j < numCombs; ++j)
+                {
+                    l += combStep (cells[0][j][i], last[0][j], input[i], damp[i], oneMinusDamp, fb[i]);
+                    r += combStep (cells[1][j][i], last[1][j], input[i], damp[i], oneMinusDamp, fb[i]);
+                }
+                outL[i] = l;
+                outR[i] = r;
+            }
+        }
+        else
+        {
+            for (int i = 0; i < run; ++i)
+            {
+                const float oneMinusDamp = 1.0f - damp[i];
+                float l = outL[i];
+                for (int j = 0; j < numCombs; ++j)
+                    l += combStep (cells[0][j][i], last[0][j], input[i], damp[i], oneMinusDamp, fb[i]);
+                outL[i] = l;
+            }
+        }
+#endif
+
+        for (int c = 0; c < channels; ++c)
+            for (auto& comb : combs[c])
+                comb.advance (run);
+        start += run;
+    }
+
+    std::copy (&last[0][0], &last[0][0] + 2 * numCombs, &combLast[0][0]);
+}
+
+void ReverbNetwork::runAllPasses (int channel, float* data, int len) noexcept
+{
+    for (auto& line : allPasses[channel])
+    {
+        for (int start = 0; start < len;)
+        {
+            const int run = juce::jmin (len - start, line.room());
+            float* cells = line.buffer.data() + line.index;
+            float* x = data + start;
+            for (int i = 0; i < run; ++i)
+            {
+                const float bufferedValue = cells[i];
+                float temp = x[i] + (bufferedValue * 0.5f);
+                JUCE_UNDENORMALISE (temp);
+                cells[i] = temp;
+                x[i] = bufferedValue - x[i];
+            }
+            line.advance (run);
+            start += run;
+        }
+    }
+}
+
+void ReverbNetwork::processStereo (float* left, float* right, int numSamples) noexcept
+{
+    for (int start = 0; start < numSamples; start += chunkSize)
+    {
+        const int len = juce::jmin (chunkSize, numSamples - start);
+        float* l = left + start;
+        float* r = right + start;
+
+        for (int i = 0; i < len; ++i)
+            chunk.input[i] = (l[i] + r[i]) * gain;
+        fillChunk (len);
+        runCombs (2, len);
+        runAllPasses (0, chunk.outL, len);
+        runAllPasses (1, chunk.outR, len);
+
+        for (int i = 0; i < len; ++i)
+        {
+            const float dry = dryGain.getNextValue();
+            const float wet1 = wetGain1.getNextValue();
+            const float wet2 = wetGain2.getNextValue();
+            const float outL = chunk.outL[i], outR = chunk.outR[i];
+            l[i] = outL * wet1 + outR * wet2 + l[i] * dry;
+            r[i] = outR * wet1 + outL * wet2 + r[i] * dry;
+        }
+    }
+}
+
+void ReverbNetwork::processMono (float* samples, int numSamples) noexcept
+{
+    for (int start = 0; start < numSamples; start += chunkSize)
+    {
+        const int len = juce::jmin (chunkSize, numSamples - start);
+        float* s = samples + start;
+
+        for (int i = 0; i < len; ++i)
+            chunk.input[i] = s[i] * gain;
+        fillChunk (len);
+        runCombs (1, len);
+        runAllPasses (0, chunk.outL, len);
+
+        // Mono uses the first wet gain only; the second one does not move.
+        for (int i = 0; i < len; ++i)
+        {
+            const float dry = dryGain.getNextValue();
+            const float wet1 = wetGain1.getNextValue();
+            s[i] = chunk.outL[i] * wet1 + s[i] * dry;
+        }
+    }
+}
+} // namespace myr
