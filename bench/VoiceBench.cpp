@@ -2,6 +2,7 @@
 // Each reports ns per sample and the real-time factor (seconds of audio per second of CPU).
 
 #include "BenchSupport.h"
+#include "Parameters.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>
@@ -13,68 +14,22 @@ namespace
 {
 using namespace myr::bench;
 
-// The voice's own parameter values for the voice-level benchmarks, at the instrument's defaults.
+// Every parameter's value at its table default (with overrides), and the voice record pointing at them.
 struct VoiceValues
 {
     std::map<juce::String, std::atomic<float>> values;
+    std::atomic<float> midiPitchBend { 0.0f };
     myr::VoiceParams params;
 
     explicit VoiceValues (const std::map<juce::String, float>& overrides)
     {
-        const std::pair<const char*, float> defaults[] = {
-            { "masterVolume", 0 },
-            { "masterTune", 0 },
-            { "pitchWheel", 0 },
-            { "midiPitchBend", 0 },
-            { "pitchBendRange", 2 },
-            { "osc1On", 1 },
-            { "osc1Wave", 0 },
-            { "osc1Tune", 0 },
-            { "osc1Detune", 0 },
-            { "osc1Octave", 0 },
-            { "osc2On", 1 },
-            { "osc2Wave", 0 },
-            { "osc2Tune", 0 },
-            { "osc2Detune", 0 },
-            { "osc2Octave", 0 },
-            { "osc2Sync", 0 },
-            { "osc1Voices", 1 },
-            { "osc1Spread", 15 },
-            { "osc2Voices", 1 },
-            { "osc2Spread", 15 },
-            { "subNoiseOn", 1 },
-            { "subWave", 0 },
-            { "subOctave", -1 },
-            { "noiseColor", 1 },
-            { "mixOsc1", 7 },
-            { "mixOsc2", 0 },
-            { "mixSub", 0 },
-            { "mixNoise", 0 },
-            { "filterOn", 1 },
-            { "filterCutoff", 20000 },
-            { "filterResonance", 0 },
-            { "filterMode", 0 },
-            { "envAttack", 0 },
-            { "envDecay", 7.49f },
-            { "envSustain", 6.5f },
-            { "envRelease", 6.8f },
-            { "filterEnvAttack", 0 },
-            { "filterEnvDecay", 7.49f },
-            { "filterEnvSustain", 6.5f },
-            { "filterEnvRelease", 6.8f },
-            { "pitchEnvOn", 0 },
-            { "pitchEnvAttack", 0 },
-            { "pitchEnvDecay", 7.49f },
-            { "pitchEnvSustain", 0 },
-            { "pitchEnvRelease", 6.8f },
-            { "ringModMix", 0 },
-            { "fmAmount", 0 },
-        };
-        for (const auto& [id, value] : defaults)
-            values[id].store (overrides.count (id) != 0 ? overrides.at (id) : value);
-        auto* p = &params.masterVolume;
-        for (const auto& [id, value] : defaults) // the record's members are in this order
-            *p++ = &values.at (id);
+        for (const auto& spec : myr::parameterTable)
+            values[spec.id].store (overrides.count (spec.id) != 0 ? overrides.at (spec.id) : spec.defaultValue);
+        myr::MasterEffectsParams effects;
+        myr::PerformanceParams performance;
+        myr::resolveParameterPointers ([this] (const char* id) { return &values.at (id); }, params, effects,
+                                       performance);
+        params.midiPitchBend = &midiPitchBend;
     }
 };
 

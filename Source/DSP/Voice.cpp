@@ -108,6 +108,107 @@ void Voice::glideTo (int midiNote, float ratio, float glideSeconds)
     }
 }
 
+// The stages of one sample, defined before render so that they are inlined there (they are called per sample).
+inline void Voice::readPatchAmounts (const VoicePatchInputs& patch, float* sources, PatchAmounts& u, int j,
+                                     const float* lfo1, const float* lfo2,
+                                     const VoiceMonitorBuffers* monitorIn) const noexcept
+{
+    gatherPatchSources (sources, j, lfo1, lfo2, monitorIn);
+    for (int t = 0; t < numPatchTargets; ++t)
+        if (patch.any[t])
+            u[(size_t) t] = patch.sum (t, sources);
+}
+
+inline void Voice::advanceGlide() noexcept
+{
+    if (glideSamplesLeft > 0)
+    {
+        currentFrequency += glideStep;
+        if (--glideSamplesLeft == 0)
+            currentFrequency = targetFrequency;
+    }
+}
+
+inline Voice::Frequencies Voice::oscillatorFrequencies (const VoiceBlockSettings& s, const VoiceParams& params,
+                                                        const VoicePatchInputs& patch, const PatchAmounts& u) noexcept
+{
+    // The pitch envelope peaks at the velocity: up to an octave.
+    const float pitchEnvValue = pitchEnv.getNextValue();
+    const float pitchFactor = isOn (params.pitchEnvOn) ? exp2f (pitchEnvValue) : 1.0f;
+    const float f1Base = s.osc1Ratio * currentFrequency;
+    Frequencies f;
+    f.osc1 = f1Base * pitchFactor;
+    if (patch.any[VoicePatchInputs::pitch1])
+        f.osc1 += kHzPerPatchUnit * u[VoicePatchInputs::pitch1];
+    f.osc2 = s.osc2Ratio * currentFrequency * pitchFactor;
+    if (patch.any[VoicePatchInputs::pitch2])
+        f.osc2 += kHzPerPatchUnit * u[VoicePatchInputs::pitch2];
+    // The sub follows oscillator 1's tuning and the pitch envelope, not its unison, patch term or FM.
+    f.subIncrement = (float) (s.subRatio * f1Base * pitchFactor / units.sampleRate);
+    return f;
+}
+
+inline void Voice::renderSources (const VoiceBlockSettings& s, const VoiceParams& params, Frequencies f, float* osc1Out,
+                                  float* osc2Out) noexcept
+{
+    const float subIncrementPerHz = 1.0f;
+    renderOscillator (s.osc1Shape, units, OscillatorUnits::kOsc1First, s.osc1Units, f.osc1, s.osc1IncrementPerHz,
+                      osc1Out);
+    if (isOn (params.osc2Sync) && units.wrapped[OscillatorUnits::kOsc1First])
+        std::fill_n (units.phase + OscillatorUnits::kOsc2First, OscillatorUnits::kUnitsPerOscillator, 0.0f);
+    const float fmAmount = params.fmAmount->load();
+    if (fmAmount > 0.0f)
+        f.osc2 += osc1Out[0] * fmAmount * kFmHzPerUnit;
+    renderOscillator (s.osc2Shape, units, OscillatorUnits::kOsc2First, s.osc2Units, f.osc2, s.osc2IncrementPerHz,
+                      osc2Out);
+    renderOneUnit (s.subShape, units, OscillatorUnits::kSub, f.subIncrement, &subIncrementPerHz, &lastSub);
+    lastNoise = noise.next (s.noiseColour);
+
+    float sum1 = 0.0f;
+    for (int k = 0; k < s.osc1Units; ++k)
+        sum1 += osc1Out[k];
+    float sum2 = 0.0f;
+    for (int k = 0; k < s.osc2Units; ++k)
+        sum2 += osc2Out[k];
+    lastOsc1 = s.osc1Gain * sum1;
+    lastOsc2 = s.osc2Gain * sum2;
+}
+
+inline float Voice::mixSources (const VoiceBlockSettings& s, const VoiceParams& params, const VoicePatchInputs& patch,
+                                const PatchAmounts& u) const noexcept
+{
+    float mix = lastOsc2 * s.osc2Level + lastOsc1 * s.osc1Level + lastSub * s.subLevel + lastNoise * s.noiseLevel;
+    // The ring modulator ignores the mixer levels and switches.
+    const float ring = params.ringModMix->load() / 10.0f;
+    if (ring > 0.0f)
+        mix += lastOsc1 * lastOsc2 * ring;
+    if (patch.any[VoicePatchInputs::mix])
+        mix += u[VoicePatchInputs::mix];
+    return mix;
+}
+
+inline float Voice::filterSample (const VoiceBlockSettings& s, const VoiceParams& params, const VoicePatchInputs& patch,
+                                  const PatchAmounts& u, float mix) noexcept
+{
+    // The filter envelope runs whether or not the filter is on (EG_OUT keeps moving).
+    const float knobCutoff = params.filterCutoff->load();
+    const float filterEnvValue = filterEnv.getNextValue();
+    float cutoff = knobCutoff + filterEnvValue * kFilterEnvRange * envReach (knobCutoff);
+    if (patch.any[VoicePatchInputs::cutoff])
+        cutoff += kCutoffPerPatchUnit * u[VoicePatchInputs::cutoff];
+    cutoff = std::clamp (cutoff, 20.0f, 20000.0f);
+    return s.filterOn ? filter.process (mix, cutoff) : mix;
+}
+
+inline float Voice::amplifierLevel (const VoicePatchInputs& patch, const PatchAmounts& u) noexcept
+{
+    // A negative amplifier sum silences the voice instead of inverting it.
+    float amp = ampEnv.getNextValue();
+    if (patch.any[VoicePatchInputs::amplifier])
+        amp = std::max (0.0f, amp + u[VoicePatchInputs::amplifier] * kVcaPerPatchUnit);
+    return amp;
+}
+
 void Voice::render (juce::AudioBuffer<float>& buffer, int startSample, int numSamples, const VoiceParams& params,
                     const float* lfo1, const float* lfo2, uint64_t routingMask, const VoiceMonitorBuffers* monitorIn,
                     VoiceMonitorBuffers* monitorOut)
@@ -132,83 +233,21 @@ void Voice::render (juce::AudioBuffer<float>& buffer, int startSample, int numSa
 
     alignas (16) float osc1Out[OscillatorUnits::kUnitsPerOscillator];
     alignas (16) float osc2Out[OscillatorUnits::kUnitsPerOscillator];
-    const float subIncrementPerHz = 1.0f;
     float sources[numPatchSources] {};
-    float u[numPatchTargets] {};
+    PatchAmounts u {};
 
     for (int j = 0; j < numSamples; ++j)
     {
         // Patch sources are taken before anything in this sample moves.
         if (patch.anyCable)
-        {
-            gatherPatchSources (sources, j, lfo1, lfo2, monitorIn);
-            for (int t = 0; t < numPatchTargets; ++t)
-                if (patch.any[t])
-                    u[t] = patch.sum (t, sources);
-        }
+            readPatchAmounts (patch, sources, u, j, lfo1, lfo2, monitorIn);
 
-        if (glideSamplesLeft > 0)
-        {
-            currentFrequency += glideStep;
-            if (--glideSamplesLeft == 0)
-                currentFrequency = targetFrequency;
-        }
-
-        // The pitch envelope peaks at the velocity: up to an octave.
-        const float pitchEnvValue = pitchEnv.getNextValue();
-        const float pitchFactor = isOn (params.pitchEnvOn) ? exp2f (pitchEnvValue) : 1.0f;
-        const float f1Base = s.osc1Ratio * currentFrequency;
-        float f1 = f1Base * pitchFactor;
-        if (patch.any[VoicePatchInputs::pitch1])
-            f1 += kHzPerPatchUnit * u[VoicePatchInputs::pitch1];
-        float f2 = s.osc2Ratio * currentFrequency * pitchFactor;
-        if (patch.any[VoicePatchInputs::pitch2])
-            f2 += kHzPerPatchUnit * u[VoicePatchInputs::pitch2];
-        // The sub follows oscillator 1's tuning and the pitch envelope, not its unison, patch term or FM.
-        const float subIncrement = (float) (s.subRatio * f1Base * pitchFactor / units.sampleRate);
-
-        renderOscillator (s.osc1Shape, units, OscillatorUnits::kOsc1First, s.osc1Units, f1, s.osc1IncrementPerHz,
-                          osc1Out);
-        if (isOn (params.osc2Sync) && units.wrapped[OscillatorUnits::kOsc1First])
-            std::fill_n (units.phase + OscillatorUnits::kOsc2First, OscillatorUnits::kUnitsPerOscillator, 0.0f);
-        const float fmAmount = params.fmAmount->load();
-        if (fmAmount > 0.0f)
-            f2 += osc1Out[0] * fmAmount * kFmHzPerUnit;
-        renderOscillator (s.osc2Shape, units, OscillatorUnits::kOsc2First, s.osc2Units, f2, s.osc2IncrementPerHz,
-                          osc2Out);
-        renderOneUnit (s.subShape, units, OscillatorUnits::kSub, subIncrement, &subIncrementPerHz, &lastSub);
-        lastNoise = noise.next (s.noiseColour);
-
-        float sum1 = 0.0f;
-        for (int k = 0; k < s.osc1Units; ++k)
-            sum1 += osc1Out[k];
-        float sum2 = 0.0f;
-        for (int k = 0; k < s.osc2Units; ++k)
-            sum2 += osc2Out[k];
-        lastOsc1 = s.osc1Gain * sum1;
-        lastOsc2 = s.osc2Gain * sum2;
-
-        float mix = lastOsc2 * s.osc2Level + lastOsc1 * s.osc1Level + lastSub * s.subLevel + lastNoise * s.noiseLevel;
-        // The ring modulator ignores the mixer levels and switches.
-        const float ring = params.ringModMix->load() / 10.0f;
-        if (ring > 0.0f)
-            mix += lastOsc1 * lastOsc2 * ring;
-        if (patch.any[VoicePatchInputs::mix])
-            mix += u[VoicePatchInputs::mix];
-
-        // The filter envelope runs whether or not the filter is on (EG_OUT keeps moving).
-        const float knobCutoff = params.filterCutoff->load();
-        const float filterEnvValue = filterEnv.getNextValue();
-        float cutoff = knobCutoff + filterEnvValue * kFilterEnvRange * envReach (knobCutoff);
-        if (patch.any[VoicePatchInputs::cutoff])
-            cutoff += kCutoffPerPatchUnit * u[VoicePatchInputs::cutoff];
-        cutoff = std::clamp (cutoff, 20.0f, 20000.0f);
-        const float filtered = s.filterOn ? filter.process (mix, cutoff) : mix;
-
-        // A negative amplifier sum silences the voice instead of inverting it.
-        float amp = ampEnv.getNextValue();
-        if (patch.any[VoicePatchInputs::amplifier])
-            amp = std::max (0.0f, amp + u[VoicePatchInputs::amplifier] * kVcaPerPatchUnit);
+        advanceGlide();
+        const auto f = oscillatorFrequencies (s, params, patch, u);
+        renderSources (s, params, f, osc1Out, osc2Out);
+        const float mix = mixSources (s, params, patch, u);
+        const float filtered = filterSample (s, params, patch, u, mix);
+        const float amp = amplifierLevel (patch, u);
 
         const float y = filtered * s.masterGain * amp;
         out0[j] += y;

@@ -2,6 +2,7 @@
 
 #include "DSP/NoiseGenerator.h"
 #include "DSP/OscillatorUnits.h"
+#include "DSP/PatchPoints.h"
 #include "DSP/VoiceFilter.h"
 #include "DSP/VoiceMonitorBuffers.h"
 #include "DSP/VoiceParams.h"
@@ -9,6 +10,7 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <array>
 #include <cstdint>
 
 namespace myr
@@ -53,6 +55,28 @@ public:
     VoiceFilter filter;
 
 private:
+    // The patch-bay sum into each destination for the current sample.
+    using PatchAmounts = std::array<float, numPatchTargets>;
+
+    struct Frequencies
+    {
+        float osc1, osc2, subIncrement;
+    };
+
+    // The stages of one sample, in the order render runs them.
+    void readPatchAmounts (const VoicePatchInputs& patch, float* sources, PatchAmounts& u, int sample,
+                           const float* lfo1, const float* lfo2, const VoiceMonitorBuffers* monitorIn) const noexcept;
+    void advanceGlide() noexcept;
+    Frequencies oscillatorFrequencies (const VoiceBlockSettings& s, const VoiceParams& params,
+                                       const VoicePatchInputs& patch, const PatchAmounts& u) noexcept;
+    void renderSources (const VoiceBlockSettings& s, const VoiceParams& params, Frequencies f, float* osc1Out,
+                        float* osc2Out) noexcept;
+    float mixSources (const VoiceBlockSettings& s, const VoiceParams& params, const VoicePatchInputs& patch,
+                      const PatchAmounts& u) const noexcept;
+    float filterSample (const VoiceBlockSettings& s, const VoiceParams& params, const VoicePatchInputs& patch,
+                        const PatchAmounts& u, float mix) noexcept;
+    float amplifierLevel (const VoicePatchInputs& patch, const PatchAmounts& u) noexcept;
+
     void gatherPatchSources (float* values, int sample, const float* lfo1, const float* lfo2,
                              const VoiceMonitorBuffers* monitorIn) const noexcept;
     void writeMonitorTaps (VoiceMonitorBuffers& taps, int sample) const noexcept;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "../support/RecordRows.h"
 #include "DSP/Voice.h"
 
 #include <gtest/gtest.h>
@@ -11,37 +12,22 @@
 
 namespace myr::test
 {
-// Owns a value for every voice parameter, at the instrument's defaults, and the record pointing at them.
+// Owns a value for every voice parameter, at the table's defaults, and the record pointing at them.
 struct VoicePatch
 {
-    std::atomic<float> masterVolume { 0.0f }, masterTune { 0.0f }, pitchWheel { 0.0f }, midiPitchBend { 0.0f },
-        pitchBendRange { 2.0f };
-    std::atomic<float> osc1On { 1.0f }, osc1Wave { 0.0f }, osc1Tune { 0.0f }, osc1Detune { 0.0f }, osc1Octave { 0.0f };
-    std::atomic<float> osc2On { 1.0f }, osc2Wave { 0.0f }, osc2Tune { 0.0f }, osc2Detune { 0.0f }, osc2Octave { 0.0f },
-        osc2Sync { 0.0f };
-    std::atomic<float> osc1Voices { 1.0f }, osc1Spread { 15.0f }, osc2Voices { 1.0f }, osc2Spread { 15.0f };
-    std::atomic<float> subNoiseOn { 1.0f }, subWave { 0.0f }, subOctave { -1.0f }, noiseColor { 1.0f };
-    std::atomic<float> mixOsc1 { 7.0f }, mixOsc2 { 0.0f }, mixSub { 0.0f }, mixNoise { 0.0f };
-    std::atomic<float> filterOn { 1.0f }, filterCutoff { 20000.0f }, filterResonance { 0.0f }, filterMode { 0.0f };
-    std::atomic<float> envAttack { 0.0f }, envDecay { 7.49f }, envSustain { 6.5f }, envRelease { 6.8f };
-    std::atomic<float> filterEnvAttack { 0.0f }, filterEnvDecay { 7.49f }, filterEnvSustain { 6.5f },
-        filterEnvRelease { 6.8f };
-    std::atomic<float> pitchEnvOn { 0.0f }, pitchEnvAttack { 0.0f }, pitchEnvDecay { 7.49f }, pitchEnvSustain { 0.0f },
-        pitchEnvRelease { 6.8f };
-    std::atomic<float> ringModMix { 0.0f }, fmAmount { 0.0f };
+#define X_ROW(name, value) std::atomic<float> name { (float) (value) };
+    MYR_RECORD_ROWS_V
+#undef X_ROW
+    std::atomic<float> midiPitchBend { 0.0f };
 
     VoiceParams params() const
     {
-        return { &masterVolume,    &masterTune,      &pitchWheel,     &midiPitchBend,    &pitchBendRange,
-                 &osc1On,          &osc1Wave,        &osc1Tune,       &osc1Detune,       &osc1Octave,
-                 &osc2On,          &osc2Wave,        &osc2Tune,       &osc2Detune,       &osc2Octave,
-                 &osc2Sync,        &osc1Voices,      &osc1Spread,     &osc2Voices,       &osc2Spread,
-                 &subNoiseOn,      &subWave,         &subOctave,      &noiseColor,       &mixOsc1,
-                 &mixOsc2,         &mixSub,          &mixNoise,       &filterOn,         &filterCutoff,
-                 &filterResonance, &filterMode,      &envAttack,      &envDecay,         &envSustain,
-                 &envRelease,      &filterEnvAttack, &filterEnvDecay, &filterEnvSustain, &filterEnvRelease,
-                 &pitchEnvOn,      &pitchEnvAttack,  &pitchEnvDecay,  &pitchEnvSustain,  &pitchEnvRelease,
-                 &ringModMix,      &fmAmount };
+        VoiceParams p;
+#define X_ROW(name, value) p.name = &name;
+        MYR_RECORD_ROWS_V
+#undef X_ROW
+        p.midiPitchBend = &midiPitchBend;
+        return p;
     }
 
     // A steady tone: no filter, the amplitude held at the velocity after a 3 ms attack.

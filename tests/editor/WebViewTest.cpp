@@ -200,7 +200,7 @@ TEST (EditorWebView, ZoomAndSavedPresetSurviveReopening)
 {
     const auto dataHome = juce::File (juce::SystemStats::getEnvironmentVariable ("XDG_DATA_HOME", {}));
     MyrtoneAudioProcessor processor;
-    processor.updateCheck = false;
+    processor.setUpdateCheckEnabled (false);
     {
         auto editor = openEditor (processor);
         ASSERT_NE (editor, nullptr) << "the page did not load";
@@ -238,7 +238,7 @@ TEST (EditorWebView, ZoomAndSavedPresetSurviveReopening)
 TEST (EditorWebView, AKilledHelperNeitherBlanksNorFreezesTheEditor)
 {
     MyrtoneAudioProcessor processor;
-    processor.updateCheck = false;
+    processor.setUpdateCheckEnabled (false);
     auto editor = openEditor (processor);
     ASSERT_NE (editor, nullptr) << "the page did not load";
     const auto helpers = helperProcesses();

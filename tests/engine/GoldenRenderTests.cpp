@@ -20,15 +20,9 @@ constexpr int kBlock = 512;
 constexpr int kSamples = 12000; // 0.25 s at 48 kHz
 constexpr juce::int64 kSeed = 1;
 
-// The files were made by GCC's release build. Everything in the engine is plain IEEE single and double
-// arithmetic without fast-math, so a build with the same operations gives the same bits; clang may still
-// pick other libm entry points or fold constants differently, so it gets a bound far below audibility
-// (-120 dBFS) instead of bit equality.
-#if defined(__clang__)
-constexpr float kTolerance = 1.0e-6f;
-#else
+// Exact: the engine is plain IEEE single and double arithmetic without fast-math, and the files made by GCC's
+// release build are reproduced bit for bit by clang's sanitiser build too.
 constexpr float kTolerance = 0.0f;
-#endif
 
 struct TimedMessage
 {
