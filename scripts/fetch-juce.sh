@@ -3,7 +3,7 @@
 # A private apt configuration is used; the system's own apt configuration is never touched.
 # The mirror is the one already written in the system's Debian sources.
 # Our own small changes to the framework (patches/*.patch, each saying what it changes and why) are applied
-# after Debian's patches, to a copy of the unpacked tree; the copy is made again whenever the patches change.
+# after Debian's patches, to a copy of the unpacked tree, one copy per set of patches.
 # Prints the path of the patched tree on stdout.
 set -euo pipefail
 
@@ -60,10 +60,13 @@ fetch_pristine() {
 
 shopt -s nullglob
 patch_files=("$patches_dir"/*.patch)
-stamp=$(cat /dev/null "${patch_files[@]}" | sha256sum | cut -d' ' -f1)
+stamp=$(cat /dev/null "${patch_files[@]}" | sha256sum | cut -c1-12)
+# One patched tree per patch set, never changed once made: checkouts with different patches (branches,
+# worktrees) each build against their own tree, and no build ever sees a tree change under it.
+patched="$tree-p$stamp"
 
-if [ -f "$tree/.myrtone-patches" ] && [ "$(cat "$tree/.myrtone-patches")" = "$stamp" ]; then
-    echo "$tree"
+if [ -f "$patched/.myrtone-patches" ]; then
+    echo "$patched"
     exit 0
 fi
 
@@ -74,24 +77,14 @@ if [ ! -f "$pristine/.myrtone-complete" ] && [ -f "$tree/.myrtone-complete" ] &&
 fi
 [ -f "$pristine/.myrtone-complete" ] || fetch_pristine
 
-rm -rf "$tree.new"
-cp -a "$pristine" "$tree.new"
+work_tree="$patched.new.$$"
+rm -rf "$work_tree"
+cp -a "$pristine" "$work_tree"
 for p in "${patch_files[@]}"; do
     echo "fetch-juce: applying $(basename "$p")" >&2
-    patch -d "$tree.new" -p1 --quiet --forward < "$p" >&2
+    patch -d "$work_tree" -p1 --quiet --forward < "$p" >&2
 done
-# Files an earlier patch set changed are back to their unpacked state: touched,
-# and the files this set changes, so that a build made against an earlier tree compiles them again
-cat /dev/null "${patch_files[@]}" | { grep -E '^\+\+\+ ' || true; } | sed -E 's#^\+\+\+ [^/]+/([^[:space:]]+).*#\1#' \
-    > "$tree.new/.myrtone-patched-files"
-for list in "$tree/.myrtone-patched-files" "$tree.new/.myrtone-patched-files"; do
-    if [ -f "$list" ]; then
-        while read -r f; do
-            if [ -e "$tree.new/$f" ]; then touch "$tree.new/$f"; fi
-        done < "$list"
-    fi
-done
-echo "$stamp" > "$tree.new/.myrtone-patches"
-rm -rf "$tree"
-mv "$tree.new" "$tree"
-echo "$tree"
+echo "$stamp" > "$work_tree/.myrtone-patches"
+# Another checkout may have made the same tree meanwhile; either copy is the same.
+mv -T "$work_tree" "$patched" 2>/dev/null || rm -rf "$work_tree"
+echo "$patched"

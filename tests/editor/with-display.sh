@@ -5,14 +5,16 @@ if [ -n "${DISPLAY:-}" ]; then
     exec "$@"
 fi
 command -v Xvfb >/dev/null || { echo "with-display: Xvfb is missing (scripts/install-deps.sh)" >&2; exit 1; }
-for n in $(seq 90 140); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-done
-Xvfb ":$n" -screen 0 1920x1440x24 -nolisten tcp >/dev/null 2>&1 &
+# Xvfb picks a free display number itself and writes it to the given descriptor: two tests started at the same
+# moment never share (and then lose) one display.
+number_file=$(mktemp)
+Xvfb -displayfd 3 -screen 0 1920x1440x24 -nolisten tcp 3>"$number_file" >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null || true; wait $xvfb 2>/dev/null || true' EXIT
-for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
+trap 'kill $xvfb 2>/dev/null || true; wait $xvfb 2>/dev/null || true; rm -f "$number_file"' EXIT
+for _ in $(seq 100); do
+    [ -s "$number_file" ] && break
     sleep 0.1
 done
+n=$(tr -dc '0-9' < "$number_file")
+[ -n "$n" ] || { echo "with-display: Xvfb did not start" >&2; exit 1; }
 DISPLAY=":$n" "$@"
