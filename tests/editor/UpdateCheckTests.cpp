@@ -81,7 +81,8 @@ TEST (UpdateCheck, OneCheckAtATimeAndNoneWhenSwitchedOff)
 {
     LocalServer::Answer slow { 200, R"({"version":"0.1.30"})", 300 };
     LocalServer server (slow);
-    ScopedUpdateServer useIt (server.baseAddress());
+    // A time-out well above the answer's delay, so a loaded machine cannot turn the slow answer into a failure.
+    ScopedUpdateServer useIt (server.baseAddress(), 5000);
 
     MyrtoneAudioProcessor p;
     p.setUpdateCheckEnabled (false);
@@ -100,7 +101,8 @@ TEST (UpdateCheck, ACheckOutlivingItsProcessorWritesNothing)
 {
     LocalServer::Answer slow { 200, R"({"version":"0.1.30"})", 300 };
     LocalServer server (slow);
-    ScopedUpdateServer useIt (server.baseAddress());
+    // A time-out well above the answer's delay, so a loaded machine cannot turn the slow answer into a failure.
+    ScopedUpdateServer useIt (server.baseAddress(), 5000);
 
     // The processor lives in storage the test keeps, so a late write would show as a changed byte.
     alignas (MyrtoneAudioProcessor) static std::byte storage[sizeof (MyrtoneAudioProcessor)];
