@@ -6,32 +6,32 @@ namespace myr
 {
 const juce::StringArray divisionChoices = juce::StringArray::fromTokens (MYR_DIVISIONS, "|", "");
 
-juce::StringArray choiceNames (const ParamSpec& spec)
+juce::StringArray choiceNames (const ParamRow& row)
 {
-    if (spec.kind != ParamKind::choice)
+    if (row.kind != ParamKind::choice)
         return {};
-    return juce::StringArray::fromTokens (spec.choices, "|", "");
+    return juce::StringArray::fromTokens (row.choices, "|", "");
 }
 
-const ParamSpec* findParameter (const juce::String& id) noexcept
+const ParamRow* findParameter (const juce::String& id) noexcept
 {
-    for (const auto& spec : parameterTable)
-        if (id == spec.id)
-            return &spec;
+    for (const auto& row : parameterTable)
+        if (id == row.id)
+            return &row;
     return nullptr;
 }
 
 juce::StringArray editorParamIds (ParamKind kind)
 {
-    std::vector<const ParamSpec*> specs;
-    for (const auto& spec : parameterTable)
-        if (spec.kind == kind)
-            specs.push_back (&spec);
-    std::sort (specs.begin(), specs.end(),
-               [] (const ParamSpec* a, const ParamSpec* b) { return a->editorIndex < b->editorIndex; });
+    std::vector<const ParamRow*> rows;
+    for (const auto& row : parameterTable)
+        if (row.kind == kind)
+            rows.push_back (&row);
+    std::sort (rows.begin(), rows.end(),
+               [] (const ParamRow* a, const ParamRow* b) { return a->editorIndex < b->editorIndex; });
     juce::StringArray ids;
-    for (const auto* spec : specs)
-        ids.add (spec->id);
+    for (const auto* row : rows)
+        ids.add (row->id);
     return ids;
 }
 } // namespace myr

@@ -166,7 +166,7 @@ enum class ParamKind
     toggle
 };
 
-struct ParamSpec
+struct ParamRow
 {
     const char* id;
     const char* name;
@@ -190,17 +190,17 @@ constexpr int countChoices (const char* text)
 
 // clang-format off
 #define MYR_SPEC_F(id, name, min, max, def, editor, record) \
-    ParamSpec { #id, name, ParamKind::continuous, min, max, 0.0f, 1.0f, def, "", editor },
+    ParamRow { #id, name, ParamKind::continuous, min, max, 0.0f, 1.0f, def, "", editor },
 #define MYR_SPEC_S(id, name, min, max, step, skew, def, editor, record) \
-    ParamSpec { #id, name, ParamKind::continuous, min, max, step, skew, def, "", editor },
+    ParamRow { #id, name, ParamKind::continuous, min, max, step, skew, def, "", editor },
 #define MYR_SPEC_C(id, name, choices, def, editor, record) \
-    ParamSpec { #id, name, ParamKind::choice, 0.0f, (float) (detail::countChoices (choices) - 1), 1.0f, 1.0f, \
+    ParamRow { #id, name, ParamKind::choice, 0.0f, (float) (detail::countChoices (choices) - 1), 1.0f, 1.0f, \
                 (float) (def), choices, editor },
 #define MYR_SPEC_B(id, name, def, editor, record) \
-    ParamSpec { #id, name, ParamKind::toggle, 0.0f, 1.0f, 1.0f, 1.0f, (def) ? 1.0f : 0.0f, "", editor },
+    ParamRow { #id, name, ParamKind::toggle, 0.0f, 1.0f, 1.0f, 1.0f, (def) ? 1.0f : 0.0f, "", editor },
 // clang-format on
 
-inline constexpr ParamSpec parameterTable[] = { MYR_PARAMETERS (MYR_SPEC_F, MYR_SPEC_S, MYR_SPEC_C, MYR_SPEC_B) };
+inline constexpr ParamRow parameterTable[] = { MYR_PARAMETERS (MYR_SPEC_F, MYR_SPEC_S, MYR_SPEC_C, MYR_SPEC_B) };
 inline constexpr int numParameters = (int) std::size (parameterTable);
 
 #undef MYR_SPEC_F
@@ -230,10 +230,10 @@ static_assert (editorIndicesArePermutations());
 extern const juce::StringArray divisionChoices;
 
 // A choice parameter's names in index order; empty for other kinds.
-juce::StringArray choiceNames (const ParamSpec& spec);
+juce::StringArray choiceNames (const ParamRow& row);
 
 // The row with this ID, or nullptr.
-const ParamSpec* findParameter (const juce::String& id) noexcept;
+const ParamRow* findParameter (const juce::String& id) noexcept;
 
 // The IDs of one editor relay list (sliders: continuous, combo boxes: choice, toggles: switch) in its order.
 juce::StringArray editorParamIds (ParamKind kind);

@@ -23,8 +23,8 @@ struct VoiceValues
 
     explicit VoiceValues (const std::map<juce::String, float>& overrides)
     {
-        for (const auto& spec : myr::parameterTable)
-            values[spec.id].store (overrides.count (spec.id) != 0 ? overrides.at (spec.id) : spec.defaultValue);
+        for (const auto& row : myr::parameterTable)
+            values[row.id].store (overrides.count (row.id) != 0 ? overrides.at (row.id) : row.defaultValue);
         myr::MasterEffectsParams effects;
         myr::PerformanceParams performance;
         myr::resolveParameterPointers ([this] (const char* id) { return &values.at (id); }, params, effects,

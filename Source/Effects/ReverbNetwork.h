@@ -25,7 +25,7 @@ public:
     void setParameters (const Parameters& newParams) noexcept;
 
     // Message thread: sizes the lines for the rate (allocates when a size changes) and clears them.
-    void prepare (const juce::dsp::ProcessSpec& spec) { setSampleRate (spec.sampleRate); }
+    void prepare (const juce::dsp::ProcessSpec& setup) { setSampleRate (setup.sampleRate); }
     void setSampleRate (double sampleRate);
     void reset() noexcept;
 

@@ -239,19 +239,18 @@ void listParamsJson()
     std::printf ("[\n");
     for (int i = 0; i < myr::numParameters; ++i)
     {
-        const auto& spec = myr::parameterTable[i];
-        const auto kind = (int) spec.kind;
+        const auto& row = myr::parameterTable[i];
+        const auto kind = (int) row.kind;
         juce::StringArray choices;
-        for (const auto& c : myr::choiceNames (spec))
+        for (const auto& c : myr::choiceNames (row))
             choices.add (jsonString (c));
         juce::String line;
-        line << "  {\"index\": " << i << ", \"id\": " << jsonString (spec.id)
-             << ", \"name\": " << jsonString (spec.name) << ", \"kind\": \"" << kinds[kind]
-             << "\", \"min\": " << floatText (spec.min) << ", \"max\": " << floatText (spec.max)
-             << ", \"step\": " << floatText (spec.step) << ", \"skew\": " << floatText (spec.skew)
-             << ", \"default\": " << floatText (spec.defaultValue) << ", \"choices\": ["
-             << choices.joinIntoString (", ") << "], \"editorList\": \"" << editorLists[kind]
-             << "\", \"editorIndex\": " << spec.editorIndex << "}" << (i + 1 < myr::numParameters ? "," : "");
+        line << "  {\"index\": " << i << ", \"id\": " << jsonString (row.id) << ", \"name\": " << jsonString (row.name)
+             << ", \"kind\": \"" << kinds[kind] << "\", \"min\": " << floatText (row.min)
+             << ", \"max\": " << floatText (row.max) << ", \"step\": " << floatText (row.step)
+             << ", \"skew\": " << floatText (row.skew) << ", \"default\": " << floatText (row.defaultValue)
+             << ", \"choices\": [" << choices.joinIntoString (", ") << "], \"editorList\": \"" << editorLists[kind]
+             << "\", \"editorIndex\": " << row.editorIndex << "}" << (i + 1 < myr::numParameters ? "," : "");
         std::printf ("%s\n", line.toRawUTF8());
     }
     std::printf ("]\n");

@@ -115,8 +115,8 @@ void myr_set_parameter (MyrEngine* engine, int index, float value)
 {
     if (engine == nullptr || ! validParameter (index) || std::isnan (value))
         return;
-    const auto& spec = myr::parameterTable[index];
-    engine->values[(size_t) index].store (juce::jlimit (spec.min, spec.max, value));
+    const auto& row = myr::parameterTable[index];
+    engine->values[(size_t) index].store (juce::jlimit (row.min, row.max, value));
 }
 
 float myr_get_parameter (MyrEngine* engine, int index)

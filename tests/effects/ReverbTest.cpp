@@ -124,9 +124,9 @@ TEST (ReverbNetwork, MatchesTheFrameworkReverbSampleForSample)
         juce::dsp::Reverb theirs;
         const auto prepareBoth = [&] (double rate)
         {
-            const juce::dsp::ProcessSpec spec { rate, 512, (juce::uint32) channels };
-            ours.prepare (spec);
-            theirs.prepare (spec);
+            const juce::dsp::ProcessSpec setup { rate, 512, (juce::uint32) channels };
+            ours.prepare (setup);
+            theirs.prepare (setup);
         };
         prepareBoth (44100.0);
 
