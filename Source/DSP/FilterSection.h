@@ -55,6 +55,19 @@ public:
 
     float getCutoffFrequency() const noexcept { return cutoff; }
     float getResonance() const noexcept { return resonance; }
+    Type getType() const noexcept { return type; }
+
+    // The coefficients and state processSample works with, for running several sections side by side.
+    float getG() const noexcept { return g; }
+    float getH() const noexcept { return h; }
+    float getR2() const noexcept { return R2; }
+    float getS1() const noexcept { return s1; }
+    float getS2() const noexcept { return s2; }
+    void setState (float newS1, float newS2) noexcept
+    {
+        s1 = newS1;
+        s2 = newS2;
+    }
 
     float processSample (float x) noexcept
     {

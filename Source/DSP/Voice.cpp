@@ -1,7 +1,6 @@
 #include "DSP/Voice.h"
 
-#include "DSP/VoiceBlockSettings.h"
-#include "DSP/VoicePatchInputs.h"
+#include "DSP/VoiceRenderer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -187,8 +186,8 @@ inline float Voice::mixSources (const VoiceBlockSettings& s, const VoiceParams& 
     return mix;
 }
 
-inline float Voice::filterSample (const VoiceBlockSettings& s, const VoiceParams& params, const VoicePatchInputs& patch,
-                                  const PatchAmounts& u, float mix) noexcept
+inline float Voice::cutoffSample (const VoiceParams& params, const VoicePatchInputs& patch,
+                                  const PatchAmounts& u) noexcept
 {
     // The filter envelope runs whether or not the filter is on (EG_OUT keeps moving).
     const float knobCutoff = params.filterCutoff->load();
@@ -196,8 +195,7 @@ inline float Voice::filterSample (const VoiceBlockSettings& s, const VoiceParams
     float cutoff = knobCutoff + filterEnvValue * kFilterEnvRange * envReach (knobCutoff);
     if (patch.any[VoicePatchInputs::cutoff])
         cutoff += kCutoffPerPatchUnit * u[VoicePatchInputs::cutoff];
-    cutoff = std::clamp (cutoff, 20.0f, 20000.0f);
-    return s.filterOn ? filter.process (mix, cutoff) : mix;
+    return std::clamp (cutoff, 20.0f, 20000.0f);
 }
 
 inline float Voice::amplifierLevel (const VoicePatchInputs& patch, const PatchAmounts& u) noexcept
@@ -213,31 +211,33 @@ void Voice::render (juce::AudioBuffer<float>& buffer, int startSample, int numSa
                     const float* lfo1, const float* lfo2, uint64_t routingMask, const VoiceMonitorBuffers* monitorIn,
                     VoiceMonitorBuffers* monitorOut)
 {
-    if (numSamples <= 0)
-        return;
-    if (! active)
-    {
-        if (monitorOut != nullptr)
-            writeIdleMonitorTaps (*monitorOut, numSamples);
-        return;
-    }
+    const VoiceJob job { this, monitorIn, monitorOut };
+    renderVoices (&job, 1, buffer, startSample, numSamples, params, lfo1, lfo2, routingMask);
+}
 
-    const auto s = VoiceBlockSettings::read (params, sampleRate);
-    if (s.filterOn)
-        filter.setup (s.filterMode, s.filterResonance);
-    const auto patch = VoicePatchInputs::decode (routingMask);
-    const float triggerStep = (float) (1.0 / (kTriggerSeconds * sampleRate));
+Voice::Block Voice::beginBlock (const VoiceParams& params, uint64_t routingMask)
+{
+    Block block { VoiceBlockSettings::read (params, sampleRate), VoicePatchInputs::decode (routingMask),
+                  (float) (1.0 / (kTriggerSeconds * sampleRate)) };
+    if (block.settings.filterOn)
+        filter.setup (block.settings.filterMode, block.settings.filterResonance);
+    return block;
+}
 
-    float* out0 = buffer.getWritePointer (0, startSample);
-    float* out1 = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1, startSample) : nullptr;
-
+void Voice::renderControls (const Block& block, const VoiceParams& params, int start, int numSamples, const float* lfo1,
+                            const float* lfo2, const VoiceMonitorBuffers* monitorIn, VoiceMonitorBuffers* monitorOut,
+                            float* mix, float* cutoff, float* amp) noexcept
+{
+    const auto& s = block.settings;
+    const auto& patch = block.patch;
     alignas (16) float osc1Out[OscillatorUnits::kUnitsPerOscillator];
     alignas (16) float osc2Out[OscillatorUnits::kUnitsPerOscillator];
     float sources[numPatchSources] {};
     PatchAmounts u {};
 
-    for (int j = 0; j < numSamples; ++j)
+    for (int i = 0; i < numSamples; ++i)
     {
+        const int j = start + i;
         // Patch sources are taken before anything in this sample moves.
         if (patch.anyCable)
             readPatchAmounts (patch, sources, u, j, lfo1, lfo2, monitorIn);
@@ -245,20 +245,18 @@ void Voice::render (juce::AudioBuffer<float>& buffer, int startSample, int numSa
         advanceGlide();
         const auto f = oscillatorFrequencies (s, params, patch, u);
         renderSources (s, params, f, osc1Out, osc2Out);
-        const float mix = mixSources (s, params, patch, u);
-        const float filtered = filterSample (s, params, patch, u, mix);
-        const float amp = amplifierLevel (patch, u);
-
-        const float y = filtered * s.masterGain * amp;
-        out0[j] += y;
-        if (out1 != nullptr)
-            out1[j] += y;
+        mix[i] = mixSources (s, params, patch, u);
+        cutoff[i] = cutoffSample (params, patch, u);
+        amp[i] = amplifierLevel (patch, u);
 
         if (monitorOut != nullptr)
             writeMonitorTaps (*monitorOut, j);
-        triggerLevel = std::max (triggerLevel - triggerStep, 0.0f);
+        triggerLevel = std::max (triggerLevel - block.triggerStep, 0.0f);
     }
+}
 
+void Voice::endBlock() noexcept
+{
     // The voice ends with the block in which its amplitude release finished.
     if (ampEnv.isIdle())
         active = false;

@@ -4,8 +4,10 @@
 #include "DSP/OscillatorUnits.h"
 #include "DSP/PatchPoints.h"
 #include "DSP/VoiceFilter.h"
+#include "DSP/VoiceBlockSettings.h"
 #include "DSP/VoiceMonitorBuffers.h"
 #include "DSP/VoiceParams.h"
+#include "DSP/VoicePatchInputs.h"
 #include "DSP/WebEnvelope.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
@@ -15,9 +17,6 @@
 
 namespace myr
 {
-struct VoiceBlockSettings;
-struct VoicePatchInputs;
-
 // One voice of the instrument: two unison oscillators with sync, FM and ring modulation, a sub oscillator
 // and noise, the mixer, the filter and the amplifier. Mono, added to both output channels.
 class Voice
@@ -28,9 +27,29 @@ public:
     void release();
     void kill();
     void glideTo (int midiNote, float ratio, float glideSeconds);
+    // Adds the voice to the buffer (both channels); renderVoices does the same for several voices at once.
     void render (juce::AudioBuffer<float>& buffer, int startSample, int numSamples, const VoiceParams& params,
                  const float* lfo1, const float* lfo2, uint64_t routingMask, const VoiceMonitorBuffers* monitorIn,
                  VoiceMonitorBuffers* monitorOut);
+
+    // What a block reads once: the settings and the cables.
+    struct Block
+    {
+        VoiceBlockSettings settings;
+        VoicePatchInputs patch;
+        float triggerStep = 0.0f;
+    };
+
+    // Rendering in passes (renderVoices): the block's settings; then, run by run, every stage of each
+    // sample up to the filter, which leaves the filter's input, the cutoff and the amplifier level per
+    // sample (sample j of the run at [j], monitor taps and LFOs at [start + j]); the voice ends with the
+    // block in which its amplitude release finished.
+    Block beginBlock (const VoiceParams& params, uint64_t routingMask);
+    void renderControls (const Block& block, const VoiceParams& params, int start, int numSamples, const float* lfo1,
+                         const float* lfo2, const VoiceMonitorBuffers* monitorIn, VoiceMonitorBuffers* monitorOut,
+                         float* mix, float* cutoff, float* amp) noexcept;
+    void endBlock() noexcept;
+    void writeIdleMonitorTaps (VoiceMonitorBuffers& taps, int numSamples) const noexcept;
 
     double sampleRate = 44100.0;
     bool active = false;
@@ -73,14 +92,12 @@ private:
                         float* osc2Out) noexcept;
     float mixSources (const VoiceBlockSettings& s, const VoiceParams& params, const VoicePatchInputs& patch,
                       const PatchAmounts& u) const noexcept;
-    float filterSample (const VoiceBlockSettings& s, const VoiceParams& params, const VoicePatchInputs& patch,
-                        const PatchAmounts& u, float mix) noexcept;
+    float cutoffSample (const VoiceParams& params, const VoicePatchInputs& patch, const PatchAmounts& u) noexcept;
     float amplifierLevel (const VoicePatchInputs& patch, const PatchAmounts& u) noexcept;
 
     void gatherPatchSources (float* values, int sample, const float* lfo1, const float* lfo2,
                              const VoiceMonitorBuffers* monitorIn) const noexcept;
     void writeMonitorTaps (VoiceMonitorBuffers& taps, int sample) const noexcept;
-    void writeIdleMonitorTaps (VoiceMonitorBuffers& taps, int numSamples) const noexcept;
     float keyboardValue() const noexcept { return (float) (note - 60) / 24.0f; }
 };
 } // namespace myr

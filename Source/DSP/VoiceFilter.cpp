@@ -7,18 +7,6 @@ namespace
 // Above half the sample rate the coefficient's tangent changes sign; the cutoff stops just below it.
 constexpr double kMaxCutoffFraction = 0.49;
 
-// tanh through one double-precision exponential: the float result matches std::tanh (float) to rounding and
-// costs a fraction of it. Tiny inputs return themselves, large ones the limit.
-float saturate (float x) noexcept
-{
-    const double ax = std::abs ((double) x);
-    if (ax < 1.0e-8)
-        return x;
-    if (ax > 20.0)
-        return x > 0.0f ? 1.0f : -1.0f;
-    const double e = std::exp (2.0 * (double) x);
-    return (float) ((e - 1.0) / (e + 1.0));
-}
 } // namespace
 
 void VoiceFilter::prepare (double newSampleRate)
@@ -51,6 +39,14 @@ void VoiceFilter::setup (int newMode, float resonance)
 
 float VoiceFilter::process (float x, float cutoff) noexcept
 {
+    followCutoff (cutoff);
+    if (mode == 0)
+        return lowpassStage2.processSample (clipBetweenHalves (lowpassStage1.processSample (x)));
+    return modeFilter.processSample (x) * bandpassGain;
+}
+
+void VoiceFilter::followCutoff (float cutoff) noexcept
+{
     cutoff = std::min (cutoff, maxCutoff);
     if (mode == 0)
     {
@@ -62,13 +58,25 @@ float VoiceFilter::process (float x, float cutoff) noexcept
             lowpassStage1.setCutoffFrequency (cutoff, tangent);
             lowpassStage2.setCutoffFrequency (cutoff, tangent);
         }
-        const float lp1 = lowpassStage1.processSample (x);
-        const float s = saturate (1.4f * lp1) * 0.85f;
-        return lowpassStage2.processSample (s);
     }
-    if (! juce::exactlyEqual (modeFilter.getCutoffFrequency(), cutoff))
+    else if (! juce::exactlyEqual (modeFilter.getCutoffFrequency(), cutoff))
+    {
         modeFilter.setCutoffFrequency (cutoff);
-    return modeFilter.processSample (x) * bandpassGain;
+    }
+}
+
+void VoiceFilter::coefficients (const float* cutoff, int numSamples, float* g1, float* h1, float* g2, float* h2,
+                                int stride) noexcept
+{
+    for (int j = 0; j < numSamples; ++j)
+    {
+        followCutoff (cutoff[j]);
+        const auto& first = mode == 0 ? lowpassStage1 : modeFilter;
+        g1[j * stride] = first.getG();
+        h1[j * stride] = first.getH();
+        g2[j * stride] = lowpassStage2.getG();
+        h2[j * stride] = lowpassStage2.getH();
+    }
 }
 
 void VoiceFilter::setResonance (FilterSection& section, float q) noexcept

@@ -22,6 +22,25 @@ inline float envReach (float cutoff) noexcept
     return juce::jlimit (0.0f, 1.0f, (cutoff - 20.0f) / 480.0f);
 }
 
+// tanh through one double-precision exponential: the float result matches std::tanh (float) to rounding and
+// costs a fraction of it. Tiny inputs return themselves, large ones the limit.
+inline float saturate (float x) noexcept
+{
+    const double ax = std::abs ((double) x);
+    if (ax < 1.0e-8)
+        return x;
+    if (ax > 20.0)
+        return x > 0.0f ? 1.0f : -1.0f;
+    const double e = std::exp (2.0 * (double) x);
+    return (float) ((e - 1.0) / (e + 1.0));
+}
+
+// The soft clipper between the low-pass halves.
+inline float clipBetweenHalves (float lowpass1) noexcept
+{
+    return saturate (1.4f * lowpass1) * 0.85f;
+}
+
 // The voice filter: a four-pole low-pass with a soft clipper between its two halves (resonance on the
 // second half only), or one section as band-pass (unity at the centre) or high-pass. Mono, channel 0.
 class VoiceFilter
@@ -32,12 +51,22 @@ public:
     void setup (int newMode, float resonance);
     float process (float x, float cutoff) noexcept;
 
+    // The coefficients process would use for a run of cutoffs, one set per sample written every `stride`
+    // floats (a tangent only where the cutoff moved); the sections end where process would leave them.
+    // Low-pass: g1/h1 the first half, g2/h2 the second; otherwise g1/h1 the one section.
+    void coefficients (const float* cutoff, int numSamples, float* g1, float* h1, float* g2, float* h2,
+                       int stride) noexcept;
+    int getMode() const noexcept { return mode; }
+    float getBandpassGain() const noexcept { return bandpassGain; }
+
     FilterSection modeFilter;
     FilterSection lowpassStage1;
     FilterSection lowpassStage2;
 
 private:
     static void setResonance (FilterSection& section, float q) noexcept;
+    // Moves the sections to this cutoff (kept below half the rate).
+    void followCutoff (float cutoff) noexcept;
 
     int mode = 0;
     float bandpassGain = 1.0f;

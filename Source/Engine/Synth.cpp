@@ -1,5 +1,7 @@
 #include "Engine/Synth.h"
 
+#include "DSP/VoiceRenderer.h"
+
 #include <cmath>
 
 namespace myr
@@ -227,9 +229,11 @@ void Synth::renderVoices (juce::AudioBuffer<float>& buffer, int numSamples)
     VoiceMonitorBuffers monitors { monitorBuffers[0].data(), monitorBuffers[1].data(), monitorBuffers[2].data(),
                                    monitorBuffers[3].data(), monitorBuffers[4].data(), monitorBuffers[5].data(),
                                    monitorBuffers[6].data(), monitorBuffers[7].data() };
-    voices[0].render (buffer, 0, numSamples, voiceParams, lfo1, lfo2, mask, nullptr, &monitors);
-    for (size_t i = 1; i < voices.size(); ++i)
-        voices[i].render (buffer, 0, numSamples, voiceParams, lfo1, lfo2, mask, &monitors, nullptr);
+    // Voices 1 to 7 read voice 0's taps.
+    std::array<VoiceJob, numVoices> jobs;
+    for (size_t i = 0; i < voices.size(); ++i)
+        jobs[i] = { &voices[i], i == 0 ? nullptr : &monitors, i == 0 ? &monitors : nullptr };
+    myr::renderVoices (jobs.data(), (int) jobs.size(), buffer, 0, numSamples, voiceParams, lfo1, lfo2, mask);
 }
 
 // A safety net, not a limiter: extreme settings (resonance 28 high-pass, a stack of amplifier cables, +6 dB) can
