@@ -5,44 +5,78 @@
 namespace myr
 {
 // Four floats worked on side by side with plain IEEE arithmetic, lane by lane, so each lane gets exactly
-// what the same scalar expression gives. GCC and Clang map it onto SSE2 (x86-64) or WebAssembly's 128-bit
-// SIMD; other compilers get a loop over an array.
+// what the same scalar expression gives. GCC and Clang map it onto one SSE2 register (x86-64, where wider
+// vectors would be split in two and crowd the sixteen registers) or WebAssembly's 128-bit SIMD; other
+// compilers get a loop over an array.
+inline constexpr int kLanes = 4;
+
 #if defined(__GNUC__) || defined(__clang__)
-using FloatLanes = float __attribute__ ((vector_size (16)));
+using FloatLanes = float __attribute__ ((vector_size (4 * kLanes)));
 
 inline FloatLanes broadcastLanes (float x) noexcept
 {
-    return FloatLanes { x, x, x, x };
+    return FloatLanes {} + x;
+}
+
+// Whole voices run in lanes only where the compiler has vector types: comparisons give IntLanes masks
+// (all ones or all zeros per lane), and a double-precision step converts the four lanes to double and back.
+ #define MYR_VECTOR_LANES 1
+using IntLanes = int __attribute__ ((vector_size (4 * kLanes)));
+using DoubleLanes = double __attribute__ ((vector_size (8 * kLanes)));
+
+// mask ? a : b, lane by lane.
+inline FloatLanes selectLanes (IntLanes mask, FloatLanes a, FloatLanes b) noexcept
+{
+    return (FloatLanes) ((mask & (IntLanes) a) | (~mask & (IntLanes) b));
+}
+
+inline DoubleLanes toDoubleLanes (FloatLanes x) noexcept
+{
+    return __builtin_convertvector(x, DoubleLanes);
+}
+
+inline FloatLanes toFloatLanes (DoubleLanes x) noexcept
+{
+    return __builtin_convertvector(x, FloatLanes);
 }
 #else
 struct FloatLanes
 {
-    float v[4];
+    float v[kLanes];
 
     float operator[] (int i) const noexcept { return v[i]; }
     float& operator[] (int i) noexcept { return v[i]; }
 
+    template <typename Op>
+    static FloatLanes each (FloatLanes a, FloatLanes b, Op op) noexcept
+    {
+        FloatLanes r;
+        for (int i = 0; i < kLanes; ++i)
+            r.v[i] = op (a.v[i], b.v[i]);
+        return r;
+    }
     friend FloatLanes operator+ (FloatLanes a, FloatLanes b) noexcept
     {
-        return { a.v[0] + b.v[0], a.v[1] + b.v[1], a.v[2] + b.v[2], a.v[3] + b.v[3] };
+        return each (a, b, [] (float x, float y) { return x + y; });
     }
     friend FloatLanes operator- (FloatLanes a, FloatLanes b) noexcept
     {
-        return { a.v[0] - b.v[0], a.v[1] - b.v[1], a.v[2] - b.v[2], a.v[3] - b.v[3] };
+        return each (a, b, [] (float x, float y) { return x - y; });
     }
     friend FloatLanes operator* (FloatLanes a, FloatLanes b) noexcept
     {
-        return { a.v[0] * b.v[0], a.v[1] * b.v[1], a.v[2] * b.v[2], a.v[3] * b.v[3] };
+        return each (a, b, [] (float x, float y) { return x * y; });
     }
 };
 
 inline FloatLanes broadcastLanes (float x) noexcept
 {
-    return { x, x, x, x };
+    FloatLanes r;
+    for (float& v : r.v)
+        v = x;
+    return r;
 }
 #endif
-
-inline constexpr int kLanes = 4;
 
 inline FloatLanes loadLanes (const float* p) noexcept
 {

@@ -4,20 +4,37 @@
 
 namespace myr
 {
-// White noise from juce::Random, shaped into one of four colours: 0 white, 1 pink, 2 red, 3 (and above) blue.
-// Each colour's filter state moves only while that colour is selected.
+// White noise, shaped into one of four colours: 0 white, 1 pink, 2 red, 3 (and above) blue. Each colour's
+// filter state moves only while that colour is selected.
 struct NoiseGenerator
 {
-    juce::Random random;
+    // The framework's random generator's sequence (juce::Random: the same 48-bit linear congruential step and
+    // the same float from its upper 32 bits), kept here so that it inlines into the voice's sample loop.
+    juce::int64 seed = 0;
     float b0 = 0.0f, b1 = 0.0f, b2 = 0.0f, b3 = 0.0f, b4 = 0.0f, b5 = 0.0f, b6 = 0.0f; // pink filter
     float red = 0.0f;                                                                  // red-noise integrator
     float previousWhite = 0.0f;                                                        // blue noise differentiates
 
-    NoiseGenerator() { random.setSeedRandomly(); }
+    NoiseGenerator()
+    {
+        juce::Random random;
+        random.setSeedRandomly();
+        seed = random.getSeed();
+    }
+
+    void setSeed (juce::int64 newSeed) noexcept { seed = newSeed; }
+
+    float nextUniform() noexcept
+    {
+        seed = (juce::int64) ((((juce::uint64) seed) * 0x5deece66dLL + 11) & 0xffffffffffffLL);
+        const auto bits = (juce::uint32) (int) (seed >> 16);
+        const float result = (float) bits / ((float) std::numeric_limits<juce::uint32>::max() + 1.0f);
+        return std::min (result, 1.0f - std::numeric_limits<float>::epsilon());
+    }
 
     float next (int colour) noexcept
     {
-        const float w = 2.0f * random.nextFloat() - 1.0f;
+        const float w = 2.0f * nextUniform() - 1.0f;
         switch (colour)
         {
         case 0:

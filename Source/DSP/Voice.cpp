@@ -43,6 +43,12 @@ constexpr float kHzPerPatchUnit = 8.0f;
 constexpr float kVcaPerPatchUnit = 0.3f;
 constexpr float kFmHzPerUnit = 200.0f;
 constexpr float kTriggerSeconds = 0.05f;
+
+// The filter's cutoff from its knob and its envelope (no cable).
+float cutoffFor (float knobCutoff, float filterEnvValue) noexcept
+{
+    return std::clamp (knobCutoff + filterEnvValue * kFilterEnvRange * envReach (knobCutoff), 20.0f, 20000.0f);
+}
 } // namespace
 
 void Voice::prepare (double newSampleRate)
@@ -192,9 +198,10 @@ inline float Voice::cutoffSample (const VoiceParams& params, const VoicePatchInp
     // The filter envelope runs whether or not the filter is on (EG_OUT keeps moving).
     const float knobCutoff = params.filterCutoff->load();
     const float filterEnvValue = filterEnv.getNextValue();
+    if (! patch.any[VoicePatchInputs::cutoff])
+        return cutoffFor (knobCutoff, filterEnvValue);
     float cutoff = knobCutoff + filterEnvValue * kFilterEnvRange * envReach (knobCutoff);
-    if (patch.any[VoicePatchInputs::cutoff])
-        cutoff += kCutoffPerPatchUnit * u[VoicePatchInputs::cutoff];
+    cutoff += kCutoffPerPatchUnit * u[VoicePatchInputs::cutoff];
     return std::clamp (cutoff, 20.0f, 20000.0f);
 }
 
@@ -255,6 +262,44 @@ void Voice::renderControls (const Block& block, const VoiceParams& params, int s
     }
 }
 
+void Voice::renderLaneControls (const Block& block, const VoiceParams& params, int start, int numSamples,
+                                VoiceMonitorBuffers* monitorOut, const LaneControls& out) noexcept
+{
+    // Stage by stage over the run: each stage's state is its own, so its samples come out as they would sample
+    // by sample. The envelopes go first into the outputs that are not needed yet.
+    float* const pitchEnvValues = out.cutoff;
+    pitchEnv.render (pitchEnvValues, numSamples);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        advanceGlide();
+        out.frequency[i * out.stride] = currentFrequency;
+        out.pitchFactor[i * out.stride] = isOn (params.pitchEnvOn) ? exp2f (pitchEnvValues[i]) : 1.0f;
+    }
+
+    // A local copy keeps the generator's state in registers: the stores below could otherwise land on it.
+    auto generator = noise;
+    for (int i = 0; i < numSamples; ++i)
+        out.noise[i * out.stride] = generator.next (block.settings.noiseColour);
+    noise = generator;
+    if (numSamples > 0)
+        lastNoise = out.noise[(numSamples - 1) * out.stride];
+
+    filterEnv.render (out.cutoff, numSamples);
+    for (int i = 0; i < numSamples; ++i)
+        out.cutoff[i] = cutoffFor (params.filterCutoff->load(), out.cutoff[i]);
+    ampEnv.render (out.amp, numSamples);
+
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (monitorOut != nullptr)
+        {
+            writeTap (monitorOut->noise, start + i, out.noise[i * out.stride]);
+            writeNoteTaps (*monitorOut, start + i);
+        }
+        triggerLevel = std::max (triggerLevel - block.triggerStep, 0.0f);
+    }
+}
+
 void Voice::endBlock() noexcept
 {
     // The voice ends with the block in which its amplitude release finished.
@@ -290,6 +335,11 @@ void Voice::writeMonitorTaps (VoiceMonitorBuffers& taps, int j) const noexcept
     writeTap (taps.osc2, j, lastOsc2);
     writeTap (taps.sub, j, lastSub);
     writeTap (taps.noise, j, lastNoise);
+    writeNoteTaps (taps, j);
+}
+
+void Voice::writeNoteTaps (VoiceMonitorBuffers& taps, int j) const noexcept
+{
     writeTap (taps.gate, j, gate ? 1.0f : 0.0f);
     writeTap (taps.trig, j, triggerLevel);
     writeTap (taps.vel, j, velocity);

@@ -49,6 +49,22 @@ public:
                          const float* lfo2, const VoiceMonitorBuffers* monitorIn, VoiceMonitorBuffers* monitorOut,
                          float* mix, float* cutoff, float* amp) noexcept;
     void endBlock() noexcept;
+
+    // Where renderLaneControls writes: the first three every `stride` floats (interleaved by lane), the last two
+    // one after another.
+    struct LaneControls
+    {
+        float* frequency;
+        float* pitchFactor;
+        float* noise;
+        int stride;
+        float* cutoff;
+        float* amp;
+    };
+    // The voice's own part of a run whose oscillators run in lanes (no cables): glide, envelopes, noise and the
+    // taps the oscillators do not give, per sample. The oscillators, sub and mixer follow in renderOscillatorLanes.
+    void renderLaneControls (const Block& block, const VoiceParams& params, int start, int numSamples,
+                             VoiceMonitorBuffers* monitorOut, const LaneControls& out) noexcept;
     void writeIdleMonitorTaps (VoiceMonitorBuffers& taps, int numSamples) const noexcept;
 
     double sampleRate = 44100.0;
@@ -98,6 +114,7 @@ private:
     void gatherPatchSources (float* values, int sample, const float* lfo1, const float* lfo2,
                              const VoiceMonitorBuffers* monitorIn) const noexcept;
     void writeMonitorTaps (VoiceMonitorBuffers& taps, int sample) const noexcept;
+    void writeNoteTaps (VoiceMonitorBuffers& taps, int sample) const noexcept;
     float keyboardValue() const noexcept { return (float) (note - 60) / 24.0f; }
 };
 } // namespace myr

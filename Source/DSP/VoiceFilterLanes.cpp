@@ -22,43 +22,57 @@ struct SectionLanes
     }
 };
 
+constexpr int kHalves = kFilterGroup / kLanes;
+
 // Unused lanes hold zeros, so they stay at zero and cost nothing but their share of the register.
-SectionLanes gatherSections (VoiceFilter* const* filters, int count, FilterSection VoiceFilter::*section) noexcept
+void gatherSections (SectionLanes* lanes, VoiceFilter* const* filters, int count,
+                     FilterSection VoiceFilter::*section) noexcept
 {
-    SectionLanes lanes { broadcastLanes (0.0f), broadcastLanes (0.0f), broadcastLanes (0.0f) };
+    for (int half = 0; half < kHalves; ++half)
+        lanes[half] = { broadcastLanes (0.0f), broadcastLanes (0.0f), broadcastLanes (0.0f) };
     for (int k = 0; k < count; ++k)
     {
         const auto& s = filters[k]->*section;
-        lanes.s1[k] = s.getS1();
-        lanes.s2[k] = s.getS2();
-        lanes.r2[k] = s.getR2();
+        auto& lane = lanes[k / kLanes];
+        lane.s1[k % kLanes] = s.getS1();
+        lane.s2[k % kLanes] = s.getS2();
+        lane.r2[k % kLanes] = s.getR2();
     }
-    return lanes;
 }
 
-void scatterSections (const SectionLanes& lanes, VoiceFilter* const* filters, int count,
+void scatterSections (const SectionLanes* lanes, VoiceFilter* const* filters, int count,
                       FilterSection VoiceFilter::*section) noexcept
 {
     for (int k = 0; k < count; ++k)
-        (filters[k]->*section).setState (lanes.s1[k], lanes.s2[k]);
+        (filters[k]->*section).setState (lanes[k / kLanes].s1[k % kLanes], lanes[k / kLanes].s2[k % kLanes]);
 }
 
+// The low-pass in three sweeps over the run, each sample of each lane still in the same order of work: the
+// first halves, then the clipper (library calls, which would otherwise force every register out to memory on
+// every sample), then the second halves.
 void processLowpassLanes (VoiceFilter* const* filters, int count, const FilterLaneRun& run, int numSamples) noexcept
 {
-    auto first = gatherSections (filters, count, &VoiceFilter::lowpassStage1);
-    auto second = gatherSections (filters, count, &VoiceFilter::lowpassStage2);
+    SectionLanes first[kHalves], second[kHalves];
+    gatherSections (first, filters, count, &VoiceFilter::lowpassStage1);
+    gatherSections (second, filters, count, &VoiceFilter::lowpassStage2);
     FloatLanes hp, bp, lp;
     for (int j = 0; j < numSamples; ++j)
-    {
-        const int at = j * kLanes;
-        first.step (loadLanes (run.x + at), loadLanes (run.g1 + at), loadLanes (run.h1 + at), hp, bp, lp);
-        // The clipper takes one exponential per lane: out of line, but four independent calls overlap.
-        FloatLanes clipped = broadcastLanes (0.0f);
+        for (int half = 0; half < kHalves; ++half)
+        {
+            const int at = j * kFilterGroup + half * kLanes;
+            first[half].step (loadLanes (run.x + at), loadLanes (run.g1 + at), loadLanes (run.h1 + at), hp, bp, lp);
+            storeLanes (run.y + at, lp);
+        }
+    for (int j = 0; j < numSamples; ++j)
         for (int k = 0; k < count; ++k)
-            clipped[k] = clipBetweenHalves (lp[k]);
-        second.step (clipped, loadLanes (run.g2 + at), loadLanes (run.h2 + at), hp, bp, lp);
-        storeLanes (run.y + at, lp);
-    }
+            run.y[j * kFilterGroup + k] = clipBetweenHalves (run.y[j * kFilterGroup + k]);
+    for (int j = 0; j < numSamples; ++j)
+        for (int half = 0; half < kHalves; ++half)
+        {
+            const int at = j * kFilterGroup + half * kLanes;
+            second[half].step (loadLanes (run.y + at), loadLanes (run.g2 + at), loadLanes (run.h2 + at), hp, bp, lp);
+            storeLanes (run.y + at, lp);
+        }
     scatterSections (first, filters, count, &VoiceFilter::lowpassStage1);
     scatterSections (second, filters, count, &VoiceFilter::lowpassStage2);
 }
@@ -66,17 +80,21 @@ void processLowpassLanes (VoiceFilter* const* filters, int count, const FilterLa
 template <FilterSection::Type output>
 void processModeLanes (VoiceFilter* const* filters, int count, const FilterLaneRun& run, int numSamples) noexcept
 {
-    auto section = gatherSections (filters, count, &VoiceFilter::modeFilter);
+    SectionLanes section[kHalves];
+    gatherSections (section, filters, count, &VoiceFilter::modeFilter);
     const FloatLanes gain = broadcastLanes (filters[0]->getBandpassGain());
     FloatLanes hp, bp, lp;
     for (int j = 0; j < numSamples; ++j)
     {
-        const int at = j * kLanes;
-        section.step (loadLanes (run.x + at), loadLanes (run.g1 + at), loadLanes (run.h1 + at), hp, bp, lp);
-        const FloatLanes y = output == FilterSection::Type::bandpass   ? bp
-                             : output == FilterSection::Type::highpass ? hp
-                                                                       : lp;
-        storeLanes (run.y + at, y * gain);
+        for (int half = 0; half < kHalves; ++half)
+        {
+            const int at = j * kFilterGroup + half * kLanes;
+            section[half].step (loadLanes (run.x + at), loadLanes (run.g1 + at), loadLanes (run.h1 + at), hp, bp, lp);
+            const FloatLanes y = output == FilterSection::Type::bandpass   ? bp
+                                 : output == FilterSection::Type::highpass ? hp
+                                                                           : lp;
+            storeLanes (run.y + at, y * gain);
+        }
     }
     scatterSections (section, filters, count, &VoiceFilter::modeFilter);
 }

@@ -4,8 +4,11 @@
 
 namespace myr
 {
-// A run of samples for up to four voice filters side by side, interleaved by lane: sample j of lane k sits
-// at [j * kLanes + k]. The coefficients are each filter's own, from VoiceFilter::coefficients.
+// Voices whose filters run side by side: two registers of four lanes, two chains that overlap.
+inline constexpr int kFilterGroup = 8;
+
+// A run of samples for up to eight voice filters side by side, interleaved: sample j of voice k sits at
+// [j * kFilterGroup + k]. The coefficients are each filter's own, from VoiceFilter::coefficients.
 struct FilterLaneRun
 {
     const float* x = nullptr;
@@ -16,8 +19,8 @@ struct FilterLaneRun
     float* y = nullptr;
 };
 
-// Runs filters[0..count) (count 1..4, all set up alike) one per lane with exactly VoiceFilter::process's
-// arithmetic in each lane. A voice filter is one long chain of dependent steps per sample; four voices in
-// one register make four chains cost about one.
+// Runs filters[0..count) (count 1..8, all set up alike) one per lane with exactly VoiceFilter::process's
+// arithmetic in each lane. A voice filter is one long chain of dependent steps per sample; four voices in one
+// register make four chains cost about one, and two registers keep the processor busy while each waits.
 void processFilterLanes (VoiceFilter* const* filters, int count, const FilterLaneRun& run, int numSamples) noexcept;
 } // namespace myr

@@ -1,6 +1,7 @@
 #include "DSP/VoiceRenderer.h"
 
 #include "DSP/FloatLanes.h"
+#include "DSP/OscillatorLanes.h"
 #include "DSP/Voice.h"
 #include "DSP/VoiceFilterLanes.h"
 
@@ -8,60 +9,125 @@ namespace myr
 {
 namespace
 {
-// Samples per run: the per-voice scratch lives on the stack (about 9 KB for a group of four).
+// Samples per run: the per-voice scratch lives on the stack (about 18 KB for a group of eight).
 constexpr int kRunLength = 64;
+constexpr int kGroup = kFilterGroup;
 
 struct GroupScratch
 {
-    alignas (16) float mix[kLanes][kRunLength];
-    alignas (16) float cutoff[kLanes][kRunLength];
-    alignas (16) float amp[kLanes][kRunLength];
-    // Interleaved by lane for the filters.
-    alignas (16) float x[kRunLength * kLanes];
-    alignas (16) float g1[kRunLength * kLanes];
-    alignas (16) float h1[kRunLength * kLanes];
-    alignas (16) float g2[kRunLength * kLanes];
-    alignas (16) float h2[kRunLength * kLanes];
-    alignas (16) float y[kRunLength * kLanes];
+    alignas (16) float mix[kGroup][kRunLength];
+    alignas (16) float cutoff[kGroup][kRunLength];
+    alignas (16) float amp[kGroup][kRunLength];
+    // Interleaved by lane for the oscillators and the filters.
+    alignas (16) float frequency[kRunLength * kGroup];
+    alignas (16) float pitchFactor[kRunLength * kGroup];
+    alignas (16) float noise[kRunLength * kGroup];
+    alignas (16) float x[kRunLength * kGroup];
+    alignas (16) float g1[kRunLength * kGroup];
+    alignas (16) float h1[kRunLength * kGroup];
+    alignas (16) float g2[kRunLength * kGroup];
+    alignas (16) float h2[kRunLength * kGroup];
+    alignas (16) float y[kRunLength * kGroup];
 };
 
-// Up to four sounding voices, rendered run by run.
+#if MYR_VECTOR_LANES
+constexpr bool kVectorLanes = true;
+
+// Each voice's own stages, then the oscillators and mixers of all of them in lanes.
+void renderControlsInLanes (const VoiceJob* jobs, Voice* const* voices, int count, const Voice::Block* blocks,
+                            const VoiceParams& params, GroupScratch& scratch, int start, int n) noexcept
+{
+    for (int k = 0; k < count; ++k)
+        voices[k]->renderLaneControls (blocks[k], params, start, n, jobs[k].monitorOut,
+                                       { scratch.frequency + k, scratch.pitchFactor + k, scratch.noise + k, kGroup,
+                                         scratch.cutoff[k], scratch.amp[k] });
+
+    // The oscillators four voices at a time: wider vectors would crowd the registers.
+    for (int first = 0; first < count; first += kLanes)
+    {
+        const int inLanes = std::min (kLanes, count - first);
+        for (int k = inLanes; k < kLanes; ++k)
+            for (int j = 0; j < n; ++j)
+                scratch.frequency[j * kGroup + first + k] = scratch.pitchFactor[j * kGroup + first + k] =
+                    scratch.noise[j * kGroup + first + k] = 0.0f;
+        OscillatorLaneRun run;
+        run.stride = kGroup;
+        run.frequency = scratch.frequency + first;
+        run.pitchFactor = scratch.pitchFactor + first;
+        run.noise = scratch.noise + first;
+        run.tapStart = start;
+        for (int k = 0; k < inLanes; ++k)
+        {
+            run.mix[k] = scratch.mix[first + k];
+            if (jobs[first + k].monitorOut != nullptr)
+            {
+                run.taps = jobs[first + k].monitorOut;
+                run.tapLane = k;
+            }
+        }
+        renderOscillatorLanes (voices + first, inLanes, blocks[0].settings, params, run, n);
+    }
+}
+#else
+constexpr bool kVectorLanes = false;
+
+void renderControlsInLanes (const VoiceJob*, Voice* const*, int, const Voice::Block*, const VoiceParams&, GroupScratch&,
+                            int, int) noexcept
+{
+}
+#endif
+
+// Up to eight sounding voices, rendered run by run.
 void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int numSamples, const VoiceParams& params,
                   const float* lfo1, const float* lfo2, uint64_t routingMask) noexcept
 {
-    Voice::Block blocks[kLanes];
-    VoiceFilter* filters[kLanes] {};
+    Voice::Block blocks[kGroup];
+    Voice* voices[kGroup] {};
+    VoiceFilter* filters[kGroup] {};
+    int taps = 0;
     for (int k = 0; k < count; ++k)
     {
         blocks[k] = jobs[k].voice->beginBlock (params, routingMask);
+        voices[k] = jobs[k].voice;
         filters[k] = &jobs[k].voice->filter;
+        taps += jobs[k].monitorOut != nullptr ? 1 : 0;
     }
     const bool filterOn = blocks[0].settings.filterOn;
+    // Cables make each sample of a voice depend on the voices before it: those voices go one by one.
+    const bool oscillatorsInLanes = kVectorLanes && ! blocks[0].patch.anyCable && taps <= 1;
 
     GroupScratch scratch;
     for (int start = 0; start < numSamples; start += kRunLength)
     {
         const int n = std::min (kRunLength, numSamples - start);
-        for (int k = 0; k < count; ++k)
-            jobs[k].voice->renderControls (blocks[k], params, start, n, lfo1, lfo2, jobs[k].monitorIn,
-                                           jobs[k].monitorOut, scratch.mix[k], scratch.cutoff[k], scratch.amp[k]);
+        if (oscillatorsInLanes)
+            renderControlsInLanes (jobs, voices, count, blocks, params, scratch, start, n);
+        else
+            for (int k = 0; k < count; ++k)
+                jobs[k].voice->renderControls (blocks[k], params, start, n, lfo1, lfo2, jobs[k].monitorIn,
+                                               jobs[k].monitorOut, scratch.mix[k], scratch.cutoff[k], scratch.amp[k]);
 
-        const float* filtered[kLanes] {};
+        const float* filtered[kGroup] {};
         if (filterOn)
         {
             for (int k = 0; k < count; ++k)
             {
                 filters[k]->coefficients (scratch.cutoff[k], n, scratch.g1 + k, scratch.h1 + k, scratch.g2 + k,
-                                          scratch.h2 + k, kLanes);
+                                          scratch.h2 + k, kGroup);
                 for (int j = 0; j < n; ++j)
-                    scratch.x[j * kLanes + k] = scratch.mix[k][j];
+                    scratch.x[j * kGroup + k] = scratch.mix[k][j];
             }
+            // Lanes without a voice run on zeros.
+            for (int k = count; k < kGroup; ++k)
+                for (int j = 0; j < n; ++j)
+                    scratch.x[j * kGroup + k] = scratch.g1[j * kGroup + k] = scratch.h1[j * kGroup + k] =
+                        scratch.g2[j * kGroup + k] = scratch.h2[j * kGroup + k] = 0.0f;
             processFilterLanes (filters, count,
                                 { scratch.x, scratch.g1, scratch.h1, scratch.g2, scratch.h2, scratch.y }, n);
             for (int k = 0; k < count; ++k)
             {
                 for (int j = 0; j < n; ++j)
-                    scratch.mix[k][j] = scratch.y[j * kLanes + k];
+                    scratch.mix[k][j] = scratch.y[j * kGroup + k];
                 filtered[k] = scratch.mix[k];
             }
         }
@@ -100,8 +166,8 @@ void renderVoices (const VoiceJob* jobs, int count, juce::AudioBuffer<float>& bu
     float* out0 = buffer.getWritePointer (0, startSample);
     float* out1 = buffer.getNumChannels() > 1 ? buffer.getWritePointer (1, startSample) : nullptr;
 
-    // Sounding voices go in groups of four, in job order; a silent one only fills the taps it owes.
-    VoiceJob group[kLanes];
+    // Sounding voices go in groups of eight, in job order; a silent one only fills the taps it owes.
+    VoiceJob group[kGroup];
     int inGroup = 0;
     for (int i = 0; i < count; ++i)
     {
@@ -113,7 +179,7 @@ void renderVoices (const VoiceJob* jobs, int count, juce::AudioBuffer<float>& bu
             continue;
         }
         group[inGroup++] = job;
-        if (inGroup == kLanes)
+        if (inGroup == kGroup)
         {
             renderGroup (group, inGroup, out0, out1, numSamples, params, lfo1, lfo2, routingMask);
             inGroup = 0;

@@ -46,6 +46,9 @@ struct WebEnvelope
     void noteOff() noexcept;
     // Advances one sample and returns the new value. Inline: three envelopes run every sample of every voice.
     float getNextValue() noexcept;
+    // The next numSamples values, as getNextValue would give them. A held sustain (or silence) is one value
+    // for the rest of the run; its clock is left standing, as nothing reads it before the next stage resets it.
+    void render (float* out, int numSamples) noexcept;
     bool isIdle() const noexcept { return stage == kIdle; }
 };
 
@@ -97,5 +100,19 @@ inline float WebEnvelope::getNextValue() noexcept
         break;
     }
     return value;
+}
+
+inline void WebEnvelope::render (float* out, int numSamples) noexcept
+{
+    for (int i = 0; i < numSamples; ++i)
+    {
+        if (stage == kSustain || stage == kIdle)
+        {
+            value = stage == kSustain ? peak * sustain : 0.0f;
+            std::fill (out + i, out + numSamples, value);
+            return;
+        }
+        out[i] = getNextValue();
+    }
 }
 } // namespace myr

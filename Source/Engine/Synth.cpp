@@ -64,7 +64,7 @@ void Synth::seedRandomGenerators (juce::int64 seed)
 {
     // Each generator gets its own seed so that no two voices share a noise sequence.
     for (auto& voice : voices)
-        voice.noise.random.setSeed (seed++);
+        voice.noise.setSeed (seed++);
     arpeggiator.random.setSeed (seed++);
     lfos.random.setSeed (seed);
 }

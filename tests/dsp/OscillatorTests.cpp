@@ -209,3 +209,18 @@ TEST (VoiceNoise, ColoursStayInBoundsAndHaveTheirTilt)
         }
     }
 }
+
+// The white noise is the framework generator's sequence, seed for seed (saved seeds and renders rely on it).
+TEST (VoiceNoise, WhiteNoiseFollowsTheFrameworkGenerator)
+{
+    for (juce::int64 seed : { (juce::int64) 0, (juce::int64) 12345, (juce::int64) -987654321012LL })
+    {
+        NoiseGenerator noise;
+        noise.setSeed (seed);
+        juce::Random random (seed);
+        int differences = 0;
+        for (int i = 0; i < 100000; ++i)
+            differences += juce::exactlyEqual (noise.next (0), 2.0f * random.nextFloat() - 1.0f) ? 0 : 1;
+        EXPECT_EQ (differences, 0) << "seed " << seed;
+    }
+}

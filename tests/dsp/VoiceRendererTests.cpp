@@ -36,27 +36,43 @@ void renderOneByOne (std::array<Voice, kVoices>& voices, juce::AudioBuffer<float
 }
 } // namespace
 
-// Voices rendered together (their filters side by side) give exactly the samples of the voices one by one, in
-// every filter mode and with the filter off, while voices start, end and leave part groups behind.
+// Voices rendered together (their oscillators and filters side by side) give exactly the samples of the voices one
+// by one, for every shape, unison, sync, FM, ring, pitch envelope, glide, noise colour and filter mode, while
+// voices start, end and leave part groups behind.
 TEST (VoiceRenderer, TogetherEqualsOneByOne)
 {
     const struct
     {
         const char* name;
-        float filterOn, filterMode, resonance;
-    } cases[] = { { "low-pass", 1, 0, 7 }, { "band-pass", 1, 1, 4 }, { "high-pass", 1, 2, 9 }, { "off", 0, 0, 0 } };
+        void (*set) (VoicePatch&);
+    } cases[] = {
+        { "default patch", [] (VoicePatch&) {} },
+        { "low-pass, resonant", [] (VoicePatch& p) { p.filterResonance = 7.0f; } },
+        { "band-pass", [] (VoicePatch& p) { p.filterMode = 1.0f, p.filterResonance = 4.0f; } },
+        { "high-pass", [] (VoicePatch& p) { p.filterMode = 2.0f, p.filterResonance = 9.0f; } },
+        { "filter off", [] (VoicePatch& p) { p.filterOn = 0.0f; } },
+        { "square and triangle with unison", [] (VoicePatch& p)
+          { p.osc1Wave = 1.0f, p.osc2Wave = 2.0f, p.osc1Voices = 5.0f, p.osc2Voices = 16.0f, p.osc2Spread = 60.0f; } },
+        { "sines, sine sub, pink noise",
+          [] (VoicePatch& p) { p.osc1Wave = 3.0f, p.osc2Wave = 3.0f, p.subWave = 1.0f, p.noiseColor = 1.0f; } },
+        { "triangle sub, red and blue noise",
+          [] (VoicePatch& p) { p.subWave = 2.0f, p.noiseColor = 2.0f, p.mixNoise = 6.0f; } },
+        { "sync, FM and ring", [] (VoicePatch& p)
+          { p.osc2Sync = 1.0f, p.fmAmount = 3.0f, p.ringModMix = 5.0f, p.osc2Tune = 7.0f, p.osc1Voices = 3.0f; } },
+        { "pitch envelope", [] (VoicePatch& p) { p.pitchEnvOn = 1.0f, p.pitchEnvDecay = 2.0f; } },
+    };
 
     for (const auto& c : cases)
     {
         SCOPED_TRACE (c.name);
         VoicePatch patch;
-        patch.filterOn = c.filterOn;
-        patch.filterMode = c.filterMode;
-        patch.filterResonance = c.resonance;
         patch.filterCutoff = 800.0f;
         patch.filterEnvDecay = 3.0f; // the cutoff moves on every sample for a while
         patch.envRelease = 1.0f;
         patch.osc2On = 1.0f;
+        patch.mixSub = 4.0f;
+        patch.mixNoise = 2.0f;
+        c.set (patch);
         const auto params = patch.params();
 
         std::array<Voice, kVoices> together, alone;
@@ -64,7 +80,9 @@ TEST (VoiceRenderer, TogetherEqualsOneByOne)
         {
             together[(size_t) k].prepare (48000.0);
             together[(size_t) k].noteOn (40 + 5 * k, 0.5f + 0.08f * (float) k, params, 0.0f);
-            alone[(size_t) k] = together[(size_t) k]; // the same noise seed and state
+            if (k == 1)
+                together[1].glideTo (60, 1.0f, 0.02f); // a glide across the first blocks
+            alone[(size_t) k] = together[(size_t) k];  // the same noise seed and state
         }
         std::array<VoiceJob, kVoices> jobs;
         for (int k = 0; k < kVoices; ++k)

@@ -1,0 +1,221 @@
+#include "DSP/OscillatorLanes.h"
+
+#include "DSP/Voice.h"
+
+#include <cmath>
+
+#if MYR_VECTOR_LANES
+namespace myr
+{
+namespace
+{
+constexpr int kUnits = OscillatorUnits::kCount;
+constexpr float kFmHzPerUnit = 200.0f; // as in the voice
+
+// Every unit of the four voices, lane k holding voice k's copy.
+struct UnitLanes
+{
+    FloatLanes phase[kUnits];
+    FloatLanes increment[kUnits];
+    FloatLanes triangle[kUnits];
+    IntLanes wrapped[kUnits];
+};
+
+forcedinline FloatLanes lanesOf (float x) noexcept
+{
+    return broadcastLanes (x);
+}
+
+// polyBlep, lane by lane.
+forcedinline FloatLanes polyBlepLanes (FloatLanes t, FloatLanes dt) noexcept
+{
+    const FloatLanes one = lanesOf (1.0f);
+    const FloatLanes x1 = t / dt;
+    const FloatLanes x2 = (t - one) / dt;
+    const FloatLanes afterWrap = lanesOf (2.0f) * x1 - x1 * x1 - one;
+    const FloatLanes beforeWrap = x2 * x2 + lanesOf (2.0f) * x2 + one;
+    return selectLanes (t < dt, afterWrap, selectLanes (t > one - dt, beforeWrap, lanesOf (0.0f)));
+}
+
+// unitSample, lane by lane.
+template <int Shape>
+forcedinline FloatLanes unitSampleLanes (FloatLanes t, FloatLanes dt, FloatLanes& triangleState) noexcept
+{
+    const FloatLanes one = lanesOf (1.0f);
+    const FloatLanes half = lanesOf (0.5f);
+    if constexpr (Shape == kShapeSaw)
+    {
+        return lanesOf (2.0f) * t - one - polyBlepLanes (t, dt);
+    }
+    else if constexpr (Shape == kShapeSquare)
+    {
+        FloatLanes u = t + half;
+        u = selectLanes (u >= one, u - one, u);
+        return selectLanes (t < half, one, -one) + polyBlepLanes (t, dt) - polyBlepLanes (u, dt);
+    }
+    else if constexpr (Shape == kShapeTriangle)
+    {
+        const FloatLanes s = triangleState + lanesOf (4.0f) * dt * selectLanes (t < half, one, -one);
+        triangleState = selectLanes (s < -one, -one, selectLanes (s > one, one, s));
+        return triangleState;
+    }
+    else
+    {
+        // The library's sine, lane by lane, for the same samples.
+        const FloatLanes x = lanesOf (6.2831855f) * t;
+        return FloatLanes { std::sin (x[0]), std::sin (x[1]), std::sin (x[2]), std::sin (x[3]) };
+    }
+}
+
+// renderUnits, lane by lane: units [first, first + count) at frequency * incrementPerHz[k]; returns their sum
+// in unit order.
+template <int Shape>
+forcedinline FloatLanes renderUnitLanes (UnitLanes& units, int first, int count, FloatLanes frequency,
+                                         const float* incrementPerHz, FloatLanes* firstOut) noexcept
+{
+    const FloatLanes one = lanesOf (1.0f);
+    FloatLanes sum = lanesOf (0.0f);
+    for (int k = 0; k < count; ++k)
+    {
+        const int unit = first + k;
+        const FloatLanes dt = frequency * lanesOf (incrementPerHz[k]);
+        const FloatLanes t = units.phase[unit];
+        const FloatLanes out = unitSampleLanes<Shape> (t, dt, units.triangle[unit]);
+        if (k == 0 && firstOut != nullptr)
+            *firstOut = out;
+        sum = sum + out;
+        units.increment[unit] = dt;
+        const FloatLanes next = t + dt;
+        const IntLanes w = next >= one;
+        units.wrapped[unit] = w;
+        units.phase[unit] = selectLanes (w, next - one, next);
+    }
+    return sum;
+}
+
+forcedinline FloatLanes renderShapeLanes (int shape, UnitLanes& units, int first, int count, FloatLanes frequency,
+                                          const float* incrementPerHz, FloatLanes* firstOut) noexcept
+{
+    switch (shape)
+    {
+    case kShapeSaw:
+        return renderUnitLanes<kShapeSaw> (units, first, count, frequency, incrementPerHz, firstOut);
+    case kShapeSquare:
+        return renderUnitLanes<kShapeSquare> (units, first, count, frequency, incrementPerHz, firstOut);
+    case kShapeTriangle:
+        return renderUnitLanes<kShapeTriangle> (units, first, count, frequency, incrementPerHz, firstOut);
+    default:
+        return renderUnitLanes<kShapeSine> (units, first, count, frequency, incrementPerHz, firstOut);
+    }
+}
+
+// Unused lanes hold zeros: a zero increment keeps them at phase 0.
+void gatherUnits (UnitLanes& lanes, Voice* const* voices, int count) noexcept
+{
+    for (int u = 0; u < kUnits; ++u)
+    {
+        lanes.phase[u] = lanes.increment[u] = lanes.triangle[u] = lanesOf (0.0f);
+        lanes.wrapped[u] = IntLanes {};
+        for (int k = 0; k < count; ++k)
+        {
+            const auto& units = voices[k]->units;
+            lanes.phase[u][k] = units.phase[u];
+            lanes.increment[u][k] = units.increment[u];
+            lanes.triangle[u][k] = units.triangleState[u];
+            lanes.wrapped[u][k] = units.wrapped[u] ? -1 : 0;
+        }
+    }
+}
+
+void scatterUnits (const UnitLanes& lanes, Voice* const* voices, int count) noexcept
+{
+    for (int u = 0; u < kUnits; ++u)
+        for (int k = 0; k < count; ++k)
+        {
+            auto& units = voices[k]->units;
+            units.phase[u] = lanes.phase[u][k];
+            units.increment[u] = lanes.increment[u][k];
+            units.triangleState[u] = lanes.triangle[u][k];
+            units.wrapped[u] = lanes.wrapped[u][k] != 0;
+        }
+}
+
+bool isOn (const std::atomic<float>* p) noexcept
+{
+    return p->load() >= 0.5f;
+}
+} // namespace
+
+void renderOscillatorLanes (Voice* const* voices, int count, const VoiceBlockSettings& s, const VoiceParams& params,
+                            const OscillatorLaneRun& run, int numSamples) noexcept
+{
+    UnitLanes units;
+    gatherUnits (units, voices, count);
+    FloatLanes lastOsc1 = lanesOf (0.0f), lastOsc2 = lastOsc1, lastSub = lastOsc1;
+    const float one = 1.0f; // the sub's increment per Hz: its frequency is already an increment
+    const double sampleRate = voices[0]->units.sampleRate;
+
+    for (int j = 0; j < numSamples; ++j)
+    {
+        const int at = j * run.stride;
+        const FloatLanes frequency = loadLanes (run.frequency + at);
+        const FloatLanes pitchFactor = loadLanes (run.pitchFactor + at);
+        const FloatLanes noise = loadLanes (run.noise + at);
+
+        const FloatLanes f1Base = lanesOf (s.osc1Ratio) * frequency;
+        const FloatLanes f1 = f1Base * pitchFactor;
+        FloatLanes f2 = lanesOf (s.osc2Ratio) * frequency * pitchFactor;
+        const FloatLanes subIncrement =
+            toFloatLanes (toDoubleLanes (lanesOf (s.subRatio) * f1Base * pitchFactor) / sampleRate);
+
+        FloatLanes osc1First;
+        const FloatLanes sum1 = renderShapeLanes (s.osc1Shape, units, OscillatorUnits::kOsc1First, s.osc1Units, f1,
+                                                  s.osc1IncrementPerHz, &osc1First);
+        if (isOn (params.osc2Sync))
+        {
+            const IntLanes reset = units.wrapped[OscillatorUnits::kOsc1First];
+            for (int k = 0; k < OscillatorUnits::kUnitsPerOscillator; ++k)
+                units.phase[OscillatorUnits::kOsc2First + k] =
+                    selectLanes (reset, lanesOf (0.0f), units.phase[OscillatorUnits::kOsc2First + k]);
+        }
+        const float fmAmount = params.fmAmount->load();
+        if (fmAmount > 0.0f)
+            f2 = f2 + osc1First * lanesOf (fmAmount) * lanesOf (kFmHzPerUnit);
+        const FloatLanes sum2 = renderShapeLanes (s.osc2Shape, units, OscillatorUnits::kOsc2First, s.osc2Units, f2,
+                                                  s.osc2IncrementPerHz, nullptr);
+        lastSub = renderShapeLanes (s.subShape, units, OscillatorUnits::kSub, 1, subIncrement, &one, nullptr);
+        lastOsc1 = lanesOf (s.osc1Gain) * sum1;
+        lastOsc2 = lanesOf (s.osc2Gain) * sum2;
+
+        // The mixer, as the voice's mixSources.
+        FloatLanes mix = lastOsc2 * lanesOf (s.osc2Level) + lastOsc1 * lanesOf (s.osc1Level)
+                         + lastSub * lanesOf (s.subLevel) + noise * lanesOf (s.noiseLevel);
+        const float ring = params.ringModMix->load() / 10.0f;
+        if (ring > 0.0f)
+            mix = mix + lastOsc1 * lastOsc2 * lanesOf (ring);
+        for (int k = 0; k < count; ++k)
+            run.mix[k][j] = mix[k];
+
+        if (run.taps != nullptr)
+        {
+            const int tap = run.tapStart + j;
+            if (run.taps->osc1 != nullptr)
+                run.taps->osc1[tap] = lastOsc1[run.tapLane];
+            if (run.taps->osc2 != nullptr)
+                run.taps->osc2[tap] = lastOsc2[run.tapLane];
+            if (run.taps->sub != nullptr)
+                run.taps->sub[tap] = lastSub[run.tapLane];
+        }
+    }
+
+    scatterUnits (units, voices, count);
+    if (numSamples > 0)
+        for (int k = 0; k < count; ++k)
+        {
+            voices[k]->lastOsc1 = lastOsc1[k];
+            voices[k]->lastOsc2 = lastOsc2[k];
+            voices[k]->lastSub = lastSub[k];
+        }
+}
+} // namespace myr
+#endif
