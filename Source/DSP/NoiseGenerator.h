@@ -24,13 +24,16 @@ struct NoiseGenerator
 
     void setSeed (juce::int64 newSeed) noexcept { seed = newSeed; }
 
-    float nextUniform() noexcept
+    // Steps a seed and gives the next uniform value in [0, 1).
+    static float uniformFrom (juce::int64& seed) noexcept
     {
         seed = (juce::int64) ((((juce::uint64) seed) * 0x5deece66dLL + 11) & 0xffffffffffffLL);
         const auto bits = (juce::uint32) (int) (seed >> 16);
         const float result = (float) bits / ((float) std::numeric_limits<juce::uint32>::max() + 1.0f);
         return std::min (result, 1.0f - std::numeric_limits<float>::epsilon());
     }
+
+    float nextUniform() noexcept { return uniformFrom (seed); }
 
     float next (int colour) noexcept
     {

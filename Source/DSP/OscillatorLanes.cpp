@@ -140,6 +140,79 @@ void scatterUnits (const UnitLanes& lanes, Voice* const* voices, int count) noex
         }
 }
 
+// The noise generators of the four voices, lane k holding voice k's (NoiseGenerator's arithmetic).
+struct NoiseLanes
+{
+    juce::int64 seed[kLanes] {};
+    FloatLanes b0, b1, b2, b3, b4, b5, b6, red, previousWhite;
+
+    NoiseLanes (Voice* const* voices, int count) noexcept
+    {
+        for (auto* state : { &b0, &b1, &b2, &b3, &b4, &b5, &b6, &red, &previousWhite })
+            *state = lanesOf (0.0f);
+        for (int k = 0; k < count; ++k)
+        {
+            const auto& n = voices[k]->noise;
+            seed[k] = n.seed;
+            b0[k] = n.b0, b1[k] = n.b1, b2[k] = n.b2, b3[k] = n.b3, b4[k] = n.b4, b5[k] = n.b5, b6[k] = n.b6;
+            red[k] = n.red;
+            previousWhite[k] = n.previousWhite;
+        }
+    }
+
+    void store (Voice* const* voices, int count) const noexcept
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            auto& n = voices[k]->noise;
+            n.seed = seed[k];
+            n.b0 = b0[k], n.b1 = b1[k], n.b2 = b2[k], n.b3 = b3[k], n.b4 = b4[k], n.b5 = b5[k], n.b6 = b6[k];
+            n.red = red[k];
+            n.previousWhite = previousWhite[k];
+        }
+    }
+
+    static FloatLanes limit (FloatLanes x) noexcept
+    {
+        const FloatLanes one = lanesOf (1.0f);
+        return selectLanes (x < -one, -one, selectLanes (one < x, one, x));
+    }
+
+    forcedinline FloatLanes next (int colour, int count) noexcept
+    {
+        FloatLanes uniform = lanesOf (0.0f);
+        for (int k = 0; k < count; ++k)
+            uniform[k] = NoiseGenerator::uniformFrom (seed[k]);
+        const FloatLanes w = lanesOf (2.0f) * uniform - lanesOf (1.0f);
+        switch (colour)
+        {
+        case 0:
+            return w;
+        case 1:
+        {
+            b0 = lanesOf (0.99886f) * b0 + lanesOf (0.0555179f) * w;
+            b1 = lanesOf (0.99332f) * b1 + lanesOf (0.0750759f) * w;
+            b2 = lanesOf (0.969f) * b2 + lanesOf (0.153852f) * w;
+            b3 = lanesOf (0.8665f) * b3 + lanesOf (0.3104856f) * w;
+            b4 = lanesOf (0.55f) * b4 + lanesOf (0.5329522f) * w;
+            b5 = lanesOf (-0.7616f) * b5 - lanesOf (0.016898f) * w;
+            const FloatLanes pink = (b0 + b1 + b2 + b3 + b4 + b5 + b6 + lanesOf (0.5362f) * w) * lanesOf (0.11f);
+            b6 = lanesOf (0.115926f) * w;
+            return pink;
+        }
+        case 2:
+            red = lanesOf (0.98f) * red + lanesOf (0.02f) * w;
+            return limit (lanesOf (4.0f) * red);
+        default:
+        {
+            const FloatLanes blue = limit ((w - previousWhite) * lanesOf (0.5f));
+            previousWhite = w;
+            return blue;
+        }
+        }
+    }
+};
+
 bool isOn (const std::atomic<float>* p) noexcept
 {
     return p->load() >= 0.5f;
@@ -151,6 +224,8 @@ void renderOscillatorLanes (Voice* const* voices, int count, const VoiceBlockSet
 {
     UnitLanes units;
     gatherUnits (units, voices, count);
+    NoiseLanes noiseLanes (voices, count);
+    FloatLanes noise = lanesOf (0.0f);
     FloatLanes lastOsc1 = lanesOf (0.0f), lastOsc2 = lastOsc1, lastSub = lastOsc1;
     const float one = 1.0f; // the sub's increment per Hz: its frequency is already an increment
     const double sampleRate = voices[0]->units.sampleRate;
@@ -160,7 +235,7 @@ void renderOscillatorLanes (Voice* const* voices, int count, const VoiceBlockSet
         const int at = j * run.stride;
         const FloatLanes frequency = loadLanes (run.frequency + at);
         const FloatLanes pitchFactor = loadLanes (run.pitchFactor + at);
-        const FloatLanes noise = loadLanes (run.noise + at);
+        noise = noiseLanes.next (s.noiseColour, count);
 
         const FloatLanes f1Base = lanesOf (s.osc1Ratio) * frequency;
         const FloatLanes f1 = f1Base * pitchFactor;
@@ -205,13 +280,17 @@ void renderOscillatorLanes (Voice* const* voices, int count, const VoiceBlockSet
                 run.taps->osc2[tap] = lastOsc2[run.tapLane];
             if (run.taps->sub != nullptr)
                 run.taps->sub[tap] = lastSub[run.tapLane];
+            if (run.taps->noise != nullptr)
+                run.taps->noise[tap] = noise[run.tapLane];
         }
     }
 
     scatterUnits (units, voices, count);
+    noiseLanes.store (voices, count);
     if (numSamples > 0)
         for (int k = 0; k < count; ++k)
         {
+            voices[k]->lastNoise = noise[k];
             voices[k]->lastOsc1 = lastOsc1[k];
             voices[k]->lastOsc2 = lastOsc2[k];
             voices[k]->lastSub = lastSub[k];

@@ -10,7 +10,7 @@ namespace myr
 class Voice;
 
 #if MYR_VECTOR_LANES
-// One run of the oscillators, sub and mixer for up to four voices side by side. The inputs come from each
+// One run of the oscillators, sub, noise and mixer for up to four voices side by side. The inputs come from each
 // voice's renderLaneControls, interleaved (sample j of lane k at [j * stride + k]); the mixer's output goes to
 // mix[k][j]. The tap lane's oscillator taps are written from tapStart on.
 struct OscillatorLaneRun
@@ -18,7 +18,6 @@ struct OscillatorLaneRun
     int stride = kLanes;
     const float* frequency = nullptr;
     const float* pitchFactor = nullptr;
-    const float* noise = nullptr;
     float* mix[kLanes] {};
     VoiceMonitorBuffers* taps = nullptr;
     int tapLane = -1;

@@ -276,14 +276,6 @@ void Voice::renderLaneControls (const Block& block, const VoiceParams& params, i
         out.pitchFactor[i * out.stride] = isOn (params.pitchEnvOn) ? exp2f (pitchEnvValues[i]) : 1.0f;
     }
 
-    // A local copy keeps the generator's state in registers: the stores below could otherwise land on it.
-    auto generator = noise;
-    for (int i = 0; i < numSamples; ++i)
-        out.noise[i * out.stride] = generator.next (block.settings.noiseColour);
-    noise = generator;
-    if (numSamples > 0)
-        lastNoise = out.noise[(numSamples - 1) * out.stride];
-
     filterEnv.render (out.cutoff, numSamples);
     for (int i = 0; i < numSamples; ++i)
         out.cutoff[i] = cutoffFor (params.filterCutoff->load(), out.cutoff[i]);
@@ -292,10 +284,7 @@ void Voice::renderLaneControls (const Block& block, const VoiceParams& params, i
     for (int i = 0; i < numSamples; ++i)
     {
         if (monitorOut != nullptr)
-        {
-            writeTap (monitorOut->noise, start + i, out.noise[i * out.stride]);
             writeNoteTaps (*monitorOut, start + i);
-        }
         triggerLevel = std::max (triggerLevel - block.triggerStep, 0.0f);
     }
 }

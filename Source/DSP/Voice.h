@@ -50,19 +50,18 @@ public:
                          float* mix, float* cutoff, float* amp) noexcept;
     void endBlock() noexcept;
 
-    // Where renderLaneControls writes: the first three every `stride` floats (interleaved by lane), the last two
+    // Where renderLaneControls writes: the first two every `stride` floats (interleaved by lane), the last two
     // one after another.
     struct LaneControls
     {
         float* frequency;
         float* pitchFactor;
-        float* noise;
         int stride;
         float* cutoff;
         float* amp;
     };
-    // The voice's own part of a run whose oscillators run in lanes (no cables): glide, envelopes, noise and the
-    // taps the oscillators do not give, per sample. The oscillators, sub and mixer follow in renderOscillatorLanes.
+    // The voice's own part of a run whose sources run in lanes (no cables): glide, envelopes and the taps the
+    // sources do not give, per sample. The oscillators, sub, noise and mixer follow in renderOscillatorLanes.
     void renderLaneControls (const Block& block, const VoiceParams& params, int start, int numSamples,
                              VoiceMonitorBuffers* monitorOut, const LaneControls& out) noexcept;
     void writeIdleMonitorTaps (VoiceMonitorBuffers& taps, int numSamples) const noexcept;

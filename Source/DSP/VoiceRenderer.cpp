@@ -21,7 +21,6 @@ struct GroupScratch
     // Interleaved by lane for the oscillators and the filters.
     alignas (16) float frequency[kRunLength * kGroup];
     alignas (16) float pitchFactor[kRunLength * kGroup];
-    alignas (16) float noise[kRunLength * kGroup];
     alignas (16) float x[kRunLength * kGroup];
     alignas (16) float g1[kRunLength * kGroup];
     alignas (16) float h1[kRunLength * kGroup];
@@ -38,9 +37,9 @@ void renderControlsInLanes (const VoiceJob* jobs, Voice* const* voices, int coun
                             const VoiceParams& params, GroupScratch& scratch, int start, int n) noexcept
 {
     for (int k = 0; k < count; ++k)
-        voices[k]->renderLaneControls (blocks[k], params, start, n, jobs[k].monitorOut,
-                                       { scratch.frequency + k, scratch.pitchFactor + k, scratch.noise + k, kGroup,
-                                         scratch.cutoff[k], scratch.amp[k] });
+        voices[k]->renderLaneControls (
+            blocks[k], params, start, n, jobs[k].monitorOut,
+            { scratch.frequency + k, scratch.pitchFactor + k, kGroup, scratch.cutoff[k], scratch.amp[k] });
 
     // The oscillators four voices at a time: wider vectors would crowd the registers.
     for (int first = 0; first < count; first += kLanes)
@@ -48,13 +47,11 @@ void renderControlsInLanes (const VoiceJob* jobs, Voice* const* voices, int coun
         const int inLanes = std::min (kLanes, count - first);
         for (int k = inLanes; k < kLanes; ++k)
             for (int j = 0; j < n; ++j)
-                scratch.frequency[j * kGroup + first + k] = scratch.pitchFactor[j * kGroup + first + k] =
-                    scratch.noise[j * kGroup + first + k] = 0.0f;
+                scratch.frequency[j * kGroup + first + k] = scratch.pitchFactor[j * kGroup + first + k] = 0.0f;
         OscillatorLaneRun run;
         run.stride = kGroup;
         run.frequency = scratch.frequency + first;
         run.pitchFactor = scratch.pitchFactor + first;
-        run.noise = scratch.noise + first;
         run.tapStart = start;
         for (int k = 0; k < inLanes; ++k)
         {
