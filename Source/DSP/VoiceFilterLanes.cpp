@@ -50,6 +50,7 @@ void scatterSections (const SectionLanes* lanes, VoiceFilter* const* filters, in
 // The low-pass in three sweeps over the run, each sample of each lane still in the same order of work: the
 // first halves, then the clipper (library calls, which would otherwise force every register out to memory on
 // every sample), then the second halves.
+template <bool steady>
 void processLowpassLanes (VoiceFilter* const* filters, int count, const FilterLaneRun& run, int numSamples) noexcept
 {
     SectionLanes first[kHalves], second[kHalves];
@@ -60,7 +61,8 @@ void processLowpassLanes (VoiceFilter* const* filters, int count, const FilterLa
         for (int half = 0; half < kHalves; ++half)
         {
             const int at = j * kFilterGroup + half * kLanes;
-            first[half].step (loadLanes (run.x + at), loadLanes (run.g1 + at), loadLanes (run.h1 + at), hp, bp, lp);
+            const int row = steady ? half * kLanes : at;
+            first[half].step (loadLanes (run.x + at), loadLanes (run.g1 + row), loadLanes (run.h1 + row), hp, bp, lp);
             storeLanes (run.y + at, lp);
         }
     for (int j = 0; j < numSamples; ++j)
@@ -70,14 +72,15 @@ void processLowpassLanes (VoiceFilter* const* filters, int count, const FilterLa
         for (int half = 0; half < kHalves; ++half)
         {
             const int at = j * kFilterGroup + half * kLanes;
-            second[half].step (loadLanes (run.y + at), loadLanes (run.g2 + at), loadLanes (run.h2 + at), hp, bp, lp);
+            const int row = steady ? half * kLanes : at;
+            second[half].step (loadLanes (run.y + at), loadLanes (run.g2 + row), loadLanes (run.h2 + row), hp, bp, lp);
             storeLanes (run.y + at, lp);
         }
     scatterSections (first, filters, count, &VoiceFilter::lowpassStage1);
     scatterSections (second, filters, count, &VoiceFilter::lowpassStage2);
 }
 
-template <FilterSection::Type output>
+template <FilterSection::Type output, bool steady>
 void processModeLanes (VoiceFilter* const* filters, int count, const FilterLaneRun& run, int numSamples) noexcept
 {
     SectionLanes section[kHalves];
@@ -89,7 +92,8 @@ void processModeLanes (VoiceFilter* const* filters, int count, const FilterLaneR
         for (int half = 0; half < kHalves; ++half)
         {
             const int at = j * kFilterGroup + half * kLanes;
-            section[half].step (loadLanes (run.x + at), loadLanes (run.g1 + at), loadLanes (run.h1 + at), hp, bp, lp);
+            const int row = steady ? half * kLanes : at;
+            section[half].step (loadLanes (run.x + at), loadLanes (run.g1 + row), loadLanes (run.h1 + row), hp, bp, lp);
             const FloatLanes y = output == FilterSection::Type::bandpass   ? bp
                                  : output == FilterSection::Type::highpass ? hp
                                                                            : lp;
@@ -98,18 +102,27 @@ void processModeLanes (VoiceFilter* const* filters, int count, const FilterLaneR
     }
     scatterSections (section, filters, count, &VoiceFilter::modeFilter);
 }
+
+template <bool steady>
+void processFilterLanesWith (VoiceFilter* const* filters, int count, const FilterLaneRun& run, int numSamples) noexcept
+{
+    using Type = FilterSection::Type;
+    if (filters[0]->getMode() == 0)
+        processLowpassLanes<steady> (filters, count, run, numSamples);
+    else if (filters[0]->modeFilter.getType() == Type::bandpass)
+        processModeLanes<Type::bandpass, steady> (filters, count, run, numSamples);
+    else if (filters[0]->modeFilter.getType() == Type::highpass)
+        processModeLanes<Type::highpass, steady> (filters, count, run, numSamples);
+    else
+        processModeLanes<Type::lowpass, steady> (filters, count, run, numSamples);
+}
 } // namespace
 
 void processFilterLanes (VoiceFilter* const* filters, int count, const FilterLaneRun& run, int numSamples) noexcept
 {
-    using Type = FilterSection::Type;
-    if (filters[0]->getMode() == 0)
-        processLowpassLanes (filters, count, run, numSamples);
-    else if (filters[0]->modeFilter.getType() == Type::bandpass)
-        processModeLanes<Type::bandpass> (filters, count, run, numSamples);
-    else if (filters[0]->modeFilter.getType() == Type::highpass)
-        processModeLanes<Type::highpass> (filters, count, run, numSamples);
+    if (run.steady)
+        processFilterLanesWith<true> (filters, count, run, numSamples);
     else
-        processModeLanes<Type::lowpass> (filters, count, run, numSamples);
+        processFilterLanesWith<false> (filters, count, run, numSamples);
 }
 } // namespace myr

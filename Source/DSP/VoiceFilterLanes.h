@@ -17,6 +17,7 @@ struct FilterLaneRun
     const float* g2 = nullptr;
     const float* h2 = nullptr;
     float* y = nullptr;
+    bool steady = false; // the coefficients hold one row for the whole run
 };
 
 // Runs filters[0..count) (count 1..8, all set up alike) one per lane with exactly VoiceFilter::process's

@@ -5,6 +5,8 @@
 #include "DSP/Voice.h"
 #include "DSP/VoiceFilterLanes.h"
 
+#include <algorithm>
+
 namespace myr
 {
 namespace
@@ -107,20 +109,30 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
         const float* filtered[kGroup] {};
         if (filterOn)
         {
+            // A held note's cutoff often stands still for the whole run: then one set of coefficients serves it.
+            bool steady = true;
+            for (int k = 0; k < count && steady; ++k)
+                steady = std::all_of (scratch.cutoff[k], scratch.cutoff[k] + n,
+                                      [c = scratch.cutoff[k][0]] (float x) { return juce::exactlyEqual (x, c); });
+            const int rows = steady ? 1 : n;
             for (int k = 0; k < count; ++k)
             {
-                filters[k]->coefficients (scratch.cutoff[k], n, scratch.g1 + k, scratch.h1 + k, scratch.g2 + k,
+                filters[k]->coefficients (scratch.cutoff[k], rows, scratch.g1 + k, scratch.h1 + k, scratch.g2 + k,
                                           scratch.h2 + k, kGroup);
                 for (int j = 0; j < n; ++j)
                     scratch.x[j * kGroup + k] = scratch.mix[k][j];
             }
             // Lanes without a voice run on zeros.
             for (int k = count; k < kGroup; ++k)
+            {
                 for (int j = 0; j < n; ++j)
-                    scratch.x[j * kGroup + k] = scratch.g1[j * kGroup + k] = scratch.h1[j * kGroup + k] =
-                        scratch.g2[j * kGroup + k] = scratch.h2[j * kGroup + k] = 0.0f;
+                    scratch.x[j * kGroup + k] = 0.0f;
+                for (int j = 0; j < rows; ++j)
+                    scratch.g1[j * kGroup + k] = scratch.h1[j * kGroup + k] = scratch.g2[j * kGroup + k] =
+                        scratch.h2[j * kGroup + k] = 0.0f;
+            }
             processFilterLanes (filters, count,
-                                { scratch.x, scratch.g1, scratch.h1, scratch.g2, scratch.h2, scratch.y }, n);
+                                { scratch.x, scratch.g1, scratch.h1, scratch.g2, scratch.h2, scratch.y, steady }, n);
             for (int k = 0; k < count; ++k)
             {
                 for (int j = 0; j < n; ++j)
