@@ -10,7 +10,6 @@ namespace myr
 namespace
 {
 constexpr int kUnits = OscillatorUnits::kCount;
-constexpr float kFmHzPerUnit = 200.0f; // as in the voice
 
 // Every unit of the four voices, lane k holding voice k's copy.
 struct UnitLanes
@@ -217,6 +216,48 @@ bool isOn (const std::atomic<float>* p) noexcept
 {
     return p->load() >= 0.5f;
 }
+
+// The patch-bay sums into each destination for one sample, lane by lane, in source order as the voice adds them.
+struct PatchLanes
+{
+    FloatLanes u[numPatchTargets] {};
+
+    void read (const OscillatorLaneRun& run, int j) noexcept
+    {
+        const int at = run.start + j;
+        const auto& taps = *run.sources;
+        const float shared[numPatchSources] = { run.lfo1 != nullptr ? run.lfo1[at] : 0.0f,
+                                                run.lfo2 != nullptr ? run.lfo2[at] : 0.0f,
+                                                0.0f,
+                                                0.0f,
+                                                taps.osc1[at],
+                                                taps.osc2[at],
+                                                taps.sub[at],
+                                                taps.noise[at],
+                                                taps.gate[at],
+                                                taps.trig[at],
+                                                taps.vel[at],
+                                                taps.kybd[at] };
+        // The envelopes as they stood before this sample.
+        FloatLanes ampEnv = lanesOf (0.0f), filterEnv = ampEnv;
+        for (int k = 0; k < kLanes; ++k)
+            if (run.ampEnv[k] != nullptr)
+            {
+                ampEnv[k] = j == 0 ? run.ampBefore[k] : run.ampEnv[k][j - 1];
+                filterEnv[k] = j == 0 ? run.filterBefore[k] : run.filterEnv[k][j - 1];
+            }
+        for (int t = 0; t < numPatchTargets; ++t)
+        {
+            if (! run.patch->any[t])
+                continue;
+            FloatLanes sum = lanesOf (0.0f);
+            for (int source = 0; source < numPatchSources; ++source)
+                if ((run.patch->sources[t] >> source) & 1u)
+                    sum = sum + (source == 2 ? ampEnv : source == 3 ? filterEnv : lanesOf (shared[source]));
+            u[t] = sum;
+        }
+    }
+};
 } // namespace
 
 void renderOscillatorLanes (Voice* const* voices, int count, const VoiceBlockSettings& s, const VoiceParams& params,
@@ -225,6 +266,7 @@ void renderOscillatorLanes (Voice* const* voices, int count, const VoiceBlockSet
     UnitLanes units;
     gatherUnits (units, voices, count);
     NoiseLanes noiseLanes (voices, count);
+    PatchLanes patchLanes;
     FloatLanes noise = lanesOf (0.0f);
     FloatLanes lastOsc1 = lanesOf (0.0f), lastOsc2 = lastOsc1, lastSub = lastOsc1;
     const float one = 1.0f; // the sub's increment per Hz: its frequency is already an increment
@@ -237,9 +279,19 @@ void renderOscillatorLanes (Voice* const* voices, int count, const VoiceBlockSet
         const FloatLanes pitchFactor = loadLanes (run.pitchFactor + at);
         noise = noiseLanes.next (s.noiseColour, count);
 
+        // Patch sources are taken before anything in this sample moves.
+        if (run.patch != nullptr)
+            patchLanes.read (run, j);
+        const auto& u = patchLanes.u;
+        const auto any = [&run] (int t) { return run.patch != nullptr && run.patch->any[t]; };
+
         const FloatLanes f1Base = lanesOf (s.osc1Ratio) * frequency;
-        const FloatLanes f1 = f1Base * pitchFactor;
+        FloatLanes f1 = f1Base * pitchFactor;
+        if (any (VoicePatchInputs::pitch1))
+            f1 = f1 + lanesOf (kHzPerPatchUnit) * u[VoicePatchInputs::pitch1];
         FloatLanes f2 = lanesOf (s.osc2Ratio) * frequency * pitchFactor;
+        if (any (VoicePatchInputs::pitch2))
+            f2 = f2 + lanesOf (kHzPerPatchUnit) * u[VoicePatchInputs::pitch2];
         const FloatLanes subIncrement =
             toFloatLanes (toDoubleLanes (lanesOf (s.subRatio) * f1Base * pitchFactor) / sampleRate);
 
@@ -268,12 +320,37 @@ void renderOscillatorLanes (Voice* const* voices, int count, const VoiceBlockSet
         const float ring = params.ringModMix->load() / 10.0f;
         if (ring > 0.0f)
             mix = mix + lastOsc1 * lastOsc2 * lanesOf (ring);
+        if (any (VoicePatchInputs::mix))
+            mix = mix + u[VoicePatchInputs::mix];
         for (int k = 0; k < count; ++k)
             run.mix[k][j] = mix[k];
 
+        if (run.patch != nullptr)
+        {
+            // The filter's cutoff and the amplifier, as the voice's cutoffSample and amplifierLevel.
+            const float knobCutoff = params.filterCutoff->load();
+            FloatLanes filterEnv = lanesOf (0.0f), ampEnv = filterEnv;
+            for (int k = 0; k < count; ++k)
+                filterEnv[k] = run.filterEnv[k][j], ampEnv[k] = run.ampEnv[k][j];
+            FloatLanes cutoff =
+                lanesOf (knobCutoff) + filterEnv * lanesOf (kFilterEnvRange) * lanesOf (envReach (knobCutoff));
+            if (any (VoicePatchInputs::cutoff))
+                cutoff = cutoff + lanesOf (kCutoffPerPatchUnit) * u[VoicePatchInputs::cutoff];
+            cutoff = selectLanes (cutoff < lanesOf (20.0f), lanesOf (20.0f),
+                                  selectLanes (lanesOf (20000.0f) < cutoff, lanesOf (20000.0f), cutoff));
+            FloatLanes amp = ampEnv;
+            if (any (VoicePatchInputs::amplifier))
+            {
+                amp = ampEnv + u[VoicePatchInputs::amplifier] * lanesOf (kVcaPerPatchUnit);
+                amp = selectLanes (lanesOf (0.0f) < amp, amp, lanesOf (0.0f));
+            }
+            for (int k = 0; k < count; ++k)
+                run.cutoff[k][j] = cutoff[k], run.amp[k][j] = amp[k];
+        }
+
         if (run.taps != nullptr)
         {
-            const int tap = run.tapStart + j;
+            const int tap = run.start + j;
             if (run.taps->osc1 != nullptr)
                 run.taps->osc1[tap] = lastOsc1[run.tapLane];
             if (run.taps->osc2 != nullptr)

@@ -4,28 +4,42 @@
 #include "DSP/VoiceBlockSettings.h"
 #include "DSP/VoiceMonitorBuffers.h"
 #include "DSP/VoiceParams.h"
+#include "DSP/VoicePatchInputs.h"
 
 namespace myr
 {
 class Voice;
 
 #if MYR_VECTOR_LANES
-// One run of the oscillators, sub, noise and mixer for up to four voices side by side. The inputs come from each
-// voice's renderLaneControls, interleaved (sample j of lane k at [j * stride + k]); the mixer's output goes to
-// mix[k][j]. The tap lane's oscillator taps are written from tapStart on.
+// One run of the oscillators, sub, noise, cables and mixer for up to four voices side by side. The inputs come
+// from each voice's renderLaneControls, interleaved (sample j of lane k at [j * stride + k]); the mixer's output
+// goes to mix[k][j]. Samples, LFOs and taps are indexed from `start`.
 struct OscillatorLaneRun
 {
     int stride = kLanes;
+    int start = 0;
     const float* frequency = nullptr;
     const float* pitchFactor = nullptr;
     float* mix[kLanes] {};
+    // Without cables: the tap lane's source taps are written. With cables: the envelopes' values (before the
+    // run and after each sample) give the filter's cutoff and the amplifier's level; the other patch sources
+    // are the LFOs and the taps (all eight present) that every lane reads.
     VoiceMonitorBuffers* taps = nullptr;
     int tapLane = -1;
-    int tapStart = 0;
+    const VoicePatchInputs* patch = nullptr;
+    const float* lfo1 = nullptr;
+    const float* lfo2 = nullptr;
+    const VoiceMonitorBuffers* sources = nullptr;
+    const float* filterEnv[kLanes] {};
+    const float* ampEnv[kLanes] {};
+    float ampBefore[kLanes] {};
+    float filterBefore[kLanes] {};
+    float* cutoff[kLanes] {};
+    float* amp[kLanes] {};
 };
 
-// Voices[0..count) (count 1..4, all with these settings and no cables), one per lane, with exactly the
-// arithmetic of a voice's own oscillator and mixer stages in each lane.
+// Voices[0..count) (count 1..4, all with these settings), one per lane, with exactly the arithmetic of a voice's
+// own stages in each lane.
 void renderOscillatorLanes (Voice* const* voices, int count, const VoiceBlockSettings& settings,
                             const VoiceParams& params, const OscillatorLaneRun& run, int numSamples) noexcept;
 #endif

@@ -36,12 +36,6 @@ float readTap (const float* tap, int sample, float ownValue) noexcept
     return tap != nullptr ? tap[sample] : ownValue;
 }
 
-// The filter envelope opens the cutoff by up to this many Hz at full velocity, and a patch unit by 3000 Hz.
-constexpr float kFilterEnvRange = 6000.0f;
-constexpr float kCutoffPerPatchUnit = 3000.0f;
-constexpr float kHzPerPatchUnit = 8.0f;
-constexpr float kVcaPerPatchUnit = 0.3f;
-constexpr float kFmHzPerUnit = 200.0f;
 constexpr float kTriggerSeconds = 0.05f;
 
 // The filter's cutoff from its knob and its envelope (no cable).
@@ -276,9 +270,13 @@ void Voice::renderLaneControls (const Block& block, const VoiceParams& params, i
         out.pitchFactor[i * out.stride] = isOn (params.pitchEnvOn) ? exp2f (pitchEnvValues[i]) : 1.0f;
     }
 
+    // An idle envelope's value is 0, which is what the patch bay reads from it.
+    *out.ampBefore = ampEnv.value;
+    *out.filterBefore = filterEnv.value;
     filterEnv.render (out.cutoff, numSamples);
-    for (int i = 0; i < numSamples; ++i)
-        out.cutoff[i] = cutoffFor (params.filterCutoff->load(), out.cutoff[i]);
+    if (! block.patch.anyCable)
+        for (int i = 0; i < numSamples; ++i)
+            out.cutoff[i] = cutoffFor (params.filterCutoff->load(), out.cutoff[i]);
     ampEnv.render (out.amp, numSamples);
 
     for (int i = 0; i < numSamples; ++i)

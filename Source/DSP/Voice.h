@@ -17,6 +17,15 @@
 
 namespace myr
 {
+// The filter envelope opens the cutoff by up to this many Hz at full velocity.
+inline constexpr float kFilterEnvRange = 6000.0f;
+// What one unit of a patch-bay sum does at each destination.
+inline constexpr float kCutoffPerPatchUnit = 3000.0f;
+inline constexpr float kHzPerPatchUnit = 8.0f;
+inline constexpr float kVcaPerPatchUnit = 0.3f;
+// Oscillator 1 modulates oscillator 2's frequency by this many Hz per unit of its output at full FM.
+inline constexpr float kFmHzPerUnit = 200.0f;
+
 // One voice of the instrument: two unison oscillators with sync, FM and ring modulation, a sub oscillator
 // and noise, the mixer, the filter and the amplifier. Mono, added to both output channels.
 class Voice
@@ -50,8 +59,9 @@ public:
                          float* mix, float* cutoff, float* amp) noexcept;
     void endBlock() noexcept;
 
-    // Where renderLaneControls writes: the first two every `stride` floats (interleaved by lane), the last two
-    // one after another.
+    // Where renderLaneControls writes: the first two every `stride` floats (interleaved by lane), the next two
+    // one after another: the cutoff (with cables: the filter envelope's value, the cable's share still to
+    // come) and the amplitude envelope's value; and the envelopes' values before the run.
     struct LaneControls
     {
         float* frequency;
@@ -59,9 +69,11 @@ public:
         int stride;
         float* cutoff;
         float* amp;
+        float* ampBefore;
+        float* filterBefore;
     };
-    // The voice's own part of a run whose sources run in lanes (no cables): glide, envelopes and the taps the
-    // sources do not give, per sample. The oscillators, sub, noise and mixer follow in renderOscillatorLanes.
+    // The voice's own part of a run whose sources run in lanes: glide, envelopes and the taps the sources do
+    // not give, per sample. The oscillators, sub, noise, cables and mixer follow in renderOscillatorLanes.
     void renderLaneControls (const Block& block, const VoiceParams& params, int start, int numSamples,
                              VoiceMonitorBuffers* monitorOut, const LaneControls& out) noexcept;
     void writeIdleMonitorTaps (VoiceMonitorBuffers& taps, int numSamples) const noexcept;

@@ -11,15 +11,23 @@ namespace myr
 {
 namespace
 {
-// Samples per run: the per-voice scratch lives on the stack (about 18 KB for a group of eight).
+// Samples per run: the per-voice scratch lives on the stack (about 22 KB for a group of eight).
 constexpr int kRunLength = 64;
 constexpr int kGroup = kFilterGroup;
 
-struct GroupScratch
+// Each voice's cutoff and amplifier level per sample (with cables, first its envelopes' values).
+struct VoiceControls
 {
-    alignas (16) float mix[kGroup][kRunLength];
     alignas (16) float cutoff[kGroup][kRunLength];
     alignas (16) float amp[kGroup][kRunLength];
+};
+
+struct GroupScratch : VoiceControls
+{
+    alignas (16) float mix[kGroup][kRunLength];
+    VoiceControls envelopes;
+    float ampBefore[kGroup];
+    float filterBefore[kGroup];
     // Interleaved by lane for the oscillators and the filters.
     alignas (16) float frequency[kRunLength * kGroup];
     alignas (16) float pitchFactor[kRunLength * kGroup];
@@ -31,47 +39,85 @@ struct GroupScratch
     alignas (16) float y[kRunLength * kGroup];
 };
 
+// Whether a voice's sources can run in lanes. With cables a voice's sources feed back into it, except where
+// they come from the taps another voice wrote: the voices that read all eight taps go in lanes, the one that
+// writes them goes on its own, first.
+bool sourcesInLanes (const VoiceJob& job, bool anyCable) noexcept
+{
+    if (! anyCable)
+        return true;
+    const auto* taps = job.monitorIn;
+    return job.monitorOut == nullptr && taps != nullptr && taps->osc1 != nullptr && taps->osc2 != nullptr
+           && taps->sub != nullptr && taps->noise != nullptr && taps->gate != nullptr && taps->trig != nullptr
+           && taps->vel != nullptr && taps->kybd != nullptr;
+}
+
 #if MYR_VECTOR_LANES
 constexpr bool kVectorLanes = true;
 
-// Each voice's own stages, then the oscillators and mixers of all of them in lanes.
-void renderControlsInLanes (const VoiceJob* jobs, Voice* const* voices, int count, const Voice::Block* blocks,
-                            const VoiceParams& params, GroupScratch& scratch, int start, int n) noexcept
+// The lane voices' own stages, then their sources, cables and mixers four voices at a time (wider vectors would
+// crowd the registers). `lanes` lists the group's lane voices in job order.
+void renderControlsInLanes (const VoiceJob* jobs, Voice* const* voices, const int* lanes, int numLanes,
+                            const Voice::Block* blocks, const VoiceParams& params, const float* lfo1, const float* lfo2,
+                            GroupScratch& scratch, int start, int n) noexcept
 {
-    for (int k = 0; k < count; ++k)
-        voices[k]->renderLaneControls (
-            blocks[k], params, start, n, jobs[k].monitorOut,
-            { scratch.frequency + k, scratch.pitchFactor + k, kGroup, scratch.cutoff[k], scratch.amp[k] });
-
-    // The oscillators four voices at a time: wider vectors would crowd the registers.
-    for (int first = 0; first < count; first += kLanes)
+    const auto& patch = blocks[0].patch;
+    for (int i = 0; i < numLanes; ++i)
     {
-        const int inLanes = std::min (kLanes, count - first);
-        for (int k = inLanes; k < kLanes; ++k)
+        const int k = lanes[i];
+        auto& envelopes = patch.anyCable ? scratch.envelopes : scratch;
+        voices[k]->renderLaneControls (blocks[k], params, start, n, jobs[k].monitorOut,
+                                       { scratch.frequency + i, scratch.pitchFactor + i, kGroup, envelopes.cutoff[k],
+                                         envelopes.amp[k], &scratch.ampBefore[k], &scratch.filterBefore[k] });
+    }
+
+    for (int first = 0; first < numLanes; first += kLanes)
+    {
+        const int inLanes = std::min (kLanes, numLanes - first);
+        for (int i = inLanes; i < kLanes; ++i)
             for (int j = 0; j < n; ++j)
-                scratch.frequency[j * kGroup + first + k] = scratch.pitchFactor[j * kGroup + first + k] = 0.0f;
+                scratch.frequency[j * kGroup + first + i] = scratch.pitchFactor[j * kGroup + first + i] = 0.0f;
         OscillatorLaneRun run;
         run.stride = kGroup;
+        run.start = start;
         run.frequency = scratch.frequency + first;
         run.pitchFactor = scratch.pitchFactor + first;
-        run.tapStart = start;
-        for (int k = 0; k < inLanes; ++k)
+        Voice* laneVoices[kLanes] {};
+        for (int i = 0; i < inLanes; ++i)
         {
-            run.mix[k] = scratch.mix[first + k];
-            if (jobs[first + k].monitorOut != nullptr)
+            const int k = lanes[first + i];
+            laneVoices[i] = voices[k];
+            run.mix[i] = scratch.mix[k];
+            if (jobs[k].monitorOut != nullptr)
             {
-                run.taps = jobs[first + k].monitorOut;
-                run.tapLane = k;
+                run.taps = jobs[k].monitorOut;
+                run.tapLane = i;
+            }
+            if (patch.anyCable)
+            {
+                run.sources = jobs[k].monitorIn;
+                run.filterEnv[i] = scratch.envelopes.cutoff[k];
+                run.ampEnv[i] = scratch.envelopes.amp[k];
+                run.ampBefore[i] = scratch.ampBefore[k];
+                run.filterBefore[i] = scratch.filterBefore[k];
+                run.cutoff[i] = scratch.cutoff[k];
+                run.amp[i] = scratch.amp[k];
             }
         }
-        renderOscillatorLanes (voices + first, inLanes, blocks[0].settings, params, run, n);
+        if (patch.anyCable)
+        {
+            run.patch = &patch;
+            run.lfo1 = lfo1;
+            run.lfo2 = lfo2;
+        }
+        renderOscillatorLanes (laneVoices, inLanes, blocks[0].settings, params, run, n);
     }
 }
 #else
 constexpr bool kVectorLanes = false;
 
-void renderControlsInLanes (const VoiceJob*, Voice* const*, int, const Voice::Block*, const VoiceParams&, GroupScratch&,
-                            int, int) noexcept
+void renderControlsInLanes (const VoiceJob*, Voice* const*, const int*, int, const Voice::Block*, const VoiceParams&,
+                            const float*, const float*, GroupScratch&, int, int) noexcept
 {
 }
 #endif
@@ -92,19 +138,31 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
         taps += jobs[k].monitorOut != nullptr ? 1 : 0;
     }
     const bool filterOn = blocks[0].settings.filterOn;
-    // Cables make each sample of a voice depend on the voices before it: those voices go one by one.
-    const bool oscillatorsInLanes = kVectorLanes && ! blocks[0].patch.anyCable && taps <= 1;
+    // The voices whose sources run in lanes (in job order); the others run one by one, before them, as the
+    // lanes may read their taps.
+    const bool anyCable = blocks[0].patch.anyCable;
+    int lanes[kGroup] {}, alone[kGroup] {};
+    int numLanes = 0, numAlone = 0;
+    for (int k = 0; k < count; ++k)
+    {
+        if (kVectorLanes && (anyCable || taps <= 1) && sourcesInLanes (jobs[k], anyCable))
+            lanes[numLanes++] = k;
+        else
+            alone[numAlone++] = k;
+    }
 
     GroupScratch scratch;
     for (int start = 0; start < numSamples; start += kRunLength)
     {
         const int n = std::min (kRunLength, numSamples - start);
-        if (oscillatorsInLanes)
-            renderControlsInLanes (jobs, voices, count, blocks, params, scratch, start, n);
-        else
-            for (int k = 0; k < count; ++k)
-                jobs[k].voice->renderControls (blocks[k], params, start, n, lfo1, lfo2, jobs[k].monitorIn,
-                                               jobs[k].monitorOut, scratch.mix[k], scratch.cutoff[k], scratch.amp[k]);
+        for (int i = 0; i < numAlone; ++i)
+        {
+            const int k = alone[i];
+            jobs[k].voice->renderControls (blocks[k], params, start, n, lfo1, lfo2, jobs[k].monitorIn,
+                                           jobs[k].monitorOut, scratch.mix[k], scratch.cutoff[k], scratch.amp[k]);
+        }
+        if (numLanes > 0)
+            renderControlsInLanes (jobs, voices, lanes, numLanes, blocks, params, lfo1, lfo2, scratch, start, n);
 
         const float* filtered[kGroup] {};
         if (filterOn)

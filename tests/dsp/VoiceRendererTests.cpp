@@ -9,20 +9,41 @@ using namespace myr::test;
 
 namespace
 {
-constexpr int kVoices = 6;  // a full group of four and a part group
+constexpr int kVoices = 6;  // two groups of lanes, one part full
 constexpr int kBlock = 300; // not a whole number of runs
 
-// The plain way: each voice in turn, its filter sample by sample through VoiceFilter::process.
-void renderOneByOne (std::array<Voice, kVoices>& voices, juce::AudioBuffer<float>& buffer, const VoiceParams& params)
+// The eight monitor taps of one block.
+struct Taps
+{
+    Taps()
+    {
+        for (auto& b : buffers)
+            b.assign ((size_t) kBlock, 0.0f);
+        view = { buffers[0].data(), buffers[1].data(), buffers[2].data(), buffers[3].data(),
+                 buffers[4].data(), buffers[5].data(), buffers[6].data(), buffers[7].data() };
+    }
+    std::array<std::vector<float>, 8> buffers;
+    VoiceMonitorBuffers view;
+};
+
+// The plain way: each voice in turn, sample by sample, its filter through VoiceFilter::process; voice 0 lends its
+// taps to the others when `taps` is given.
+void renderOneByOne (std::array<Voice, kVoices>& voices, juce::AudioBuffer<float>& buffer, const VoiceParams& params,
+                     uint64_t mask = 0, const float* lfo = nullptr, Taps* taps = nullptr)
 {
     std::vector<float> mix (kBlock), cutoff (kBlock), amp (kBlock);
-    for (auto& voice : voices)
+    for (size_t k = 0; k < voices.size(); ++k)
     {
+        auto& voice = voices[k];
         if (! voice.active)
+        {
+            if (k == 0 && taps != nullptr)
+                voice.writeIdleMonitorTaps (taps->view, kBlock);
             continue;
-        const auto block = voice.beginBlock (params, 0);
-        voice.renderControls (block, params, 0, kBlock, nullptr, nullptr, nullptr, nullptr, mix.data(), cutoff.data(),
-                              amp.data());
+        }
+        const auto block = voice.beginBlock (params, mask);
+        voice.renderControls (block, params, 0, kBlock, lfo, nullptr, k > 0 && taps ? &taps->view : nullptr,
+                              k == 0 && taps ? &taps->view : nullptr, mix.data(), cutoff.data(), amp.data());
         for (int j = 0; j < kBlock; ++j)
         {
             const float filtered =
@@ -112,4 +133,59 @@ TEST (VoiceRenderer, TogetherEqualsOneByOne)
             sounding += v.active ? 1 : 0;
         EXPECT_EQ (sounding, 2) << "four released voices end, two keep sounding";
     }
+}
+
+// With cables the voices that read voice 0's taps run side by side after it, and give exactly its samples too.
+TEST (VoiceRenderer, CablesTogetherEqualOneByOne)
+{
+    const auto cable = [] (int source, int target) { return uint64_t { 1 } << patchBit (source, target); };
+    // LFO 1 to pitch 1 and cutoff, the amplitude envelope to pitch 2, the filter envelope and the keyboard to
+    // the amplifier, voice 0's oscillator 1 and noise to the mix.
+    const uint64_t mask =
+        cable (0, 0) | cable (0, 2) | cable (2, 1) | cable (3, 3) | cable (11, 3) | cable (4, 4) | cable (7, 4);
+    VoicePatch patch;
+    patch.osc2On = 1.0f;
+    patch.mixOsc2 = 6.0f;
+    patch.filterResonance = 5.0f;
+    patch.filterEnvDecay = 3.0f;
+    patch.envRelease = 1.0f;
+    const auto params = patch.params();
+
+    std::vector<float> lfo (kBlock);
+    for (int j = 0; j < kBlock; ++j)
+        lfo[(size_t) j] = std::sin (0.05f * (float) j);
+
+    std::array<Voice, kVoices> together, alone;
+    for (int k = 0; k < kVoices; ++k)
+    {
+        together[(size_t) k].prepare (48000.0);
+        together[(size_t) k].noteOn (45 + 4 * k, 0.9f - 0.1f * (float) k, params, 0.0f);
+        alone[(size_t) k] = together[(size_t) k];
+    }
+    Taps tapsTogether, tapsAlone;
+    std::array<VoiceJob, kVoices> jobs;
+    for (int k = 0; k < kVoices; ++k)
+        jobs[(size_t) k] = { &together[(size_t) k], k > 0 ? &tapsTogether.view : nullptr,
+                             k == 0 ? &tapsTogether.view : nullptr };
+
+    juce::AudioBuffer<float> a (2, kBlock), b (2, kBlock);
+    int mismatches = 0;
+    for (int blockIndex = 0; blockIndex < 30; ++blockIndex)
+    {
+        if (blockIndex == 10)
+            for (int k : { 0, 3 }) // voice 0 ends: the others read its idle taps
+            {
+                together[(size_t) k].release();
+                alone[(size_t) k].release();
+            }
+        a.clear();
+        b.clear();
+        renderVoices (jobs.data(), kVoices, a, 0, kBlock, params, lfo.data(), nullptr, mask);
+        renderOneByOne (alone, b, params, mask, lfo.data(), &tapsAlone);
+        for (int ch = 0; ch < 2; ++ch)
+            for (int j = 0; j < kBlock; ++j)
+                mismatches += juce::exactlyEqual (a.getSample (ch, j), b.getSample (ch, j)) ? 0 : 1;
+    }
+    EXPECT_EQ (mismatches, 0);
+    EXPECT_GT (a.getMagnitude (0, 0, kBlock), 0.0f);
 }
