@@ -22,13 +22,11 @@ struct SectionLanes
     }
 };
 
-constexpr int kHalves = kFilterGroup / kLanes;
-
 // Unused lanes hold zeros, so they stay at zero and cost nothing but their share of the register.
 void gatherSections (SectionLanes* lanes, VoiceFilter* const* filters, int count,
                      FilterSection VoiceFilter::*section) noexcept
 {
-    for (int half = 0; half < kHalves; ++half)
+    for (int half = 0; half * kLanes < count; ++half)
         lanes[half] = { broadcastLanes (0.0f), broadcastLanes (0.0f), broadcastLanes (0.0f) };
     for (int k = 0; k < count; ++k)
     {
@@ -50,15 +48,15 @@ void scatterSections (const SectionLanes* lanes, VoiceFilter* const* filters, in
 // The low-pass in three sweeps over the run, each sample of each lane still in the same order of work: the
 // first halves, then the clipper (library calls, which would otherwise force every register out to memory on
 // every sample), then the second halves.
-template <bool steady>
+template <bool steady, int halves>
 void processLowpassLanes (VoiceFilter* const* filters, int count, const FilterLaneRun& run, int numSamples) noexcept
 {
-    SectionLanes first[kHalves], second[kHalves];
+    SectionLanes first[halves], second[halves];
     gatherSections (first, filters, count, &VoiceFilter::lowpassStage1);
     gatherSections (second, filters, count, &VoiceFilter::lowpassStage2);
     FloatLanes hp, bp, lp;
     for (int j = 0; j < numSamples; ++j)
-        for (int half = 0; half < kHalves; ++half)
+        for (int half = 0; half < halves; ++half)
         {
             const int at = j * kFilterGroup + half * kLanes;
             const int row = steady ? half * kLanes : at;
@@ -69,7 +67,7 @@ void processLowpassLanes (VoiceFilter* const* filters, int count, const FilterLa
         for (int k = 0; k < count; ++k)
             run.y[j * kFilterGroup + k] = clipBetweenHalves (run.y[j * kFilterGroup + k]);
     for (int j = 0; j < numSamples; ++j)
-        for (int half = 0; half < kHalves; ++half)
+        for (int half = 0; half < halves; ++half)
         {
             const int at = j * kFilterGroup + half * kLanes;
             const int row = steady ? half * kLanes : at;
@@ -80,16 +78,16 @@ void processLowpassLanes (VoiceFilter* const* filters, int count, const FilterLa
     scatterSections (second, filters, count, &VoiceFilter::lowpassStage2);
 }
 
-template <FilterSection::Type output, bool steady>
+template <FilterSection::Type output, bool steady, int halves>
 void processModeLanes (VoiceFilter* const* filters, int count, const FilterLaneRun& run, int numSamples) noexcept
 {
-    SectionLanes section[kHalves];
+    SectionLanes section[halves];
     gatherSections (section, filters, count, &VoiceFilter::modeFilter);
     const FloatLanes gain = broadcastLanes (filters[0]->getBandpassGain());
     FloatLanes hp, bp, lp;
     for (int j = 0; j < numSamples; ++j)
     {
-        for (int half = 0; half < kHalves; ++half)
+        for (int half = 0; half < halves; ++half)
         {
             const int at = j * kFilterGroup + half * kLanes;
             const int row = steady ? half * kLanes : at;
@@ -103,26 +101,36 @@ void processModeLanes (VoiceFilter* const* filters, int count, const FilterLaneR
     scatterSections (section, filters, count, &VoiceFilter::modeFilter);
 }
 
-template <bool steady>
+template <bool steady, int halves>
 void processFilterLanesWith (VoiceFilter* const* filters, int count, const FilterLaneRun& run, int numSamples) noexcept
 {
     using Type = FilterSection::Type;
     if (filters[0]->getMode() == 0)
-        processLowpassLanes<steady> (filters, count, run, numSamples);
+        processLowpassLanes<steady, halves> (filters, count, run, numSamples);
     else if (filters[0]->modeFilter.getType() == Type::bandpass)
-        processModeLanes<Type::bandpass, steady> (filters, count, run, numSamples);
+        processModeLanes<Type::bandpass, steady, halves> (filters, count, run, numSamples);
     else if (filters[0]->modeFilter.getType() == Type::highpass)
-        processModeLanes<Type::highpass, steady> (filters, count, run, numSamples);
+        processModeLanes<Type::highpass, steady, halves> (filters, count, run, numSamples);
     else
-        processModeLanes<Type::lowpass, steady> (filters, count, run, numSamples);
+        processModeLanes<Type::lowpass, steady, halves> (filters, count, run, numSamples);
+}
+
+// Four voices or fewer need one register.
+template <bool steady>
+void processFilterLanesFor (VoiceFilter* const* filters, int count, const FilterLaneRun& run, int numSamples) noexcept
+{
+    if (count > kLanes)
+        processFilterLanesWith<steady, 2> (filters, count, run, numSamples);
+    else
+        processFilterLanesWith<steady, 1> (filters, count, run, numSamples);
 }
 } // namespace
 
 void processFilterLanes (VoiceFilter* const* filters, int count, const FilterLaneRun& run, int numSamples) noexcept
 {
     if (run.steady)
-        processFilterLanesWith<true> (filters, count, run, numSamples);
+        processFilterLanesFor<true> (filters, count, run, numSamples);
     else
-        processFilterLanesWith<false> (filters, count, run, numSamples);
+        processFilterLanesFor<false> (filters, count, run, numSamples);
 }
 } // namespace myr

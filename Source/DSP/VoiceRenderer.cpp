@@ -150,6 +150,13 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
         else
             alone[numAlone++] = k;
     }
+    // One voice alone in the lanes would pay for four.
+    if (numLanes == 1)
+    {
+        alone[numAlone++] = lanes[0];
+        std::sort (alone, alone + numAlone);
+        numLanes = 0;
+    }
 
     GroupScratch scratch;
     for (int start = 0; start < numSamples; start += kRunLength)
@@ -165,7 +172,14 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
             renderControlsInLanes (jobs, voices, lanes, numLanes, blocks, params, lfo1, lfo2, scratch, start, n);
 
         const float* filtered[kGroup] {};
-        if (filterOn)
+        if (filterOn && count == 1)
+        {
+            // One voice: its filter sample by sample, as the lanes would run it.
+            for (int j = 0; j < n; ++j)
+                scratch.mix[0][j] = filters[0]->process (scratch.mix[0][j], scratch.cutoff[0][j]);
+            filtered[0] = scratch.mix[0];
+        }
+        else if (filterOn)
         {
             // A held note's cutoff often stands still for the whole run: then one set of coefficients serves it.
             bool steady = true;
