@@ -22,6 +22,7 @@ inline FloatLanes broadcastLanes (float x) noexcept
 // (all ones or all zeros per lane), and a double-precision step converts the four lanes to double and back.
  #define MYR_VECTOR_LANES 1
 using IntLanes = int __attribute__ ((vector_size (4 * kLanes)));
+using UIntLanes = unsigned int __attribute__ ((vector_size (4 * kLanes)));
 using DoubleLanes = double __attribute__ ((vector_size (8 * kLanes)));
 
 // mask ? a : b, lane by lane.

@@ -177,12 +177,30 @@ struct NoiseLanes
         return selectLanes (x < -one, -one, selectLanes (one < x, one, x));
     }
 
-    forcedinline FloatLanes next (int colour, int count) noexcept
+    // NoiseGenerator::uniformFrom for every lane: the generator steps in 64-bit registers, one lane at a time, and
+    // the rest runs in lanes. A 32-bit value becomes the same float either way: its upper and lower 16 bits convert
+    // exactly and their sum rounds once; the scale is a power of two.
+    forcedinline FloatLanes uniform() noexcept
     {
-        FloatLanes uniform = lanesOf (0.0f);
-        for (int k = 0; k < count; ++k)
-            uniform[k] = NoiseGenerator::uniformFrom (seed[k]);
-        const FloatLanes w = lanesOf (2.0f) * uniform - lanesOf (1.0f);
+        alignas (16) int bits[kLanes];
+        for (int k = 0; k < kLanes; ++k)
+        {
+            seed[k] = (juce::int64) ((((juce::uint64) seed[k]) * 0x5deece66dLL + 11) & 0xffffffffffffLL);
+            bits[k] = (int) (seed[k] >> 16);
+        }
+        IntLanes b;
+        std::memcpy (&b, bits, sizeof (b));
+        const IntLanes high = (IntLanes) ((UIntLanes) b >> 16u), low = b & 0xffff;
+        const FloatLanes value =
+            __builtin_convertvector(high, FloatLanes) * lanesOf (65536.0f) + __builtin_convertvector(low, FloatLanes);
+        const FloatLanes result = value * lanesOf (1.0f / 4294967296.0f);
+        const FloatLanes top = lanesOf (1.0f - std::numeric_limits<float>::epsilon());
+        return selectLanes (top < result, top, result);
+    }
+
+    forcedinline FloatLanes next (int colour) noexcept
+    {
+        const FloatLanes w = lanesOf (2.0f) * uniform() - lanesOf (1.0f);
         switch (colour)
         {
         case 0:
@@ -277,7 +295,7 @@ void renderOscillatorLanes (Voice* const* voices, int count, const VoiceBlockSet
         const int at = j * run.stride;
         const FloatLanes frequency = loadLanes (run.frequency + at);
         const FloatLanes pitchFactor = loadLanes (run.pitchFactor + at);
-        noise = noiseLanes.next (s.noiseColour, count);
+        noise = noiseLanes.next (s.noiseColour);
 
         // Patch sources are taken before anything in this sample moves.
         if (run.patch != nullptr)
