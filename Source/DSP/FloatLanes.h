@@ -31,6 +31,14 @@ inline FloatLanes selectLanes (IntLanes mask, FloatLanes a, FloatLanes b) noexce
     return (FloatLanes) ((mask & (IntLanes) a) | (~mask & (IntLanes) b));
 }
 
+// True when no lane of the mask is set.
+inline bool isZero (IntLanes mask) noexcept
+{
+    long long halves[2];
+    std::memcpy (halves, &mask, sizeof (halves));
+    return (halves[0] | halves[1]) == 0;
+}
+
 inline DoubleLanes toDoubleLanes (FloatLanes x) noexcept
 {
     return __builtin_convertvector(x, DoubleLanes);

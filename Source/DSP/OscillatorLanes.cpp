@@ -29,11 +29,15 @@ forcedinline FloatLanes lanesOf (float x) noexcept
 forcedinline FloatLanes polyBlepLanes (FloatLanes t, FloatLanes dt) noexcept
 {
     const FloatLanes one = lanesOf (1.0f);
+    // Away from the wrap in every lane the correction is 0: the divisions are skipped, most samples.
+    const IntLanes afterMask = t<dt, beforeMask = t> one - dt;
+    if (isZero (afterMask | beforeMask))
+        return lanesOf (0.0f);
     const FloatLanes x1 = t / dt;
     const FloatLanes x2 = (t - one) / dt;
     const FloatLanes afterWrap = lanesOf (2.0f) * x1 - x1 * x1 - one;
     const FloatLanes beforeWrap = x2 * x2 + lanesOf (2.0f) * x2 + one;
-    return selectLanes (t < dt, afterWrap, selectLanes (t > one - dt, beforeWrap, lanesOf (0.0f)));
+    return selectLanes (afterMask, afterWrap, selectLanes (beforeMask, beforeWrap, lanesOf (0.0f)));
 }
 
 // unitSample, lane by lane.
