@@ -38,10 +38,10 @@ float readTap (const float* tap, int sample, float ownValue) noexcept
 
 constexpr float kTriggerSeconds = 0.05f;
 
-// The filter's cutoff from its knob and its envelope (no cable).
-float cutoffFor (float knobCutoff, float filterEnvValue) noexcept
+// The filter's cutoff from its knob, the knob's envelope reach and the envelope (no cable).
+float cutoffFor (float knobCutoff, float reach, float filterEnvValue) noexcept
 {
-    return std::clamp (knobCutoff + filterEnvValue * kFilterEnvRange * envReach (knobCutoff), 20.0f, 20000.0f);
+    return std::clamp (knobCutoff + filterEnvValue * kFilterEnvRange * reach, 20.0f, 20000.0f);
 }
 } // namespace
 
@@ -193,7 +193,7 @@ inline float Voice::cutoffSample (const VoiceParams& params, const VoicePatchInp
     const float knobCutoff = params.filterCutoff->load();
     const float filterEnvValue = filterEnv.getNextValue();
     if (! patch.any[VoicePatchInputs::cutoff])
-        return cutoffFor (knobCutoff, filterEnvValue);
+        return cutoffFor (knobCutoff, envReach (knobCutoff), filterEnvValue);
     float cutoff = knobCutoff + filterEnvValue * kFilterEnvRange * envReach (knobCutoff);
     cutoff += kCutoffPerPatchUnit * u[VoicePatchInputs::cutoff];
     return std::clamp (cutoff, 20.0f, 20000.0f);
@@ -275,16 +275,26 @@ void Voice::renderLaneControls (const Block& block, const VoiceParams& params, i
     *out.filterBefore = filterEnv.value;
     filterEnv.render (out.cutoff, numSamples);
     if (! block.patch.anyCable)
+    {
+        // The knob is read on every sample; its reach is worked out again only when it moved.
+        float knob = params.filterCutoff->load(), reach = envReach (knob);
         for (int i = 0; i < numSamples; ++i)
-            out.cutoff[i] = cutoffFor (params.filterCutoff->load(), out.cutoff[i]);
+        {
+            const float now = params.filterCutoff->load();
+            if (! juce::exactlyEqual (now, knob))
+                knob = now, reach = envReach (knob);
+            out.cutoff[i] = cutoffFor (knob, reach, out.cutoff[i]);
+        }
+    }
     ampEnv.render (out.amp, numSamples);
 
-    for (int i = 0; i < numSamples; ++i)
-    {
-        if (monitorOut != nullptr)
-            writeNoteTaps (*monitorOut, start + i);
-        triggerLevel = std::max (triggerLevel - block.triggerStep, 0.0f);
-    }
+    if (monitorOut != nullptr || triggerLevel > 0.0f) // a trigger at 0 stays there: nothing to step
+        for (int i = 0; i < numSamples; ++i)
+        {
+            if (monitorOut != nullptr)
+                writeNoteTaps (*monitorOut, start + i);
+            triggerLevel = std::max (triggerLevel - block.triggerStep, 0.0f);
+        }
 }
 
 void Voice::endBlock() noexcept
