@@ -9,7 +9,7 @@ MasterEffects::MasterEffects()
     {
         for (auto* line : { &delayLines[c], &chorusLinesA[c], &chorusLinesB[c], &flangerLines[c], &preDelayLines[c] })
             line->prepare ({ sampleRate, 512, 1 });
-        distFilters[c].prepare ({ sampleRate, 512, 1 });
+        distFilters[c].prepare (sampleRate);
     }
 }
 
@@ -22,7 +22,7 @@ void MasterEffects::prepare (double newSampleRate, int maxBlockSize)
     for (int c = 0; c < 2; ++c)
     {
         toneFilters[c].reset();
-        distFilters[c].prepare (mono);
+        distFilters[c].prepare (newSampleRate);
         prepareLine (delayLines[c], newSampleRate, maxBlockSize, lineCapacity (2.0, newSampleRate));
         prepareLine (chorusLinesA[c], newSampleRate, maxBlockSize, lineCapacity (0.05, newSampleRate));
         prepareLine (chorusLinesB[c], newSampleRate, maxBlockSize, lineCapacity (0.05, newSampleRate));
@@ -122,29 +122,15 @@ void MasterEffects::processSampleStage (juce::AudioBuffer<float>& buffer, int n,
         computeModulation (len, mod, chorusReads);
 
         // Effect by effect over the chunk: each effect's state belongs to its channel, so every sample still
-        // meets the effects in the same order with the same state as one sample at a time. The distortion runs
-        // both channels in one loop, so that the two tone filters' feedback loops overlap.
+        // meets the effects in the same order with the same state as one sample at a time.
         if (dist.on)
         {
             DistortionChannel distortion[2] = {
                 { distFilters[0], toneFilters[0], toneCoefficients, distLastInput[0], shapers[0], dist },
                 { distFilters[1], toneFilters[1], toneCoefficients, distLastInput[1], shapers[1], dist },
             };
-            float* left = buffer.getWritePointer (0) + start;
-            if (n == 2)
-            {
-                float* right = buffer.getWritePointer (1) + start;
-                for (int i = 0; i < len; ++i)
-                {
-                    left[i] = distortion[0].process (left[i]);
-                    right[i] = distortion[1].process (right[i]);
-                }
-            }
-            else
-            {
-                for (int i = 0; i < len; ++i)
-                    left[i] = distortion[0].process (left[i]);
-            }
+            runDistortion (distortion, buffer.getWritePointer (0) + start,
+                           n == 2 ? buffer.getWritePointer (1) + start : nullptr, len);
         }
 
         for (int c = 0; c < n; ++c)
