@@ -87,61 +87,78 @@ inline __m128 fastTanhLanes (__m128 x) noexcept
     const __m128 one = _mm_set1_ps (1.0f), two = _mm_set1_ps (2.0f);
     return _mm_sub_ps (one, _mm_div_ps (two, _mm_add_ps (expLanes (_mm_mul_ps (two, x)), one)));
 }
-} // namespace
 
-__m128 DistortionShaper::shapeLanes (__m128 u) const noexcept
+// Four samples at once, each exactly as DistortionShaper::operator() shapes it.
+template <ShaperType type>
+inline __m128 shapeLanes (const DistortionShaper& s, __m128 u) noexcept
 {
     constexpr float pi = juce::MathConstants<float>::pi;
     __m128 y;
-    switch (type)
-    {
-    case ShaperType::hard:
+    if constexpr (type == ShaperType::hard)
     {
         // jmin (jmax (gain * u, lower), upper) / upper
-        const __m128 lo = _mm_set1_ps (lower), hi = _mm_set1_ps (upper);
-        const __m128 t = _mm_mul_ps (_mm_set1_ps (gain), u);
+        const __m128 lo = _mm_set1_ps (s.lower), hi = _mm_set1_ps (s.upper);
+        const __m128 t = _mm_mul_ps (_mm_set1_ps (s.gain), u);
         const __m128 atLeastLower = select (_mm_cmplt_ps (t, lo), lo, t);
         y = _mm_div_ps (select (_mm_cmplt_ps (hi, atLeastLower), hi, atLeastLower), hi);
-        break;
     }
-    case ShaperType::overdrive:
+    else if constexpr (type == ShaperType::overdrive)
     {
-        const __m128 t = _mm_mul_ps (_mm_set1_ps (gain), u);
+        const __m128 t = _mm_mul_ps (_mm_set1_ps (s.gain), u);
         const __m128 positive = _mm_cmpge_ps (t, _mm_setzero_ps());
         y = fastTanhLanes (select (positive, _mm_mul_ps (_mm_set1_ps (1.3f), t), _mm_mul_ps (_mm_set1_ps (0.75f), t)));
-        break;
     }
-    case ShaperType::tube:
+    else if constexpr (type == ShaperType::tube)
     {
-        const __m128 t = _mm_mul_ps (_mm_set1_ps (gain), u);
+        const __m128 t = _mm_mul_ps (_mm_set1_ps (s.gain), u);
         const __m128 positive = _mm_cmpge_ps (t, _mm_setzero_ps());
         const __m128 th =
             fastTanhLanes (select (positive, _mm_mul_ps (_mm_set1_ps (0.9f), t), _mm_mul_ps (_mm_set1_ps (1.1f), t)));
         y = select (positive, th, _mm_mul_ps (_mm_set1_ps (0.92f), th));
-        break;
     }
-    case ShaperType::fold:
-    case ShaperType::bitcrush:
+    else if constexpr (type == ShaperType::fold || type == ShaperType::bitcrush)
     {
         // A remainder and a rounding: lane by lane.
         alignas (16) float v[4];
         _mm_store_ps (v, u);
         for (auto& f : v)
-            f = (*this) (f);
+            f = s (f);
         return _mm_load_ps (v);
     }
-    case ShaperType::soft:
-    default:
+    else
     {
-        // (k + pi) * u / (k * |u| + pi)
+        // Soft: (k + pi) * u / (k * |u| + pi)
         const __m128 magnitude = _mm_andnot_ps (_mm_set1_ps (-0.0f), u);
-        y = _mm_div_ps (_mm_mul_ps (_mm_set1_ps (k + pi), u),
-                        _mm_add_ps (_mm_mul_ps (_mm_set1_ps (k), magnitude), _mm_set1_ps (pi)));
-        break;
-    }
+        y = _mm_div_ps (_mm_mul_ps (_mm_set1_ps (s.k + pi), u),
+                        _mm_add_ps (_mm_mul_ps (_mm_set1_ps (s.k), magnitude), _mm_set1_ps (pi)));
     }
     return limit (_mm_set1_ps (-1.0f), _mm_set1_ps (1.0f), y);
 }
+
+// The shaped samples of a chunk, four at a time: v holds the pre-filtered inputs (aligned, with the previous
+// chunk's last input at v[-1] and whole groups of four).
+template <ShaperType type>
+void shapeChunk (const DistortionShaper& shaper, bool oversample, const float* v, float* out, int numSamples) noexcept
+{
+    const __m128 half = _mm_set1_ps (0.5f);
+    for (int i = 0; i < numSamples; i += 4)
+    {
+        const __m128 now = _mm_load_ps (v + i);
+        __m128 y;
+        if (oversample)
+        {
+            // The cheap oversampling: also shape the midpoint to the previous input, then average.
+            const __m128 midpoint = _mm_mul_ps (half, _mm_add_ps (now, _mm_loadu_ps (v + i - 1)));
+            y = _mm_mul_ps (half, _mm_add_ps (shapeLanes<type> (shaper, midpoint), shapeLanes<type> (shaper, now)));
+        }
+        else
+        {
+            y = shapeLanes<type> (shaper, now);
+        }
+        _mm_store_ps (out + i, y);
+    }
+}
+} // namespace
 
 void runDistortion (DistortionChannel (&channels)[2], float* left, float* right, int numSamples) noexcept
 {
@@ -170,23 +187,12 @@ void runDistortion (DistortionChannel (&channels)[2], float* left, float* right,
         channel.lastInput = v[3 + numSamples];
 
         const auto& shaper = channel.shaper;
-        const __m128 half = _mm_set1_ps (0.5f);
-        for (int i = 0; i < numSamples; i += 4)
-        {
-            const __m128 now = _mm_load_ps (v + 4 + i);
-            __m128 y;
-            if (settings.oversample)
-            {
-                // The cheap oversampling: also shape the midpoint to the previous input, then average.
-                const __m128 midpoint = _mm_mul_ps (half, _mm_add_ps (now, _mm_loadu_ps (v + 3 + i)));
-                y = _mm_mul_ps (half, _mm_add_ps (shaper.shapeLanes (midpoint), shaper.shapeLanes (now)));
-            }
-            else
-            {
-                y = shaper.shapeLanes (now);
-            }
-            _mm_store_ps (shaped[c] + i, y);
-        }
+        // One loop per shaper, in the order of ShaperType (make() gives only these six).
+        using ChunkShaper = void (*) (const DistortionShaper&, bool, const float*, float*, int) noexcept;
+        constexpr ChunkShaper chunkShapers[] = { shapeChunk<ShaperType::soft>,      shapeChunk<ShaperType::hard>,
+                                                 shapeChunk<ShaperType::overdrive>, shapeChunk<ShaperType::fold>,
+                                                 shapeChunk<ShaperType::tube>,      shapeChunk<ShaperType::bitcrush> };
+        chunkShapers[(int) shaper.type](shaper, settings.oversample, v + 4, shaped[c], numSamples);
     }
 
     const float mix = settings.mix, dryGain = 1.0f - mix;

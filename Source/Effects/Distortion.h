@@ -67,11 +67,6 @@ struct DistortionShaper
         return juce::jlimit (-1.0f, 1.0f, y);
     }
 
-#if MYR_EXP_LANES_SSE2
-    // Four samples at once, each exactly as operator() shapes it.
-    __m128 shapeLanes (__m128 u) const noexcept;
-#endif
-
     // Wraps into -2..2, then reflects everything beyond +-1 back inside.
     static float fold (float t) noexcept
     {
