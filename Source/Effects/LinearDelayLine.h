@@ -41,6 +41,27 @@ public:
 
         void skipRead() noexcept { readPos = readPos == 0 ? totalSize - 1 : readPos - 1; }
 
+        // What numSamples pairs of push and skipRead do, with the wrap checked once per run instead of per
+        // sample.
+        void pushSkippingReads (const float* samples, int numSamples) noexcept
+        {
+            for (int i = 0; i < numSamples;)
+            {
+                // The write position walks down to 0, then wraps to the top.
+                const int run = juce::jmin (numSamples - i, writePos + 1);
+                float* cells = buffer + writePos;
+                for (int j = 0; j < run; ++j)
+                    cells[-j] = samples[i + j];
+                writePos -= run;
+                if (writePos < 0)
+                    writePos += totalSize;
+                i += run;
+            }
+            readPos -= numSamples % totalSize;
+            if (readPos < 0)
+                readPos += totalSize;
+        }
+
         float pop() noexcept
         {
             // readPos < totalSize and delayInt <= totalSize - 2, so one subtraction wraps either index.

@@ -157,13 +157,8 @@ void MasterEffects::processSampleStage (juce::AudioBuffer<float>& buffer, int n,
                 }
                 else
                 {
-                    for (int i = 0; i < len; ++i)
-                    {
-                        lineA.push (data[i]);
-                        lineA.skipRead();
-                        lineB.push (data[i]);
-                        lineB.skipRead();
-                    }
+                    lineA.pushSkippingReads (data, len);
+                    lineB.pushSkippingReads (data, len);
                 }
                 chorusLinesA[c].setCursor (lineA);
                 chorusLinesB[c].setCursor (lineB);
