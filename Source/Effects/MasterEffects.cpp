@@ -133,6 +133,14 @@ void MasterEffects::processSampleStage (juce::AudioBuffer<float>& buffer, int n,
                            n == 2 ? buffer.getWritePointer (1) + start : nullptr, len);
         }
 
+        // Left and right lines that have moved together share their delay splits and wraps.
+        if (n == 2 && stereoLinesMoveTogether())
+        {
+            processLinesStereo (buffer.getWritePointer (0) + start, buffer.getWritePointer (1) + start, len, delay, mod,
+                                chorusReads);
+            continue;
+        }
+
         for (int c = 0; c < n; ++c)
         {
             float* data = buffer.getWritePointer (c) + start;
@@ -173,6 +181,66 @@ void MasterEffects::processSampleStage (juce::AudioBuffer<float>& buffer, int n,
                 flangerLines[c].setCursor (line);
             }
         }
+    }
+}
+
+bool MasterEffects::stereoLinesMoveTogether() const noexcept
+{
+    return LinearDelayLine::movesWith (delayLines[0], delayLines[1])
+           && LinearDelayLine::movesWith (chorusLinesA[0], chorusLinesA[1])
+           && LinearDelayLine::movesWith (chorusLinesB[0], chorusLinesB[1])
+           && LinearDelayLine::movesWith (flangerLines[0], flangerLines[1]);
+}
+
+void MasterEffects::processLinesStereo (float* left, float* right, int len, const DelaySettings& delay,
+                                        const ModulationSettings& mod, bool chorusReads) noexcept
+{
+    const auto run = [left, right, len] (auto&& step)
+    {
+        for (int i = 0; i < len; ++i)
+        {
+            const StereoSample out = step (StereoSample { left[i], right[i] }, i);
+            left[i] = out.l;
+            right[i] = out.r;
+        }
+    };
+
+    if (delay.on)
+    {
+        auto line = LinearDelayLine::stereoCursor (delayLines[0], delayLines[1]);
+        run ([&] (StereoSample x, int) { return processDelaySample (line, x, delay); });
+        LinearDelayLine::setStereoCursor (delayLines[0], delayLines[1], line);
+    }
+
+    if (mod.chorusOn)
+    {
+        if (chorusReads)
+        {
+            auto lineA = LinearDelayLine::stereoCursor (chorusLinesA[0], chorusLinesA[1]);
+            auto lineB = LinearDelayLine::stereoCursor (chorusLinesB[0], chorusLinesB[1]);
+            run ([&] (StereoSample x, int i)
+                 { return processChorusSample (lineA, lineB, x, chorusDelayA[i], chorusDelayB[i], mod.chorusMix); });
+            LinearDelayLine::setStereoCursor (chorusLinesA[0], chorusLinesA[1], lineA);
+            LinearDelayLine::setStereoCursor (chorusLinesB[0], chorusLinesB[1], lineB);
+        }
+        else
+        {
+            for (int c = 0; c < 2; ++c)
+                for (auto* lines : { chorusLinesA, chorusLinesB })
+                {
+                    auto line = lines[c].cursor();
+                    line.pushSkippingReads (c == 0 ? left : right, len);
+                    lines[c].setCursor (line);
+                }
+        }
+    }
+
+    if (mod.flangerOn)
+    {
+        auto line = LinearDelayLine::stereoCursor (flangerLines[0], flangerLines[1]);
+        run ([&] (StereoSample x, int i)
+             { return processFlangerSample (line, x, flangerDelay[i], mod.flangerFeedback, mod.flangerMix); });
+        LinearDelayLine::setStereoCursor (flangerLines[0], flangerLines[1], line);
     }
 }
 } // namespace myr

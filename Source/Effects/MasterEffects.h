@@ -54,6 +54,10 @@ private:
                              const DelaySettings& delay, const ModulationSettings& mod) noexcept;
     // The LFOs' delays for a chunk; the chorus delays only when its taps are read.
     void computeModulation (int numSamples, const ModulationSettings& mod, bool chorusReads) noexcept;
+    bool stereoLinesMoveTogether() const noexcept;
+    // The delay, chorus and flanger over a chunk of both channels, on lines that move together.
+    void processLinesStereo (float* left, float* right, int len, const DelaySettings& delay,
+                             const ModulationSettings& mod, bool chorusReads) noexcept;
     void processReverbStage (juce::AudioBuffer<float>& buffer, const ReverbSettings& settings) noexcept;
 
     float chorusDelayA[chunkSize] {}, chorusDelayB[chunkSize] {}, flangerDelay[chunkSize] {};
