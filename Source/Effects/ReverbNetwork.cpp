@@ -118,13 +118,25 @@ void ReverbNetwork::reset() noexcept
 
 void ReverbNetwork::fillChunk (int len) noexcept
 {
+    std::fill (chunk.outL, chunk.outL + len, 0.0f);
+    std::fill (chunk.outR, chunk.outR + len, 0.0f);
+    // A value that is not smoothing gives its target every sample.
+    if (! damping.isSmoothing() && ! feedback.isSmoothing())
+    {
+        std::fill (chunk.damp, chunk.damp + len, damping.getTargetValue());
+        std::fill (chunk.feedback, chunk.feedback + len, feedback.getTargetValue());
+        return;
+    }
     for (int i = 0; i < len; ++i)
     {
         chunk.damp[i] = damping.getNextValue();
         chunk.feedback[i] = feedback.getNextValue();
-        chunk.outL[i] = 0.0f;
-        chunk.outR[i] = 0.0f;
     }
+}
+
+bool ReverbNetwork::gainsAreSteady() const noexcept
+{
+    return ! dryGain.isSmoothing() && ! wetGain1.isSmoothing() && ! wetGain2.isSmoothing();
 }
 
 #if MYR_COMB_SSE2
@@ -324,14 +336,28 @@ void ReverbNetwork::processStereo (float* left, float* right, int numSamples) no
         runAllPasses (0, chunk.outL, len);
         runAllPasses (1, chunk.outR, len);
 
-        for (int i = 0; i < len; ++i)
+        const auto mixOut = [&] (int i, float dry, float wet1, float wet2)
         {
-            const float dry = dryGain.getNextValue();
-            const float wet1 = wetGain1.getNextValue();
-            const float wet2 = wetGain2.getNextValue();
             const float outL = chunk.outL[i], outR = chunk.outR[i];
             l[i] = outL * wet1 + outR * wet2 + l[i] * dry;
             r[i] = outR * wet1 + outL * wet2 + r[i] * dry;
+        };
+        if (gainsAreSteady())
+        {
+            const float dry = dryGain.getTargetValue(), wet1 = wetGain1.getTargetValue(),
+                        wet2 = wetGain2.getTargetValue();
+            for (int i = 0; i < len; ++i)
+                mixOut (i, dry, wet1, wet2);
+        }
+        else
+        {
+            for (int i = 0; i < len; ++i)
+            {
+                const float dry = dryGain.getNextValue();
+                const float wet1 = wetGain1.getNextValue();
+                const float wet2 = wetGain2.getNextValue();
+                mixOut (i, dry, wet1, wet2);
+            }
         }
     }
 }
