@@ -127,6 +127,81 @@ struct FloatPair
 #endif
 };
 
+#if MYR_BIQUAD_SSE2
+namespace biquad_detail
+{
+inline __m128 loadFrame (const float* frame) noexcept
+{
+    return _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (frame)));
+}
+
+// Lanes where the mask is set from a, the others from b.
+inline __m128 select (__m128 mask, __m128 a, __m128 b) noexcept
+{
+    return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
+}
+
+// One stage's coefficients in the lower two lanes and the next stage's in the upper two.
+struct StagePair
+{
+    __m128 b0, b1, b2, a1, a2;
+
+    StagePair (const BiquadCoefficients& first, const BiquadCoefficients& second) noexcept
+        : b0 (_mm_setr_ps (first.b0, first.b0, second.b0, second.b0)),
+          b1 (_mm_setr_ps (first.b1, first.b1, second.b1, second.b1)),
+          b2 (_mm_setr_ps (first.b2, first.b2, second.b2, second.b2)),
+          a1 (_mm_setr_ps (first.a1, first.a1, second.a1, second.a1)),
+          a2 (_mm_setr_ps (first.a2, first.a2, second.a2, second.a2))
+    {
+    }
+
+    // The framework's step, lane by lane.
+    __m128 step (__m128 x, __m128& s1, __m128& s2) const noexcept
+    {
+        const __m128 y = _mm_add_ps (_mm_mul_ps (x, b0), s1);
+        s1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (x, b1), _mm_mul_ps (y, a1)), s2);
+        s2 = _mm_sub_ps (_mm_mul_ps (x, b2), _mm_mul_ps (y, a2));
+        return y;
+    }
+};
+
+// Two successive stages over interleaved stereo frames (left, right, left, ...) in place. The first stage's
+// left and right states sit in the lower lanes, the second's in the upper lanes; the second stage runs one
+// frame behind, on what the first gave out the step before, so both stages step in one register.
+inline void runStagePair (const StagePair& c, __m128& s1, __m128& s2, float* frames, int numFrames) noexcept
+{
+    const __m128 lower = _mm_castsi128_ps (_mm_setr_epi32 (-1, -1, 0, 0));
+
+    // First frame: only the first stage has input, the second keeps its states.
+    __m128 n1 = s1, n2 = s2;
+    __m128 y = c.step (loadFrame (frames), n1, n2);
+    s1 = select (lower, n1, s1);
+    s2 = select (lower, n2, s2);
+
+    for (int i = 1; i < numFrames; ++i)
+    {
+        y = c.step (_mm_movelh_ps (loadFrame (frames + 2 * i), y), s1, s2);
+        _mm_storeh_pi (reinterpret_cast<__m64*> (frames + 2 * (i - 1)), y);
+    }
+
+    // After the last frame: only the second stage has input left.
+    n1 = s1;
+    n2 = s2;
+    y = c.step (_mm_movelh_ps (_mm_setzero_ps(), y), n1, n2);
+    s1 = select (lower, s1, n1);
+    s2 = select (lower, s2, n2);
+    _mm_storeh_pi (reinterpret_cast<__m64*> (frames + 2 * (numFrames - 1)), y);
+}
+
+// One stage over interleaved stereo frames in place, left and right in the lower lanes.
+inline void runStage (const StagePair& c, __m128& s1, __m128& s2, float* frames, int numFrames) noexcept
+{
+    for (int i = 0; i < numFrames; ++i)
+        _mm_storel_pi (reinterpret_cast<__m64*> (frames + 2 * i), c.step (loadFrame (frames + 2 * i), s1, s2));
+}
+} // namespace biquad_detail
+#endif
+
 // Runs a cascade of up to maxStages stages over a left and a right channel in place (right may be null: its
 // states are then left alone). Every stage's states are snapped to zero after each `slice` samples counted
 // from the start, as the framework does at the end of each block it is given.
@@ -138,6 +213,71 @@ void runStereoCascade (const BiquadCoefficients* coefficients, BiquadState* left
     if (numStages <= 0 || numSamples <= 0)
         return;
 
+#if MYR_BIQUAD_SSE2
+    using namespace biquad_detail;
+
+    // Stages two at a time over interleaved frames: each stage sees the same inputs in the same order as one
+    // sample at a time through the whole cascade, so the same samples come out.
+    constexpr int chunkFrames = 64; // small enough for the stack, long enough to hide a pair's start and end
+    alignas (16) float frames[2 * chunkFrames];
+    const BiquadState none;
+
+    for (int start = 0; start < numSamples; start += slice)
+    {
+        const int end = juce::jmin (numSamples, start + slice);
+        for (int from = start; from < end; from += chunkFrames)
+        {
+            const int len = juce::jmin (chunkFrames, end - from);
+            for (int i = 0; i < len; ++i)
+            {
+                frames[2 * i] = leftData[from + i];
+                frames[2 * i + 1] = rightData != nullptr ? rightData[from + i] : 0.0f;
+            }
+
+            for (int k = 0; k < numStages; k += 2)
+            {
+                const bool pair = k + 1 < numStages;
+                const auto& r0 = right != nullptr ? right[k] : none;
+                const auto& r1 = right != nullptr && pair ? right[k + 1] : none;
+                const auto& l1 = pair ? left[k + 1] : none;
+                __m128 s1 = _mm_setr_ps (left[k].s1, r0.s1, l1.s1, r1.s1);
+                __m128 s2 = _mm_setr_ps (left[k].s2, r0.s2, l1.s2, r1.s2);
+                const StagePair c (coefficients[k], coefficients[pair ? k + 1 : k]);
+                if (pair)
+                    runStagePair (c, s1, s2, frames, len);
+                else
+                    runStage (c, s1, s2, frames, len);
+
+                alignas (16) float v1[4], v2[4];
+                _mm_store_ps (v1, s1);
+                _mm_store_ps (v2, s2);
+                left[k] = { v1[0], v2[0] };
+                if (right != nullptr)
+                    right[k] = { v1[1], v2[1] };
+                if (pair)
+                {
+                    left[k + 1] = { v1[2], v2[2] };
+                    if (right != nullptr)
+                        right[k + 1] = { v1[3], v2[3] };
+                }
+            }
+
+            for (int i = 0; i < len; ++i)
+            {
+                leftData[from + i] = frames[2 * i];
+                if (rightData != nullptr)
+                    rightData[from + i] = frames[2 * i + 1];
+            }
+        }
+
+        for (int k = 0; k < numStages; ++k)
+        {
+            left[k].snapToZero();
+            if (right != nullptr)
+                right[k].snapToZero();
+        }
+    }
+#else
     FloatPair b0[maxStages], b1[maxStages], b2[maxStages], a1[maxStages], a2[maxStages], s1[maxStages], s2[maxStages];
     for (int k = 0; k < numStages; ++k)
     {
@@ -184,5 +324,6 @@ void runStereoCascade (const BiquadCoefficients* coefficients, BiquadState* left
             }
         }
     }
+#endif
 }
 } // namespace myr

@@ -31,27 +31,28 @@ inline float modulatedDelay (float depthSeconds, float lfo, float centreSeconds,
     return juce::jmin (juce::jmax ((depthSeconds * lfo + centreSeconds) * sampleRate, 1.0f), maxDelay);
 }
 
-// Chorus: two taps 90 degrees apart, written before read.
-inline float processChorusSample (EffectDelayLine::Cursor& lineA, EffectDelayLine::Cursor& lineB, float x, float delayA,
-                                  float delayB, float mix) noexcept
+// Chorus: two taps 90 degrees apart, written before read. Sample is a float on Cursors, or a StereoSample on
+// StereoCursors.
+template <typename Line, typename Sample>
+inline Sample processChorusSample (Line& lineA, Line& lineB, Sample x, float delayA, float delayB, float mix) noexcept
 {
     lineA.push (x);
     lineB.push (x);
     lineA.setDelay (delayA);
-    const float a = lineA.pop();
+    const Sample a = lineA.pop();
     lineA.skipRead();
     lineB.setDelay (delayB);
-    const float b = lineB.pop();
+    const Sample b = lineB.pop();
     lineB.skipRead();
     return x * (1.0f - mix) + 0.5f * (a + b) * mix;
 }
 
 // Flanger: read before write, because the written value carries the feedback.
-inline float processFlangerSample (EffectDelayLine::Cursor& line, float x, float delay, float feedback,
-                                   float mix) noexcept
+template <typename Line, typename Sample>
+inline Sample processFlangerSample (Line& line, Sample x, float delay, float feedback, float mix) noexcept
 {
     line.setDelay (delay);
-    const float f = line.pop();
+    const Sample f = line.pop();
     line.skipRead();
     line.push (x + f * feedback);
     return x * (1.0f - mix) + f * mix;

@@ -22,9 +22,11 @@ struct DelaySettings
 
 // One sample through a channel's feedback line; the line's delay is already set for the block.
 // Read before write, because what is written carries the echo just read.
-inline float processDelaySample (EffectDelayLine::Cursor& line, float x, const DelaySettings& s) noexcept
+// Sample is a float on a Cursor, or a StereoSample on a StereoCursor.
+template <typename Line, typename Sample>
+inline Sample processDelaySample (Line& line, Sample x, const DelaySettings& s) noexcept
 {
-    const float y = line.pop();
+    const Sample y = line.pop();
     line.skipRead();
     line.push (x + y * s.feedback);
     return x * (1.0f - s.mix) + y * s.mix;

@@ -60,10 +60,185 @@ DistortionSettings DistortionSettings::read (const MasterEffectsParams& p, doubl
     return s;
 }
 
-void DistortionSettings::applyFilterSettings (juce::dsp::StateVariableTPTFilter<float>& filter) const noexcept
+void DistortionSettings::applyFilterSettings (FilterSection& filter) const noexcept
 {
     filter.setType (filterType);
     filter.setCutoffFrequency (filterCutoff);
     filter.setResonance (filterQ);
 }
+
+#if MYR_EXP_LANES_SSE2
+namespace
+{
+// Lanes where the mask is set from a, the others from b.
+inline __m128 select (__m128 mask, __m128 a, __m128 b) noexcept
+{
+    return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
+}
+
+// juce::jlimit (lower, upper, v) lane by lane: the same comparisons, so a NaN passes through.
+inline __m128 limit (__m128 lower, __m128 upper, __m128 v) noexcept
+{
+    return select (_mm_cmplt_ps (v, lower), lower, select (_mm_cmplt_ps (upper, v), upper, v));
+}
+
+inline __m128 fastTanhLanes (__m128 x) noexcept
+{
+    const __m128 one = _mm_set1_ps (1.0f), two = _mm_set1_ps (2.0f);
+    return _mm_sub_ps (one, _mm_div_ps (two, _mm_add_ps (expLanes (_mm_mul_ps (two, x)), one)));
+}
+
+// Four samples at once, each exactly as DistortionShaper::operator() shapes it.
+template <ShaperType type>
+inline __m128 shapeLanes (const DistortionShaper& s, __m128 u) noexcept
+{
+    constexpr float pi = juce::MathConstants<float>::pi;
+    __m128 y;
+    if constexpr (type == ShaperType::hard)
+    {
+        // jmin (jmax (gain * u, lower), upper) / upper
+        const __m128 lo = _mm_set1_ps (s.lower), hi = _mm_set1_ps (s.upper);
+        const __m128 t = _mm_mul_ps (_mm_set1_ps (s.gain), u);
+        const __m128 atLeastLower = select (_mm_cmplt_ps (t, lo), lo, t);
+        y = _mm_div_ps (select (_mm_cmplt_ps (hi, atLeastLower), hi, atLeastLower), hi);
+    }
+    else if constexpr (type == ShaperType::overdrive)
+    {
+        const __m128 t = _mm_mul_ps (_mm_set1_ps (s.gain), u);
+        const __m128 positive = _mm_cmpge_ps (t, _mm_setzero_ps());
+        y = fastTanhLanes (select (positive, _mm_mul_ps (_mm_set1_ps (1.3f), t), _mm_mul_ps (_mm_set1_ps (0.75f), t)));
+    }
+    else if constexpr (type == ShaperType::tube)
+    {
+        const __m128 t = _mm_mul_ps (_mm_set1_ps (s.gain), u);
+        const __m128 positive = _mm_cmpge_ps (t, _mm_setzero_ps());
+        const __m128 th =
+            fastTanhLanes (select (positive, _mm_mul_ps (_mm_set1_ps (0.9f), t), _mm_mul_ps (_mm_set1_ps (1.1f), t)));
+        y = select (positive, th, _mm_mul_ps (_mm_set1_ps (0.92f), th));
+    }
+    else if constexpr (type == ShaperType::fold || type == ShaperType::bitcrush)
+    {
+        // A remainder and a rounding: lane by lane.
+        alignas (16) float v[4];
+        _mm_store_ps (v, u);
+        for (auto& f : v)
+            f = s (f);
+        return _mm_load_ps (v);
+    }
+    else
+    {
+        // Soft: (k + pi) * u / (k * |u| + pi)
+        const __m128 magnitude = _mm_andnot_ps (_mm_set1_ps (-0.0f), u);
+        y = _mm_div_ps (_mm_mul_ps (_mm_set1_ps (s.k + pi), u),
+                        _mm_add_ps (_mm_mul_ps (_mm_set1_ps (s.k), magnitude), _mm_set1_ps (pi)));
+    }
+    return limit (_mm_set1_ps (-1.0f), _mm_set1_ps (1.0f), y);
+}
+
+// The shaped samples of a chunk, four at a time: v holds the pre-filtered inputs (aligned, with the previous
+// chunk's last input at v[-1] and whole groups of four).
+template <ShaperType type>
+void shapeChunk (const DistortionShaper& shaper, bool oversample, const float* v, float* out, int numSamples) noexcept
+{
+    const __m128 half = _mm_set1_ps (0.5f);
+    for (int i = 0; i < numSamples; i += 4)
+    {
+        const __m128 now = _mm_load_ps (v + i);
+        __m128 y;
+        if (oversample)
+        {
+            // The cheap oversampling: also shape the midpoint to the previous input, then average.
+            const __m128 midpoint = _mm_mul_ps (half, _mm_add_ps (now, _mm_loadu_ps (v + i - 1)));
+            y = _mm_mul_ps (half, _mm_add_ps (shapeLanes<type> (shaper, midpoint), shapeLanes<type> (shaper, now)));
+        }
+        else
+        {
+            y = shapeLanes<type> (shaper, now);
+        }
+        _mm_store_ps (out + i, y);
+    }
+}
+} // namespace
+
+void runDistortion (DistortionChannel (&channels)[2], float* left, float* right, int numSamples) noexcept
+{
+    jassert (numSamples <= maxDistortionChunk);
+    const auto& settings = channels[0].settings;
+    float* data[] = { left, right };
+    const int numChannels = right != nullptr ? 2 : 1;
+
+    // The shaper has no state of its own: first each channel's pre-filter runs over the chunk, then the shaper
+    // four samples at a time, then the tone filters (both channels in one register) and the mix.
+    alignas (16) float shaped[2][maxDistortionChunk];
+    for (int c = 0; c < numChannels; ++c)
+    {
+        auto& channel = channels[c];
+        const float* x = data[c];
+
+        // The pre-filtered input from index 4 on (aligned), the last one of the chunk before at index 3, and
+        // zeros after the end up to a whole group of four (their shaped values are never used).
+        alignas (16) float v[maxDistortionChunk + 8] {};
+        v[3] = channel.lastInput;
+        if (settings.filterOn)
+            for (int i = 0; i < numSamples; ++i)
+                v[4 + i] = settings.bandPassGain * channel.preFilter.processSample (x[i]);
+        else
+            std::copy (x, x + numSamples, v + 4);
+        channel.lastInput = v[3 + numSamples];
+
+        const auto& shaper = channel.shaper;
+        // One loop per shaper, in the order of ShaperType (make() gives only these six).
+        using ChunkShaper = void (*) (const DistortionShaper&, bool, const float*, float*, int) noexcept;
+        constexpr ChunkShaper chunkShapers[] = { shapeChunk<ShaperType::soft>,      shapeChunk<ShaperType::hard>,
+                                                 shapeChunk<ShaperType::overdrive>, shapeChunk<ShaperType::fold>,
+                                                 shapeChunk<ShaperType::tube>,      shapeChunk<ShaperType::bitcrush> };
+        chunkShapers[(int) shaper.type](shaper, settings.oversample, v + 4, shaped[c], numSamples);
+    }
+
+    const float mix = settings.mix, dryGain = 1.0f - mix;
+    const auto& c = channels[0].toneCoefficients;
+    if (numChannels == 1)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            left[i] = left[i] * dryGain + channels[0].tone.process (c, shaped[0][i]) * mix;
+        return;
+    }
+
+    const FloatPair b0 = FloatPair::both (c.b0), b1 = FloatPair::both (c.b1), b2 = FloatPair::both (c.b2),
+                    a1 = FloatPair::both (c.a1), a2 = FloatPair::both (c.a2);
+    const FloatPair wet = FloatPair::both (mix), dry = FloatPair::both (dryGain);
+    auto& toneL = channels[0].tone;
+    auto& toneR = channels[1].tone;
+    FloatPair s1 = FloatPair::of (toneL.s1, toneR.s1), s2 = FloatPair::of (toneL.s2, toneR.s2);
+    for (int i = 0; i < numSamples; ++i)
+    {
+        // BiquadState::process, then x * (1 - mix) + t * mix.
+        const FloatPair x = FloatPair::of (shaped[0][i], shaped[1][i]);
+        const FloatPair t = (b0 * x) + s1;
+        s1 = (b1 * x) - (a1 * t) + s2;
+        s2 = (b2 * x) - (a2 * t);
+        const FloatPair out = FloatPair::of (left[i], right[i]) * dry + t * wet;
+        left[i] = out.left();
+        right[i] = out.right();
+    }
+    toneL = { s1.left(), s2.left() };
+    toneR = { s1.right(), s2.right() };
+}
+#else
+void runDistortion (DistortionChannel (&channels)[2], float* left, float* right, int numSamples) noexcept
+{
+    if (right == nullptr)
+    {
+        for (int i = 0; i < numSamples; ++i)
+            left[i] = channels[0].process (left[i]);
+        return;
+    }
+    // Both channels in one loop, so that the two tone filters' feedback loops overlap.
+    for (int i = 0; i < numSamples; ++i)
+    {
+        left[i] = channels[0].process (left[i]);
+        right[i] = channels[1].process (right[i]);
+    }
+}
+#endif
 } // namespace myr

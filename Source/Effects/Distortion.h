@@ -1,6 +1,8 @@
 #pragma once
 
+#include "DSP/FilterSection.h"
 #include "Effects/EffectsCommon.h"
+#include "Effects/ExpLanes.h"
 #include "Effects/MasterEffectsParams.h"
 
 #include <cmath>
@@ -105,13 +107,13 @@ struct DistortionSettings
         return DistortionShaper::make (type, channel == 1 && stereo ? juce::jmin (drive * 1.08f, 10.0f) : drive);
     }
 
-    void applyFilterSettings (juce::dsp::StateVariableTPTFilter<float>& filter) const noexcept;
+    void applyFilterSettings (FilterSection& filter) const noexcept;
 };
 
 // One channel's distortion state, borrowed from the chain's members.
 struct DistortionChannel
 {
-    juce::dsp::StateVariableTPTFilter<float>& preFilter;
+    FilterSection& preFilter;
     BiquadState& tone;
     const BiquadCoefficients& toneCoefficients;
     float& lastInput;
@@ -122,7 +124,7 @@ struct DistortionChannel
     {
         float v = x;
         if (settings.filterOn)
-            v = settings.bandPassGain * preFilter.processSample (0, x);
+            v = settings.bandPassGain * preFilter.processSample (x);
 
         // The cheap oversampling: also shape the midpoint to the previous input, then average.
         const float y = settings.oversample ? 0.5f * (shaper (0.5f * (v + lastInput)) + shaper (v)) : shaper (v);
@@ -132,4 +134,9 @@ struct DistortionChannel
         return x * (1.0f - settings.mix) + t * settings.mix;
     }
 };
+
+// The distortion over up to maxChunk samples of the left and (when not null) the right channel, in place:
+// sample for sample what DistortionChannel::process gives.
+void runDistortion (DistortionChannel (&channels)[2], float* left, float* right, int numSamples) noexcept;
+constexpr int maxDistortionChunk = 64;
 } // namespace myr

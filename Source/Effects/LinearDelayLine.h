@@ -6,6 +6,17 @@
 
 namespace myr
 {
+// A left and a right sample with the arithmetic the chain's per-sample steps use, channel by channel.
+struct StereoSample
+{
+    float l, r;
+
+    friend StereoSample operator+ (StereoSample a, StereoSample b) noexcept { return { a.l + b.l, a.r + b.r }; }
+    friend StereoSample operator- (StereoSample a, StereoSample b) noexcept { return { a.l - b.l, a.r - b.r }; }
+    friend StereoSample operator* (StereoSample a, float g) noexcept { return { a.l * g, a.r * g }; }
+    friend StereoSample operator* (float g, StereoSample a) noexcept { return { g * a.l, g * a.r }; }
+};
+
 // The chain's delay line: one channel, linear interpolation, and exactly the framework line's arithmetic
 // (same circular buffer walked downwards, same clamp, split and interpolation, so the same samples out).
 // It exists for speed: the framework's line is compiled out of line and divides on every read and write,
@@ -41,19 +52,73 @@ public:
 
         void skipRead() noexcept { readPos = readPos == 0 ? totalSize - 1 : readPos - 1; }
 
-        float pop() noexcept
+        // What numSamples pairs of push and skipRead do, with the wrap checked once per run instead of per
+        // sample.
+        void pushSkippingReads (const float* samples, int numSamples) noexcept
+        {
+            for (int i = 0; i < numSamples;)
+            {
+                // The write position walks down to 0, then wraps to the top.
+                const int run = juce::jmin (numSamples - i, writePos + 1);
+                float* cells = buffer + writePos;
+                for (int j = 0; j < run; ++j)
+                    cells[-j] = samples[i + j];
+                writePos -= run;
+                if (writePos < 0)
+                    writePos += totalSize;
+                i += run;
+            }
+            readPos -= numSamples % totalSize;
+            if (readPos < 0)
+                readPos += totalSize;
+        }
+
+        // The two cells a read at the current delay interpolates between.
+        void readIndices (int& index1, int& index2) const noexcept
         {
             // readPos < totalSize and delayInt <= totalSize - 2, so one subtraction wraps either index.
-            int index1 = readPos + delayInt;
-            int index2 = index1 + 1;
+            index1 = readPos + delayInt;
+            index2 = index1 + 1;
             if (index2 >= totalSize)
             {
                 index1 = index1 >= totalSize ? index1 - totalSize : index1;
                 index2 -= totalSize;
             }
+        }
+
+        float pop() noexcept
+        {
+            int index1, index2;
+            readIndices (index1, index2);
             const float value1 = buffer[index1];
             const float value2 = buffer[index2];
             return value1 + delayFrac * (value2 - value1);
+        }
+    };
+
+    // A left and a right line of the same size whose positions move together (a stereo effect's two lines): the
+    // steps of a Cursor on both at once, each step's delay split and wraps worked out once.
+    struct StereoCursor
+    {
+        Cursor left;
+        float* rightBuffer = nullptr;
+
+        void setDelay (float newDelayInSamples) noexcept { left.setDelay (newDelayInSamples); }
+        void skipRead() noexcept { left.skipRead(); }
+
+        void push (StereoSample sample) noexcept
+        {
+            rightBuffer[left.writePos] = sample.r;
+            left.push (sample.l);
+        }
+
+        StereoSample pop() noexcept
+        {
+            int index1, index2;
+            left.readIndices (index1, index2);
+            const StereoSample value1 { left.buffer[index1], rightBuffer[index1] };
+            const StereoSample value2 { left.buffer[index2], rightBuffer[index2] };
+            return value1 + left.delayFrac * (value2 - value1);
         }
     };
 
@@ -120,6 +185,26 @@ public:
 
     Cursor cursor() const noexcept { return state; }
     void setCursor (const Cursor& c) noexcept { state = c; }
+
+    // Whether two lines can share a StereoCursor: the same size, positions and delay.
+    static bool movesWith (const LinearDelayLine& a, const LinearDelayLine& b) noexcept
+    {
+        return a.state.totalSize == b.state.totalSize && a.state.writePos == b.state.writePos
+               && a.state.readPos == b.state.readPos && juce::exactlyEqual (a.state.delay, b.state.delay);
+    }
+
+    static StereoCursor stereoCursor (const LinearDelayLine& left, const LinearDelayLine& right) noexcept
+    {
+        jassert (movesWith (left, right));
+        return { left.state, right.state.buffer };
+    }
+
+    static void setStereoCursor (LinearDelayLine& left, LinearDelayLine& right, const StereoCursor& c) noexcept
+    {
+        left.state = c.left;
+        right.state = c.left;
+        right.state.buffer = c.rightBuffer;
+    }
 
 private:
     std::vector<float> buffer;

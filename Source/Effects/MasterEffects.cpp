@@ -9,7 +9,7 @@ MasterEffects::MasterEffects()
     {
         for (auto* line : { &delayLines[c], &chorusLinesA[c], &chorusLinesB[c], &flangerLines[c], &preDelayLines[c] })
             line->prepare ({ sampleRate, 512, 1 });
-        distFilters[c].prepare ({ sampleRate, 512, 1 });
+        distFilters[c].prepare (sampleRate);
     }
 }
 
@@ -22,7 +22,7 @@ void MasterEffects::prepare (double newSampleRate, int maxBlockSize)
     for (int c = 0; c < 2; ++c)
     {
         toneFilters[c].reset();
-        distFilters[c].prepare (mono);
+        distFilters[c].prepare (newSampleRate);
         prepareLine (delayLines[c], newSampleRate, maxBlockSize, lineCapacity (2.0, newSampleRate));
         prepareLine (chorusLinesA[c], newSampleRate, maxBlockSize, lineCapacity (0.05, newSampleRate));
         prepareLine (chorusLinesB[c], newSampleRate, maxBlockSize, lineCapacity (0.05, newSampleRate));
@@ -122,29 +122,23 @@ void MasterEffects::processSampleStage (juce::AudioBuffer<float>& buffer, int n,
         computeModulation (len, mod, chorusReads);
 
         // Effect by effect over the chunk: each effect's state belongs to its channel, so every sample still
-        // meets the effects in the same order with the same state as one sample at a time. The distortion runs
-        // both channels in one loop, so that the two tone filters' feedback loops overlap.
+        // meets the effects in the same order with the same state as one sample at a time.
         if (dist.on)
         {
             DistortionChannel distortion[2] = {
                 { distFilters[0], toneFilters[0], toneCoefficients, distLastInput[0], shapers[0], dist },
                 { distFilters[1], toneFilters[1], toneCoefficients, distLastInput[1], shapers[1], dist },
             };
-            float* left = buffer.getWritePointer (0) + start;
-            if (n == 2)
-            {
-                float* right = buffer.getWritePointer (1) + start;
-                for (int i = 0; i < len; ++i)
-                {
-                    left[i] = distortion[0].process (left[i]);
-                    right[i] = distortion[1].process (right[i]);
-                }
-            }
-            else
-            {
-                for (int i = 0; i < len; ++i)
-                    left[i] = distortion[0].process (left[i]);
-            }
+            runDistortion (distortion, buffer.getWritePointer (0) + start,
+                           n == 2 ? buffer.getWritePointer (1) + start : nullptr, len);
+        }
+
+        // Left and right lines that have moved together share their delay splits and wraps.
+        if (n == 2 && stereoLinesMoveTogether())
+        {
+            processLinesStereo (buffer.getWritePointer (0) + start, buffer.getWritePointer (1) + start, len, delay, mod,
+                                chorusReads);
+            continue;
         }
 
         for (int c = 0; c < n; ++c)
@@ -171,13 +165,8 @@ void MasterEffects::processSampleStage (juce::AudioBuffer<float>& buffer, int n,
                 }
                 else
                 {
-                    for (int i = 0; i < len; ++i)
-                    {
-                        lineA.push (data[i]);
-                        lineA.skipRead();
-                        lineB.push (data[i]);
-                        lineB.skipRead();
-                    }
+                    lineA.pushSkippingReads (data, len);
+                    lineB.pushSkippingReads (data, len);
                 }
                 chorusLinesA[c].setCursor (lineA);
                 chorusLinesB[c].setCursor (lineB);
@@ -192,6 +181,66 @@ void MasterEffects::processSampleStage (juce::AudioBuffer<float>& buffer, int n,
                 flangerLines[c].setCursor (line);
             }
         }
+    }
+}
+
+bool MasterEffects::stereoLinesMoveTogether() const noexcept
+{
+    return LinearDelayLine::movesWith (delayLines[0], delayLines[1])
+           && LinearDelayLine::movesWith (chorusLinesA[0], chorusLinesA[1])
+           && LinearDelayLine::movesWith (chorusLinesB[0], chorusLinesB[1])
+           && LinearDelayLine::movesWith (flangerLines[0], flangerLines[1]);
+}
+
+void MasterEffects::processLinesStereo (float* left, float* right, int len, const DelaySettings& delay,
+                                        const ModulationSettings& mod, bool chorusReads) noexcept
+{
+    const auto run = [left, right, len] (auto&& step)
+    {
+        for (int i = 0; i < len; ++i)
+        {
+            const StereoSample out = step (StereoSample { left[i], right[i] }, i);
+            left[i] = out.l;
+            right[i] = out.r;
+        }
+    };
+
+    if (delay.on)
+    {
+        auto line = LinearDelayLine::stereoCursor (delayLines[0], delayLines[1]);
+        run ([&] (StereoSample x, int) { return processDelaySample (line, x, delay); });
+        LinearDelayLine::setStereoCursor (delayLines[0], delayLines[1], line);
+    }
+
+    if (mod.chorusOn)
+    {
+        if (chorusReads)
+        {
+            auto lineA = LinearDelayLine::stereoCursor (chorusLinesA[0], chorusLinesA[1]);
+            auto lineB = LinearDelayLine::stereoCursor (chorusLinesB[0], chorusLinesB[1]);
+            run ([&] (StereoSample x, int i)
+                 { return processChorusSample (lineA, lineB, x, chorusDelayA[i], chorusDelayB[i], mod.chorusMix); });
+            LinearDelayLine::setStereoCursor (chorusLinesA[0], chorusLinesA[1], lineA);
+            LinearDelayLine::setStereoCursor (chorusLinesB[0], chorusLinesB[1], lineB);
+        }
+        else
+        {
+            for (int c = 0; c < 2; ++c)
+                for (auto* lines : { chorusLinesA, chorusLinesB })
+                {
+                    auto line = lines[c].cursor();
+                    line.pushSkippingReads (c == 0 ? left : right, len);
+                    lines[c].setCursor (line);
+                }
+        }
+    }
+
+    if (mod.flangerOn)
+    {
+        auto line = LinearDelayLine::stereoCursor (flangerLines[0], flangerLines[1]);
+        run ([&] (StereoSample x, int i)
+             { return processFlangerSample (line, x, flangerDelay[i], mod.flangerFeedback, mod.flangerMix); });
+        LinearDelayLine::setStereoCursor (flangerLines[0], flangerLines[1], line);
     }
 }
 } // namespace myr

@@ -30,7 +30,7 @@ public:
     WetEQ eq;
     BiquadCoefficients toneCoefficients; // both channels' tone filters share them
     BiquadState toneFilters[2];
-    juce::dsp::StateVariableTPTFilter<float> distFilters[2];
+    FilterSection distFilters[2];
     float distLastInput[2] = { 0.0f, 0.0f };
     EffectDelayLine delayLines[2] = { EffectDelayLine (96000), EffectDelayLine (96000) };
     EffectDelayLine chorusLinesA[2] = { EffectDelayLine (4800), EffectDelayLine (4800) };
@@ -48,11 +48,16 @@ private:
     // The sample stage runs in chunks so that the modulated delays, which both channels share,
     // are computed once per sample into fixed scratch arrays.
     static constexpr int chunkSize = 64;
+    static_assert (chunkSize <= maxDistortionChunk);
 
     void processSampleStage (juce::AudioBuffer<float>& buffer, int n, const DistortionSettings& dist,
                              const DelaySettings& delay, const ModulationSettings& mod) noexcept;
     // The LFOs' delays for a chunk; the chorus delays only when its taps are read.
     void computeModulation (int numSamples, const ModulationSettings& mod, bool chorusReads) noexcept;
+    bool stereoLinesMoveTogether() const noexcept;
+    // The delay, chorus and flanger over a chunk of both channels, on lines that move together.
+    void processLinesStereo (float* left, float* right, int len, const DelaySettings& delay,
+                             const ModulationSettings& mod, bool chorusReads) noexcept;
     void processReverbStage (juce::AudioBuffer<float>& buffer, const ReverbSettings& settings) noexcept;
 
     float chorusDelayA[chunkSize] {}, chorusDelayB[chunkSize] {}, flangerDelay[chunkSize] {};

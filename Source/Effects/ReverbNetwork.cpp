@@ -118,13 +118,25 @@ void ReverbNetwork::reset() noexcept
 
 void ReverbNetwork::fillChunk (int len) noexcept
 {
+    std::fill (chunk.outL, chunk.outL + len, 0.0f);
+    std::fill (chunk.outR, chunk.outR + len, 0.0f);
+    // A value that is not smoothing gives its target every sample.
+    if (! damping.isSmoothing() && ! feedback.isSmoothing())
+    {
+        std::fill (chunk.damp, chunk.damp + len, damping.getTargetValue());
+        std::fill (chunk.feedback, chunk.feedback + len, feedback.getTargetValue());
+        return;
+    }
     for (int i = 0; i < len; ++i)
     {
         chunk.damp[i] = damping.getNextValue();
         chunk.feedback[i] = feedback.getNextValue();
-        chunk.outL[i] = 0.0f;
-        chunk.outR[i] = 0.0f;
     }
+}
+
+bool ReverbNetwork::gainsAreSteady() const noexcept
+{
+    return ! dryGain.isSmoothing() && ! wetGain1.isSmoothing() && ! wetGain2.isSmoothing();
 }
 
 #if MYR_COMB_SSE2
@@ -163,21 +175,52 @@ void runCombsSse (int channels, int run, float* (&cells)[2][ReverbNetwork::numCo
 
     // JUCE_UNDENORMALISE on Intel: add and subtract 0.1.
     const __m128 guard = _mm_set1_ps (0.1f);
+    const auto step = [guard] (__m128 output, __m128& lastOfGroup, const __m128* perSample) noexcept
+    {
+        // perSample: damp, 1 - damp, feedback and input, each in all four lanes.
+        __m128 l = _mm_add_ps (_mm_mul_ps (output, perSample[1]), _mm_mul_ps (lastOfGroup, perSample[0]));
+        l = _mm_sub_ps (_mm_add_ps (l, guard), guard);
+        __m128 temp = _mm_add_ps (perSample[3], _mm_mul_ps (l, perSample[2]));
+        lastOfGroup = l;
+        return _mm_sub_ps (_mm_add_ps (temp, guard), guard);
+    };
+
+    // The per-sample values each in all four lanes, shared by every group.
+    constexpr int maxRun = 256;
+    jassert (run <= maxRun);
+    __m128 perSample[maxRun][4];
     for (int i = 0; i < run; ++i)
     {
-        const __m128 d = _mm_set1_ps (damp[i]);
-        const __m128 oneMinusDamp = _mm_set1_ps (1.0f - damp[i]);
-        const __m128 f = _mm_set1_ps (fb[i]);
-        const __m128 in = _mm_set1_ps (input[i]);
-        for (int g = 0; g < groups; ++g)
+        perSample[i][0] = _mm_set1_ps (damp[i]);
+        perSample[i][1] = _mm_set1_ps (1.0f - damp[i]);
+        perSample[i][2] = _mm_set1_ps (fb[i]);
+        perSample[i][3] = _mm_set1_ps (input[i]);
+    }
+
+    for (int g = 0; g < groups; ++g)
+    {
+        float** q = p + 4 * g;
+        int i = 0;
+        // Four samples of the four combs at a time: loaded along each comb's line and turned into one register
+        // per sample, stepped, turned back and stored.
+        for (; i + 4 <= run; i += 4)
         {
-            float** q = p + 4 * g;
-            const __m128 output = _mm_setr_ps (q[0][i], q[1][i], q[2][i], q[3][i]);
-            __m128 l = _mm_add_ps (_mm_mul_ps (output, oneMinusDamp), _mm_mul_ps (lastV[g], d));
-            l = _mm_sub_ps (_mm_add_ps (l, guard), guard);
-            __m128 temp = _mm_add_ps (in, _mm_mul_ps (l, f));
-            temp = _mm_sub_ps (_mm_add_ps (temp, guard), guard);
-            lastV[g] = l;
+            __m128 s0 = _mm_loadu_ps (q[0] + i), s1 = _mm_loadu_ps (q[1] + i), s2 = _mm_loadu_ps (q[2] + i),
+                   s3 = _mm_loadu_ps (q[3] + i);
+            _MM_TRANSPOSE4_PS (s0, s1, s2, s3);
+            s0 = step (s0, lastV[g], perSample[i]);
+            s1 = step (s1, lastV[g], perSample[i + 1]);
+            s2 = step (s2, lastV[g], perSample[i + 2]);
+            s3 = step (s3, lastV[g], perSample[i + 3]);
+            _MM_TRANSPOSE4_PS (s0, s1, s2, s3);
+            _mm_storeu_ps (q[0] + i, s0);
+            _mm_storeu_ps (q[1] + i, s1);
+            _mm_storeu_ps (q[2] + i, s2);
+            _mm_storeu_ps (q[3] + i, s3);
+        }
+        for (; i < run; ++i)
+        {
+            const __m128 temp = step (_mm_setr_ps (q[0][i], q[1][i], q[2][i], q[3][i]), lastV[g], perSample[i]);
             _mm_store_ss (q[0] + i, temp);
             _mm_store_ss (q[1] + i, _mm_shuffle_ps (temp, temp, _MM_SHUFFLE (1, 1, 1, 1)));
             _mm_store_ss (q[2] + i, _mm_shuffle_ps (temp, temp, _MM_SHUFFLE (2, 2, 2, 2)));
@@ -293,14 +336,28 @@ void ReverbNetwork::processStereo (float* left, float* right, int numSamples) no
         runAllPasses (0, chunk.outL, len);
         runAllPasses (1, chunk.outR, len);
 
-        for (int i = 0; i < len; ++i)
+        const auto mixOut = [&] (int i, float dry, float wet1, float wet2)
         {
-            const float dry = dryGain.getNextValue();
-            const float wet1 = wetGain1.getNextValue();
-            const float wet2 = wetGain2.getNextValue();
             const float outL = chunk.outL[i], outR = chunk.outR[i];
             l[i] = outL * wet1 + outR * wet2 + l[i] * dry;
             r[i] = outR * wet1 + outL * wet2 + r[i] * dry;
+        };
+        if (gainsAreSteady())
+        {
+            const float dry = dryGain.getTargetValue(), wet1 = wetGain1.getTargetValue(),
+                        wet2 = wetGain2.getTargetValue();
+            for (int i = 0; i < len; ++i)
+                mixOut (i, dry, wet1, wet2);
+        }
+        else
+        {
+            for (int i = 0; i < len; ++i)
+            {
+                const float dry = dryGain.getNextValue();
+                const float wet1 = wetGain1.getNextValue();
+                const float wet2 = wetGain2.getNextValue();
+                mixOut (i, dry, wet1, wet2);
+            }
         }
     }
 }

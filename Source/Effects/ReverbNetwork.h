@@ -61,6 +61,7 @@ private:
     };
 
     void fillChunk (int len) noexcept;
+    bool gainsAreSteady() const noexcept;
     void runCombs (int channels, int len) noexcept;
     void runAllPasses (int channel, float* data, int len) noexcept;
     void updateDamping() noexcept;

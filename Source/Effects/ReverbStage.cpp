@@ -52,6 +52,28 @@ void MasterEffects::processReverbStage (juce::AudioBuffer<float>& buffer, const 
     {
         auto& line = preDelayLines[c];
         line.setDelay (juce::jmin (juce::jmax (s.preDelaySeconds * sr, 0.0f), (float) line.getMaximumDelayInSamples()));
+    }
+    const bool stereoLines = n == 2 && LinearDelayLine::movesWith (preDelayLines[0], preDelayLines[1])
+                             && ! juce::exactlyEqual (preDelayLines[0].getDelay(), 0.0f);
+    if (stereoLines)
+    {
+        // Lines that move together: both channels in one loop, each read's wraps worked out once.
+        auto line = LinearDelayLine::stereoCursor (preDelayLines[0], preDelayLines[1]);
+        float* left = buffer.getWritePointer (0);
+        float* right = buffer.getWritePointer (1);
+        for (int j = 0; j < numSamples; ++j)
+        {
+            line.push ({ left[j], right[j] });
+            const StereoSample delayed = line.pop();
+            line.skipRead();
+            left[j] = delayed.l;
+            right[j] = delayed.r;
+        }
+        LinearDelayLine::setStereoCursor (preDelayLines[0], preDelayLines[1], line);
+    }
+    for (int c = 0; c < (stereoLines ? 0 : n); ++c)
+    {
+        auto& line = preDelayLines[c];
         auto* data = buffer.getWritePointer (c);
         if (juce::exactlyEqual (line.getDelay(), 0.0f))
         {

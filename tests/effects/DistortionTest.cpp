@@ -116,3 +116,79 @@ TEST_F (EffectsDistortion, OversamplingAlsoShapesTheMidpointToThePreviousInput)
 }
 } // namespace
 } // namespace myr::testing
+
+namespace myr::testing
+{
+namespace
+{
+// The chunked distortion (pre-filter over the chunk, shaper four samples at a time, then tone and mix) must give
+// exactly what one sample at a time through DistortionChannel gives: every shaper, with and without
+// oversampling and pre-filter, stereo and mono, chunks of odd lengths, inputs beyond the exponential's fast range.
+TEST (EffectsDistortionChunks, MatchOneSampleAtATime)
+{
+    MasterEffectsParams noParams;
+    for (int type = 0; type <= (int) ShaperType::bitcrush; ++type)
+        for (const int variant : { 0, 1, 2, 3 })
+            for (const bool stereo : { true, false })
+            {
+                SCOPED_TRACE (::testing::Message()
+                              << "type " << type << ", variant " << variant << ", stereo " << stereo);
+                auto settings = DistortionSettings::read (noParams, 48000.0);
+                settings.tone = juce::dsp::IIR::ArrayCoefficients<float>::makeLowPass (48000.0, 5000.0f);
+                settings.type = type;
+                settings.drive = 7.0f;
+                settings.mix = 0.6f;
+                settings.oversample = (variant & 1) != 0;
+                settings.filterOn = (variant & 2) != 0;
+                settings.filterType = juce::dsp::StateVariableTPTFilterType::bandpass;
+                settings.bandPassGain = 0.5f;
+                const auto coefficients = BiquadCoefficients::fromArray (settings.tone);
+
+                struct State
+                {
+                    FilterSection filters[2];
+                    BiquadState tone[2];
+                    float last[2] = { 0.3f, -0.2f };
+                };
+                State ours, theirs;
+                for (auto* s : { &ours, &theirs })
+                    for (auto& f : s->filters)
+                    {
+                        f.prepare (48000.0);
+                        settings.applyFilterSettings (f);
+                    }
+                const auto channelsOf = [&] (State& s) -> std::array<DistortionChannel, 2>
+                {
+                    return { DistortionChannel { s.filters[0], s.tone[0], coefficients, s.last[0],
+                                                 settings.shaperFor (0), settings },
+                             DistortionChannel { s.filters[1], s.tone[1], coefficients, s.last[1],
+                                                 settings.shaperFor (1), settings } };
+                };
+
+                juce::Random random (type * 8 + variant);
+                for (const int len : { 64, 13, 1, 64, 30 })
+                {
+                    std::vector<float> data[2];
+                    for (auto& d : data)
+                        for (int i = 0; i < len; ++i)
+                            d.push_back (random.nextInt (9) == 0 ? 120.0f * (random.nextFloat() - 0.5f)
+                                                                 : 2.0f * random.nextFloat() - 1.0f);
+                    auto expected = data;
+
+                    auto oursNow = channelsOf (ours);
+                    DistortionChannel oursArray[2] = { oursNow[0], oursNow[1] };
+                    runDistortion (oursArray, data[0].data(), stereo ? data[1].data() : nullptr, len);
+                    auto theirsNow = channelsOf (theirs);
+                    for (int c = 0; c < (stereo ? 2 : 1); ++c)
+                        for (auto& x : expected[(size_t) c])
+                            x = theirsNow[(size_t) c].process (x);
+
+                    for (int c = 0; c < (stereo ? 2 : 1); ++c)
+                        for (int i = 0; i < len; ++i)
+                            ASSERT_EQ (data[c][(size_t) i], expected[c][(size_t) i])
+                                << "channel " << c << ", sample " << i;
+                }
+            }
+}
+} // namespace
+} // namespace myr::testing

@@ -12,7 +12,8 @@ using FrameworkLine = juce::dsp::DelayLine<float, juce::dsp::DelayLineInterpolat
 
 // The chain's line must give exactly the framework line's samples whatever the call pattern: write before
 // read and read before write, fixed and per-read delays (fractional, 0, the maximum, beyond it), reads that
-// keep the read position, and a resize and a prepare in the middle.
+// keep the read position, runs of writes whose reads are skipped (wrapping, longer than the line), and a resize
+// and a prepare in the middle.
 TEST (LinearDelayLine, MatchesTheFrameworkLineSampleForSample)
 {
     for (const int capacity : { 0, 1, 7, 1924 })
@@ -28,7 +29,7 @@ TEST (LinearDelayLine, MatchesTheFrameworkLineSampleForSample)
         std::mt19937 random (1234u + (unsigned) capacity);
         std::uniform_real_distribution<float> sample (-1.0f, 1.0f);
         std::uniform_real_distribution<float> delay (0.0f, (float) capacity + 3.0f);
-        std::uniform_int_distribution<int> action (0, 5);
+        std::uniform_int_distribution<int> action (0, 6);
 
         for (int i = 0; i < 20000; ++i)
         {
@@ -79,6 +80,22 @@ TEST (LinearDelayLine, MatchesTheFrameworkLineSampleForSample)
                 ours.pushSample (0, x);
                 theirs.pushSample (0, x);
                 break;
+            case 5: // a run of writes, each read skipped (an inaudible tap), as one call on a cursor
+            {
+                float run[40];
+                const int length = 1 + (int) (sample (random) * 19.5f + 19.5f);
+                for (int j = 0; j < length; ++j)
+                    run[j] = sample (random);
+                auto cursor = ours.cursor();
+                cursor.pushSkippingReads (run, length);
+                ours.setCursor (cursor);
+                for (int j = 0; j < length; ++j)
+                {
+                    theirs.pushSample (0, run[j]);
+                    theirs.popSample (0);
+                }
+                break;
+            }
             default: // a delay beyond the line is clamped to its end
                 ours.setDelay ((float) ours.getMaximumDelayInSamples() + 10.0f);
                 theirs.setDelay (std::min ((float) theirs.getMaximumDelayInSamples() + 10.0f,

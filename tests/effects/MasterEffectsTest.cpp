@@ -224,3 +224,46 @@ TEST_F (EffectsFrame, TheEqualiserComesAfterTheDistortion)
 }
 } // namespace
 } // namespace myr::testing
+
+namespace myr::testing
+{
+namespace
+{
+// Left and right lines share their positions only while they have moved together. After a mono block the right
+// delay line lags the left one by that block, and the right channel must still read its own line: it then sounds
+// as a mono chain that was given only the right channel's blocks.
+TEST_F (EffectsChain, AChannelWhoseLineFellBehindStillReadsItsOwnLine)
+{
+    values.delayOn = 1.0f;
+    values.delayMix = 0.5f;
+    values.delayFeedback = 0.6f;
+    values.delayTime = 0.013f;
+
+    MasterEffects rightOnly;
+    rightOnly.prepare (sampleRate, blockSize);
+    const auto processRight = [&] (juce::AudioBuffer<float>& stereo, juce::AudioBuffer<float>& right)
+    {
+        right.setSize (1, stereo.getNumSamples());
+        right.copyFrom (0, 0, stereo, 1, 0, stereo.getNumSamples());
+        run (stereo);
+        for (int start = 0; start < right.getNumSamples(); start += blockSize)
+        {
+            juce::AudioBuffer<float> view (right.getArrayOfWritePointers(), 1, start, blockSize);
+            rightOnly.process (view, values.record);
+        }
+    };
+
+    auto before = noise (2, 2 * blockSize, 0.5f, 1);
+    juce::AudioBuffer<float> right;
+    processRight (before, right);
+
+    auto leftAlone = noise (1, blockSize, 0.5f, 2);
+    run (leftAlone);
+
+    auto after = noise (2, 4 * blockSize, 0.5f, 3);
+    processRight (after, right);
+    for (int i = 0; i < right.getNumSamples(); ++i)
+        ASSERT_EQ (after.getSample (1, i), right.getSample (0, i)) << i;
+}
+} // namespace
+} // namespace myr::testing

@@ -1,0 +1,86 @@
+#pragma once
+
+#include <cmath>
+
+#if defined(__SSE2__) || defined(_M_X64)
+ #include <emmintrin.h>
+ #define MYR_EXP_LANES_SSE2 1
+#endif
+
+#if MYR_EXP_LANES_SSE2
+namespace myr
+{
+namespace exp_lanes_detail
+{
+// 2^(j / 32) for j = 0..31, each rounded to the nearest double.
+alignas (16) inline constexpr double exp2Table[32] = {
+    0x1.0000000000000p+0, 0x1.059b0d3158574p+0, 0x1.0b5586cf9890fp+0, 0x1.11301d0125b51p+0, 0x1.172b83c7d517bp+0,
+    0x1.1d4873168b9aap+0, 0x1.2387a6e756238p+0, 0x1.29e9df51fdee1p+0, 0x1.306fe0a31b715p+0, 0x1.371a7373aa9cbp+0,
+    0x1.3dea64c123422p+0, 0x1.44e086061892dp+0, 0x1.4bfdad5362a27p+0, 0x1.5342b569d4f82p+0, 0x1.5ab07dd485429p+0,
+    0x1.6247eb03a5585p+0, 0x1.6a09e667f3bcdp+0, 0x1.71f75e8ec5f74p+0, 0x1.7a11473eb0187p+0, 0x1.82589994cce13p+0,
+    0x1.8ace5422aa0dbp+0, 0x1.93737b0cdc5e5p+0, 0x1.9c49182a3f090p+0, 0x1.a5503b23e255dp+0, 0x1.ae89f995ad3adp+0,
+    0x1.b7f76f2fb5e47p+0, 0x1.c199bdd85529cp+0, 0x1.cb720dcef9069p+0, 0x1.d5818dcfba487p+0, 0x1.dfc97337b9b5fp+0,
+    0x1.ea4afa2a490dap+0, 0x1.f50765b6e4540p+0,
+};
+
+// exp of two floats widened to double: x = (k + r) ln2 / 32 with k whole and |r| <= 1/2, then
+// exp (x) = 2^(k / 32) * 2^(r / 32), the second factor by a cubic in r.
+inline __m128d expPair (__m128d x) noexcept
+{
+    // 32 / ln 2 in two parts, each of whose products with a float is exact (29 and 22 significant bits
+    // against the float's 24), so that k and r come from the exact product.
+    const __m128d scaleHigh = _mm_set1_pd (0x1.7154765p+5);
+    const __m128d scaleLow = _mm_set1_pd (0x1.71547652b82fep+5 - 0x1.7154765p+5);
+    const __m128d productHigh = _mm_mul_pd (x, scaleHigh);
+    const __m128d productLow = _mm_mul_pd (x, scaleLow);
+
+    // Adding and taking away 1.5 * 2^52 rounds to a whole number (ties to even).
+    const __m128d roundingShift = _mm_set1_pd (0x1.8p52);
+    const __m128d k = _mm_sub_pd (_mm_add_pd (_mm_add_pd (productHigh, productLow), roundingShift), roundingShift);
+    // productHigh - k is exact (both are multiples of productHigh's last place and their difference is below 1),
+    // so r is the exact product less k, rounded once.
+    const __m128d r = _mm_add_pd (_mm_sub_pd (productHigh, k), productLow);
+
+    // 2^(k / 32): the table entry for k mod 32 times 2 to the power floor (k / 32), built in the exponent bits.
+    const __m128i ki = _mm_cvtpd_epi32 (k);
+    const __m128i j = _mm_and_si128 (ki, _mm_set1_epi32 (31));
+    const __m128i biasedPower = _mm_slli_epi32 (_mm_add_epi32 (_mm_srai_epi32 (ki, 5), _mm_set1_epi32 (1023)), 20);
+    const __m128d power = _mm_castsi128_pd (_mm_unpacklo_epi32 (_mm_setzero_si128(), biasedPower));
+    const __m128d entry =
+        _mm_setr_pd (exp2Table[_mm_cvtsi128_si32 (j)], exp2Table[_mm_cvtsi128_si32 (_mm_srli_si128 (j, 4))]);
+    const __m128d s = _mm_mul_pd (entry, power);
+
+    // 2^(r / 32) ~ 1 + c2 r + c1 r^2 + c0 r^3, summed as (c0 r + c1) r^2 + (c2 r + 1).
+    const __m128d c0 = _mm_set1_pd (0x1.c6af84b912394p-20);
+    const __m128d c1 = _mm_set1_pd (0x1.ebfce50fac4f3p-13);
+    const __m128d c2 = _mm_set1_pd (0x1.62e42ff0c52d6p-6);
+    const __m128d z = _mm_add_pd (_mm_mul_pd (c0, r), c1);
+    const __m128d r2 = _mm_mul_pd (r, r);
+    const __m128d y = _mm_add_pd (_mm_mul_pd (c2, r), _mm_set1_pd (1.0));
+    return _mm_mul_pd (_mm_add_pd (_mm_mul_pd (z, r2), y), s);
+}
+} // namespace exp_lanes_detail
+
+// e^x of four floats at once, by the same reduction, table and polynomial as the C library's expf on
+// x86-64 (glibc), in double precision; see ExpLanesTest for how closely it follows std::exp.
+// From |x| >= 88 on (and for infinities and NaNs), where the library handles overflow and underflow,
+// std::exp itself takes the lanes.
+inline __m128 expLanes (__m128 x) noexcept
+{
+    const __m128i magnitude = _mm_and_si128 (_mm_castps_si128 (x), _mm_set1_epi32 (0x7fffffff));
+    if (_mm_movemask_epi8 (_mm_cmpgt_epi32 (magnitude, _mm_set1_epi32 (0x42afffff))) != 0) // 88.0f is 0x42b00000
+    {
+        alignas (16) float v[4];
+        _mm_store_ps (v, x);
+        for (auto& f : v)
+            f = std::exp (f);
+        return _mm_load_ps (v);
+    }
+
+    using exp_lanes_detail::expPair;
+    const __m128 low = _mm_cvtpd_ps (expPair (_mm_cvtps_pd (x)));
+    const __m128 high = _mm_cvtpd_ps (expPair (_mm_cvtps_pd (_mm_movehl_ps (x, x))));
+    return _mm_movelh_ps (low, high);
+}
+} // namespace myr
+#endif
