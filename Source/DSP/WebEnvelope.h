@@ -1,5 +1,7 @@
 #pragma once
 
+#include "DSP/ExpLanes.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -50,6 +52,8 @@ struct WebEnvelope
     // for the rest of the run; its clock is left standing, as nothing reads it before the next stage resets it.
     void render (float* out, int numSamples) noexcept;
     bool isIdle() const noexcept { return stage == kIdle; }
+    // Up to four samples of a decay or release with their exponentials taken together; returns how many.
+    int renderCurve (float* out, int numSamples) noexcept;
 };
 
 inline float WebEnvelope::getNextValue() noexcept
@@ -104,7 +108,7 @@ inline float WebEnvelope::getNextValue() noexcept
 
 inline void WebEnvelope::render (float* out, int numSamples) noexcept
 {
-    for (int i = 0; i < numSamples; ++i)
+    for (int i = 0; i < numSamples;)
     {
         if (stage == kSustain || stage == kIdle)
         {
@@ -112,7 +116,43 @@ inline void WebEnvelope::render (float* out, int numSamples) noexcept
             std::fill (out + i, out + numSamples, value);
             return;
         }
-        out[i] = getNextValue();
+#if MYR_EXP_LANES_SSE2
+        if (stage == kDecay || stage == kRelease)
+        {
+            i += renderCurve (out + i, numSamples - i);
+            continue;
+        }
+#endif
+        out[i++] = getNextValue();
     }
 }
+
+#if MYR_EXP_LANES_SSE2
+inline int WebEnvelope::renderCurve (float* out, int numSamples) noexcept
+{
+    const bool decaying = stage == kDecay;
+    const float length = std::max (decaying ? decay : release, kMinStageSeconds);
+    alignas (16) float exponent[4] = {};
+    int n = 0;
+    bool ends = false;
+    while (n < 4 && n < numSamples && ! ends)
+    {
+        time += timeStep;
+        const float p = std::min (time / length, 1.0f);
+        exponent[n++] = -kEnvCurve * p;
+        ends = p >= 1.0f;
+    }
+    alignas (16) float curve[4];
+    _mm_store_ps (curve, expLanes (_mm_load_ps (exponent)));
+    const float target = peak * sustain;
+    for (int k = 0; k < n; ++k)
+        out[k] = value = decaying ? target + (startLevel - target) * curve[k] : startLevel * curve[k];
+    if (ends)
+    {
+        stage = decaying ? kSustain : kIdle;
+        out[n - 1] = value = decaying ? target : 0.0f;
+    }
+    return n;
+}
+#endif
 } // namespace myr

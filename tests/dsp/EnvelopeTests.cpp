@@ -162,3 +162,35 @@ TEST (VoiceEnvelopes, ChangingAKnobAffectsTheNextNoteOnly)
     rig.render (1024);
     EXPECT_FALSE (rig.voice.active); // released in 10 ms, not 4 s
 }
+
+// A run rendered at once gives the values of sample-by-sample stepping through every stage, whatever the run
+// lengths (curves go four samples at a time and end mid-group).
+TEST (WebEnvelope, RunsGiveTheSameValuesAsSingleSteps)
+{
+    for (int runLength : { 1, 3, 4, 7, 64 })
+    {
+        SCOPED_TRACE (runLength);
+        WebEnvelope stepped, run;
+        for (auto* env : { &stepped, &run })
+        {
+            env->prepare (48000.0);
+            env->trigger (0.5f, 1.0f, 4.0f, 0.8f, 0.9f); // 4 ms attack, 18 ms decay, 16 ms release
+        }
+        std::vector<float> values ((size_t) runLength);
+        int differences = 0;
+        for (int done = 0; done < 6000; done += runLength)
+        {
+            if (done >= 2500 && stepped.stage != WebEnvelope::kRelease && stepped.stage != WebEnvelope::kIdle)
+            {
+                stepped.noteOff();
+                run.noteOff();
+            }
+            run.render (values.data(), runLength);
+            for (int i = 0; i < runLength; ++i)
+                differences += juce::exactlyEqual (values[(size_t) i], stepped.getNextValue()) ? 0 : 1;
+            differences += run.stage == stepped.stage ? 0 : 1;
+        }
+        EXPECT_EQ (differences, 0);
+        EXPECT_TRUE (run.isIdle());
+    }
+}

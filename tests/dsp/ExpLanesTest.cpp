@@ -1,4 +1,4 @@
-#include "Effects/ExpLanes.h"
+#include "DSP/ExpLanes.h"
 
 #include <gtest/gtest.h>
 
