@@ -132,18 +132,18 @@ inline int WebEnvelope::renderCurve (float* out, int numSamples) noexcept
 {
     const bool decaying = stage == kDecay;
     const float length = std::max (decaying ? decay : release, kMinStageSeconds);
-    alignas (16) float exponent[4] = {};
-    int n = 0;
-    bool ends = false;
-    while (n < 4 && n < numSamples && ! ends)
-    {
-        time += timeStep;
-        const float p = std::min (time / length, 1.0f);
-        exponent[n++] = -kEnvCurve * p;
-        ends = p >= 1.0f;
-    }
+    // Four steps of the clock as getNextValue takes them, held in registers (a vector loaded from four single
+    // stores would wait for them); only the samples up to the stage's end or the run's count are kept.
+    const float t0 = time + timeStep, t1 = t0 + timeStep, t2 = t1 + timeStep, t3 = t2 + timeStep;
+    const float p0 = std::min (t0 / length, 1.0f), p1 = std::min (t1 / length, 1.0f), p2 = std::min (t2 / length, 1.0f),
+                p3 = std::min (t3 / length, 1.0f);
+    const int limit = std::min (numSamples, 4);
+    const int n = p0 >= 1.0f || limit == 1 ? 1 : p1 >= 1.0f || limit == 2 ? 2 : p2 >= 1.0f || limit == 3 ? 3 : 4;
+    const bool ends = (n == 1 ? p0 : n == 2 ? p1 : n == 3 ? p2 : p3) >= 1.0f;
+    time = n == 1 ? t0 : n == 2 ? t1 : n == 3 ? t2 : t3;
+
     alignas (16) float curve[4];
-    _mm_store_ps (curve, expLanes (_mm_load_ps (exponent)));
+    _mm_store_ps (curve, expLanes (_mm_setr_ps (-kEnvCurve * p0, -kEnvCurve * p1, -kEnvCurve * p2, -kEnvCurve * p3)));
     const float target = peak * sustain;
     for (int k = 0; k < n; ++k)
         out[k] = value = decaying ? target + (startLevel - target) * curve[k] : startLevel * curve[k];
