@@ -34,9 +34,12 @@ inline FloatLanes selectLanes (IntLanes mask, FloatLanes a, FloatLanes b) noexce
 // True when no lane of the mask is set.
 inline bool isZero (IntLanes mask) noexcept
 {
-    long long halves[2];
-    std::memcpy (halves, &mask, sizeof (halves));
-    return (halves[0] | halves[1]) == 0;
+    long long parts[sizeof (IntLanes) / sizeof (long long)];
+    std::memcpy (parts, &mask, sizeof (parts));
+    long long any = 0;
+    for (auto part : parts)
+        any |= part;
+    return any == 0;
 }
 
 inline DoubleLanes toDoubleLanes (FloatLanes x) noexcept

@@ -65,8 +65,10 @@ forcedinline FloatLanes unitSampleLanes (FloatLanes t, FloatLanes dt, FloatLanes
     else
     {
         // The library's sine, lane by lane, for the same samples.
-        const FloatLanes x = lanesOf (6.2831855f) * t;
-        return FloatLanes { std::sin (x[0]), std::sin (x[1]), std::sin (x[2]), std::sin (x[3]) };
+        FloatLanes x = lanesOf (6.2831855f) * t;
+        for (int k = 0; k < kLanes; ++k)
+            x[k] = std::sin (x[k]);
+        return x;
     }
 }
 
