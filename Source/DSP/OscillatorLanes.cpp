@@ -151,7 +151,7 @@ struct NoiseLanes
     juce::int64 seed[kLanes] {};
     FloatLanes b0, b1, b2, b3, b4, b5, b6, red, previousWhite;
 
-    NoiseLanes (Voice* const* voices, int count) noexcept
+    void begin (Voice* const* voices, int count) noexcept
     {
         for (auto* state : { &b0, &b1, &b2, &b3, &b4, &b5, &b6, &red, &previousWhite })
             *state = lanesOf (0.0f);
@@ -282,33 +282,40 @@ struct PatchLanes
         }
     }
 };
-} // namespace
-
-void renderOscillatorLanes (Voice* const* voices, int count, const VoiceBlockSettings& s, const VoiceParams& params,
-                            const OscillatorLaneRun& run, int numSamples) noexcept
+// One run's four voices: their units, noise and cables, stepped a sample at a time.
+struct LaneGroup
 {
+    const OscillatorLaneRun* run = nullptr;
     UnitLanes units;
-    gatherUnits (units, voices, count);
-    NoiseLanes noiseLanes (voices, count);
+    NoiseLanes noiseLanes;
     PatchLanes patchLanes;
-    FloatLanes noise = lanesOf (0.0f);
-    FloatLanes lastOsc1 = lanesOf (0.0f), lastOsc2 = lastOsc1, lastSub = lastOsc1;
-    const float one = 1.0f; // the sub's increment per Hz: its frequency is already an increment
-    const double sampleRate = voices[0]->units.sampleRate;
+    FloatLanes noise, lastOsc1, lastOsc2, lastSub;
+    double sampleRate = 44100.0;
 
-    for (int j = 0; j < numSamples; ++j)
+    void begin (const OscillatorLaneRun& r) noexcept
     {
-        const int at = j * run.stride;
-        const FloatLanes frequency = loadLanes (run.frequency + at);
-        const FloatLanes pitchFactor = loadLanes (run.pitchFactor + at);
+        run = &r;
+        gatherUnits (units, r.voices, r.count);
+        noiseLanes.begin (r.voices, r.count);
+        noise = lastOsc1 = lastOsc2 = lastSub = lanesOf (0.0f);
+        sampleRate = r.voices[0]->units.sampleRate;
+    }
+
+    forcedinline void step (const VoiceBlockSettings& s, const VoiceParams& params, int j) noexcept
+    {
+        const auto& r = *run;
+        const int count = r.count;
+        const float one = 1.0f; // the sub's increment per Hz: its frequency is already an increment
+        const int at = j * r.stride;
+        const FloatLanes frequency = loadLanes (r.frequency + at);
+        const FloatLanes pitchFactor = loadLanes (r.pitchFactor + at);
         noise = noiseLanes.next (s.noiseColour);
 
         // Patch sources are taken before anything in this sample moves.
-        if (run.patch != nullptr)
-            patchLanes.read (run, j);
+        if (r.patch != nullptr)
+            patchLanes.read (r, j);
         const auto& u = patchLanes.u;
-        const auto any = [&run] (int t) { return run.patch != nullptr && run.patch->any[t]; };
-
+        const auto any = [&r] (int t) { return r.patch != nullptr && r.patch->any[t]; };
         const FloatLanes f1Base = lanesOf (s.osc1Ratio) * frequency;
         FloatLanes f1 = f1Base * pitchFactor;
         if (any (VoicePatchInputs::pitch1))
@@ -347,15 +354,15 @@ void renderOscillatorLanes (Voice* const* voices, int count, const VoiceBlockSet
         if (any (VoicePatchInputs::mix))
             mix = mix + u[VoicePatchInputs::mix];
         for (int k = 0; k < count; ++k)
-            run.mix[k][j] = mix[k];
+            r.mix[k][j] = mix[k];
 
-        if (run.patch != nullptr)
+        if (r.patch != nullptr)
         {
             // The filter's cutoff and the amplifier, as the voice's cutoffSample and amplifierLevel.
             const float knobCutoff = params.filterCutoff->load();
             FloatLanes filterEnv = lanesOf (0.0f), ampEnv = filterEnv;
             for (int k = 0; k < count; ++k)
-                filterEnv[k] = run.filterEnv[k][j], ampEnv[k] = run.ampEnv[k][j];
+                filterEnv[k] = r.filterEnv[k][j], ampEnv[k] = r.ampEnv[k][j];
             FloatLanes cutoff =
                 lanesOf (knobCutoff) + filterEnv * lanesOf (kFilterEnvRange) * lanesOf (envReach (knobCutoff));
             if (any (VoicePatchInputs::cutoff))
@@ -369,33 +376,63 @@ void renderOscillatorLanes (Voice* const* voices, int count, const VoiceBlockSet
                 amp = selectLanes (lanesOf (0.0f) < amp, amp, lanesOf (0.0f));
             }
             for (int k = 0; k < count; ++k)
-                run.cutoff[k][j] = cutoff[k], run.amp[k][j] = amp[k];
+                r.cutoff[k][j] = cutoff[k], r.amp[k][j] = amp[k];
         }
 
-        if (run.taps != nullptr)
+        if (r.taps != nullptr)
         {
-            const int tap = run.start + j;
-            if (run.taps->osc1 != nullptr)
-                run.taps->osc1[tap] = lastOsc1[run.tapLane];
-            if (run.taps->osc2 != nullptr)
-                run.taps->osc2[tap] = lastOsc2[run.tapLane];
-            if (run.taps->sub != nullptr)
-                run.taps->sub[tap] = lastSub[run.tapLane];
-            if (run.taps->noise != nullptr)
-                run.taps->noise[tap] = noise[run.tapLane];
+            const int tap = r.start + j;
+            if (r.taps->osc1 != nullptr)
+                r.taps->osc1[tap] = lastOsc1[r.tapLane];
+            if (r.taps->osc2 != nullptr)
+                r.taps->osc2[tap] = lastOsc2[r.tapLane];
+            if (r.taps->sub != nullptr)
+                r.taps->sub[tap] = lastSub[r.tapLane];
+            if (r.taps->noise != nullptr)
+                r.taps->noise[tap] = noise[r.tapLane];
         }
     }
 
-    scatterUnits (units, voices, count);
-    noiseLanes.store (voices, count);
-    if (numSamples > 0)
-        for (int k = 0; k < count; ++k)
-        {
-            voices[k]->lastNoise = noise[k];
-            voices[k]->lastOsc1 = lastOsc1[k];
-            voices[k]->lastOsc2 = lastOsc2[k];
-            voices[k]->lastSub = lastSub[k];
-        }
+    void finish (int numSamples) noexcept
+    {
+        const auto& r = *run;
+        scatterUnits (units, r.voices, r.count);
+        noiseLanes.store (r.voices, r.count);
+        if (numSamples > 0)
+            for (int k = 0; k < r.count; ++k)
+            {
+                r.voices[k]->lastNoise = noise[k];
+                r.voices[k]->lastOsc1 = lastOsc1[k];
+                r.voices[k]->lastOsc2 = lastOsc2[k];
+                r.voices[k]->lastSub = lastSub[k];
+            }
+    }
+};
+
+// Two groups step side by side, so that each one's long chains (a unison sum is one add after another) overlap
+// the other's.
+template <int groups>
+void renderGroups (const OscillatorLaneRun* runs, const VoiceBlockSettings& s, const VoiceParams& params,
+                   int numSamples) noexcept
+{
+    LaneGroup lanes[groups];
+    for (int g = 0; g < groups; ++g)
+        lanes[g].begin (runs[g]);
+    for (int j = 0; j < numSamples; ++j)
+        for (int g = 0; g < groups; ++g)
+            lanes[g].step (s, params, j);
+    for (int g = 0; g < groups; ++g)
+        lanes[g].finish (numSamples);
+}
+} // namespace
+
+void renderOscillatorLanes (const OscillatorLaneRun* runs, int numRuns, const VoiceBlockSettings& settings,
+                            const VoiceParams& params, int numSamples) noexcept
+{
+    if (numRuns >= 2)
+        renderGroups<2> (runs, settings, params, numSamples);
+    else if (numRuns == 1)
+        renderGroups<1> (runs, settings, params, numSamples);
 }
 } // namespace myr
 #endif

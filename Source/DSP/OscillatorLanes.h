@@ -16,6 +16,8 @@ class Voice;
 // goes to mix[k][j]. Samples, LFOs and taps are indexed from `start`.
 struct OscillatorLaneRun
 {
+    Voice* voices[kLanes] {};
+    int count = 0; // 1..4
     int stride = kLanes;
     int start = 0;
     const float* frequency = nullptr;
@@ -38,9 +40,9 @@ struct OscillatorLaneRun
     float* amp[kLanes] {};
 };
 
-// Voices[0..count) (count 1..4, all with these settings), one per lane, with exactly the arithmetic of a voice's
-// own stages in each lane.
-void renderOscillatorLanes (Voice* const* voices, int count, const VoiceBlockSettings& settings,
-                            const VoiceParams& params, const OscillatorLaneRun& run, int numSamples) noexcept;
+// Each run's voices (all with these settings), one per lane, with exactly the arithmetic of a voice's own stages in
+// each lane; one or two runs, which step side by side.
+void renderOscillatorLanes (const OscillatorLaneRun* runs, int numRuns, const VoiceBlockSettings& settings,
+                            const VoiceParams& params, int numSamples) noexcept;
 #endif
 } // namespace myr

@@ -71,22 +71,24 @@ void renderControlsInLanes (const VoiceJob* jobs, Voice* const* voices, const in
                                          envelopes.amp[k], &scratch.ampBefore[k], &scratch.filterBefore[k] });
     }
 
+    OscillatorLaneRun runs[kGroup / kLanes];
+    int numRuns = 0;
     for (int first = 0; first < numLanes; first += kLanes)
     {
         const int inLanes = std::min (kLanes, numLanes - first);
         for (int i = inLanes; i < kLanes; ++i)
             for (int j = 0; j < n; ++j)
                 scratch.frequency[j * kGroup + first + i] = scratch.pitchFactor[j * kGroup + first + i] = 0.0f;
-        OscillatorLaneRun run;
+        auto& run = runs[numRuns++];
+        run.count = inLanes;
         run.stride = kGroup;
         run.start = start;
         run.frequency = scratch.frequency + first;
         run.pitchFactor = scratch.pitchFactor + first;
-        Voice* laneVoices[kLanes] {};
         for (int i = 0; i < inLanes; ++i)
         {
             const int k = lanes[first + i];
-            laneVoices[i] = voices[k];
+            run.voices[i] = voices[k];
             run.mix[i] = scratch.mix[k];
             if (jobs[k].monitorOut != nullptr)
             {
@@ -110,8 +112,8 @@ void renderControlsInLanes (const VoiceJob* jobs, Voice* const* voices, const in
             run.lfo1 = lfo1;
             run.lfo2 = lfo2;
         }
-        renderOscillatorLanes (laneVoices, inLanes, blocks[0].settings, params, run, n);
     }
+    renderOscillatorLanes (runs, numRuns, blocks[0].settings, params, n);
 }
 #else
 constexpr bool kVectorLanes = false;
