@@ -42,14 +42,11 @@ inline bool isZero (IntLanes mask) noexcept
     return any == 0;
 }
 
-inline DoubleLanes toDoubleLanes (FloatLanes x) noexcept
+// x / divisor worked out in double precision and rounded back to float, lane by lane (the double lanes stay
+// inside: as an argument or a result they would need AVX's calling convention).
+inline FloatLanes divideInDouble (FloatLanes x, double divisor) noexcept
 {
-    return __builtin_convertvector(x, DoubleLanes);
-}
-
-inline FloatLanes toFloatLanes (DoubleLanes x) noexcept
-{
-    return __builtin_convertvector(x, FloatLanes);
+    return __builtin_convertvector(__builtin_convertvector(x, DoubleLanes) / divisor, FloatLanes);
 }
 #else
 struct FloatLanes

@@ -323,8 +323,7 @@ struct LaneGroup
         FloatLanes f2 = lanesOf (s.osc2Ratio) * frequency * pitchFactor;
         if (any (VoicePatchInputs::pitch2))
             f2 = f2 + lanesOf (kHzPerPatchUnit) * u[VoicePatchInputs::pitch2];
-        const FloatLanes subIncrement =
-            toFloatLanes (toDoubleLanes (lanesOf (s.subRatio) * f1Base * pitchFactor) / sampleRate);
+        const FloatLanes subIncrement = divideInDouble (lanesOf (s.subRatio) * f1Base * pitchFactor, sampleRate);
 
         FloatLanes osc1First;
         const FloatLanes sum1 = renderShapeLanes (s.osc1Shape, units, OscillatorUnits::kOsc1First, s.osc1Units, f1,
