@@ -23,8 +23,7 @@ alignas (16) inline constexpr double exp2Table[32] = {
     0x1.ea4afa2a490dap+0, 0x1.f50765b6e4540p+0,
 };
 
-// A constant in both lanes of a register, kept in memory so that the arithmetic takes it as an operand
-// instead of the compiler building it in a register again for every use.
+// A constant in both lanes of a register.
 struct alignas (16) Both
 {
     double v[2];
