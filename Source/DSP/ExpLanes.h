@@ -23,20 +23,35 @@ alignas (16) inline constexpr double exp2Table[32] = {
     0x1.ea4afa2a490dap+0, 0x1.f50765b6e4540p+0,
 };
 
+// A constant in both lanes of a register.
+struct alignas (16) Both
+{
+    double v[2];
+    constexpr explicit Both (double x)
+        : v { x, x }
+    {
+    }
+    __m128d get() const noexcept { return _mm_load_pd (v); }
+};
+
+inline constexpr Both scaleHigh { 0x1.7154765p+5 };
+inline constexpr Both scaleLow { 0x1.71547652b82fep+5 - 0x1.7154765p+5 };
+inline constexpr Both roundingShift { 0x1.8p52 };
+inline constexpr Both c0 { 0x1.c6af84b912394p-20 }, c1 { 0x1.ebfce50fac4f3p-13 }, c2 { 0x1.62e42ff0c52d6p-6 };
+inline constexpr Both one { 1.0 };
+
 // exp of two floats widened to double: x = (k + r) ln2 / 32 with k whole and |r| <= 1/2, then
 // exp (x) = 2^(k / 32) * 2^(r / 32), the second factor by a cubic in r.
 inline __m128d expPair (__m128d x) noexcept
 {
     // 32 / ln 2 in two parts, each of whose products with a float is exact (29 and 22 significant bits
     // against the float's 24), so that k and r come from the exact product.
-    const __m128d scaleHigh = _mm_set1_pd (0x1.7154765p+5);
-    const __m128d scaleLow = _mm_set1_pd (0x1.71547652b82fep+5 - 0x1.7154765p+5);
-    const __m128d productHigh = _mm_mul_pd (x, scaleHigh);
-    const __m128d productLow = _mm_mul_pd (x, scaleLow);
+    const __m128d productHigh = _mm_mul_pd (x, scaleHigh.get());
+    const __m128d productLow = _mm_mul_pd (x, scaleLow.get());
 
     // Adding and taking away 1.5 * 2^52 rounds to a whole number (ties to even).
-    const __m128d roundingShift = _mm_set1_pd (0x1.8p52);
-    const __m128d k = _mm_sub_pd (_mm_add_pd (_mm_add_pd (productHigh, productLow), roundingShift), roundingShift);
+    const __m128d k =
+        _mm_sub_pd (_mm_add_pd (_mm_add_pd (productHigh, productLow), roundingShift.get()), roundingShift.get());
     // productHigh - k is exact (both are multiples of productHigh's last place and their difference is below 1),
     // so r is the exact product less k, rounded once.
     const __m128d r = _mm_add_pd (_mm_sub_pd (productHigh, k), productLow);
@@ -50,37 +65,45 @@ inline __m128d expPair (__m128d x) noexcept
         _mm_setr_pd (exp2Table[_mm_cvtsi128_si32 (j)], exp2Table[_mm_cvtsi128_si32 (_mm_srli_si128 (j, 4))]);
     const __m128d s = _mm_mul_pd (entry, power);
 
-    // 2^(r / 32) ~ 1 + c2 r + c1 r^2 + c0 r^3, summed as (c0 r + c1) r^2 + (c2 r + 1).
-    const __m128d c0 = _mm_set1_pd (0x1.c6af84b912394p-20);
-    const __m128d c1 = _mm_set1_pd (0x1.ebfce50fac4f3p-13);
-    const __m128d c2 = _mm_set1_pd (0x1.62e42ff0c52d6p-6);
-    const __m128d z = _mm_add_pd (_mm_mul_pd (c0, r), c1);
+    // 2^(r / 32) ~ 1 + c2 r + c1 r^2 + c0 r^3, summed as (c0 r + c1) r^2 + (c2 r + 1), the library's
+    // coefficients.
+    const __m128d z = _mm_add_pd (_mm_mul_pd (c0.get(), r), c1.get());
     const __m128d r2 = _mm_mul_pd (r, r);
-    const __m128d y = _mm_add_pd (_mm_mul_pd (c2, r), _mm_set1_pd (1.0));
+    const __m128d y = _mm_add_pd (_mm_mul_pd (c2.get(), r), one.get());
     return _mm_mul_pd (_mm_add_pd (_mm_mul_pd (z, r2), y), s);
 }
 } // namespace exp_lanes_detail
 
-// e^x of four floats at once, by the same reduction, table and polynomial as the C library's expf on
-// x86-64 (glibc), in double precision; see ExpLanesTest for how closely it follows std::exp.
-// From |x| >= 88 on (and for infinities and NaNs), where the library handles overflow and underflow,
-// std::exp itself takes the lanes.
-inline __m128 expLanes (__m128 x) noexcept
+// e^x of numValues floats in place (whole groups of four, aligned), by the same reduction, table and polynomial
+// as the C library's expf on x86-64 (glibc), in double precision; see ExpLanesTest for how closely it follows
+// std::exp. When a value has |x| >= 88 (or is infinite or NaN), where the library handles overflow and
+// underflow, std::exp itself takes the whole array: so the loop makes no call and keeps its constants in
+// registers.
+inline void expInPlace (float* values, int numValues) noexcept
 {
-    const __m128i magnitude = _mm_and_si128 (_mm_castps_si128 (x), _mm_set1_epi32 (0x7fffffff));
-    if (_mm_movemask_epi8 (_mm_cmpgt_epi32 (magnitude, _mm_set1_epi32 (0x42afffff))) != 0) // 88.0f is 0x42b00000
+    const __m128i limit = _mm_set1_epi32 (0x42afffff); // 88.0f is 0x42b00000
+    const __m128i absMask = _mm_set1_epi32 (0x7fffffff);
+    __m128i beyond = _mm_setzero_si128();
+    for (int i = 0; i < numValues; i += 4)
+        beyond = _mm_or_si128 (
+            beyond,
+            _mm_cmpgt_epi32 (_mm_and_si128 (_mm_load_si128 (reinterpret_cast<const __m128i*> (values + i)), absMask),
+                             limit));
+    if (_mm_movemask_epi8 (beyond) != 0)
     {
-        alignas (16) float v[4];
-        _mm_store_ps (v, x);
-        for (auto& f : v)
-            f = std::exp (f);
-        return _mm_load_ps (v);
+        for (int i = 0; i < numValues; ++i)
+            values[i] = std::exp (values[i]);
+        return;
     }
 
     using exp_lanes_detail::expPair;
-    const __m128 low = _mm_cvtpd_ps (expPair (_mm_cvtps_pd (x)));
-    const __m128 high = _mm_cvtpd_ps (expPair (_mm_cvtps_pd (_mm_movehl_ps (x, x))));
-    return _mm_movelh_ps (low, high);
+    for (int i = 0; i < numValues; i += 4)
+    {
+        const __m128 x = _mm_load_ps (values + i);
+        const __m128 low = _mm_cvtpd_ps (expPair (_mm_cvtps_pd (x)));
+        const __m128 high = _mm_cvtpd_ps (expPair (_mm_cvtps_pd (_mm_movehl_ps (x, x))));
+        _mm_store_ps (values + i, _mm_movelh_ps (low, high));
+    }
 }
 } // namespace myr
 #endif

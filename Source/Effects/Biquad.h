@@ -193,6 +193,42 @@ inline void runStagePair (const StagePair& c, __m128& s1, __m128& s2, float* fra
     _mm_storeh_pi (reinterpret_cast<__m64*> (frames + 2 * (numFrames - 1)), y);
 }
 
+// Left and right (zeros when right is null) into frames of two, and back.
+inline void interleave (const float* left, const float* right, float* frames, int numFrames) noexcept
+{
+    int i = 0;
+    if (right != nullptr)
+        for (; i + 4 <= numFrames; i += 4)
+        {
+            const __m128 l = _mm_loadu_ps (left + i), r = _mm_loadu_ps (right + i);
+            _mm_store_ps (frames + 2 * i, _mm_unpacklo_ps (l, r));
+            _mm_store_ps (frames + 2 * i + 4, _mm_unpackhi_ps (l, r));
+        }
+    for (; i < numFrames; ++i)
+    {
+        frames[2 * i] = left[i];
+        frames[2 * i + 1] = right != nullptr ? right[i] : 0.0f;
+    }
+}
+
+inline void deinterleave (const float* frames, float* left, float* right, int numFrames) noexcept
+{
+    int i = 0;
+    if (right != nullptr)
+        for (; i + 4 <= numFrames; i += 4)
+        {
+            const __m128 a = _mm_load_ps (frames + 2 * i), b = _mm_load_ps (frames + 2 * i + 4);
+            _mm_storeu_ps (left + i, _mm_shuffle_ps (a, b, _MM_SHUFFLE (2, 0, 2, 0)));
+            _mm_storeu_ps (right + i, _mm_shuffle_ps (a, b, _MM_SHUFFLE (3, 1, 3, 1)));
+        }
+    for (; i < numFrames; ++i)
+    {
+        left[i] = frames[2 * i];
+        if (right != nullptr)
+            right[i] = frames[2 * i + 1];
+    }
+}
+
 // One stage over interleaved stereo frames in place, left and right in the lower lanes.
 inline void runStage (const StagePair& c, __m128& s1, __m128& s2, float* frames, int numFrames) noexcept
 {
@@ -228,11 +264,7 @@ void runStereoCascade (const BiquadCoefficients* coefficients, BiquadState* left
         for (int from = start; from < end; from += chunkFrames)
         {
             const int len = juce::jmin (chunkFrames, end - from);
-            for (int i = 0; i < len; ++i)
-            {
-                frames[2 * i] = leftData[from + i];
-                frames[2 * i + 1] = rightData != nullptr ? rightData[from + i] : 0.0f;
-            }
+            interleave (leftData + from, rightData != nullptr ? rightData + from : nullptr, frames, len);
 
             for (int k = 0; k < numStages; k += 2)
             {
@@ -262,12 +294,7 @@ void runStereoCascade (const BiquadCoefficients* coefficients, BiquadState* left
                 }
             }
 
-            for (int i = 0; i < len; ++i)
-            {
-                leftData[from + i] = frames[2 * i];
-                if (rightData != nullptr)
-                    rightData[from + i] = frames[2 * i + 1];
-            }
+            deinterleave (frames, leftData + from, rightData != nullptr ? rightData + from : nullptr, len);
         }
 
         for (int k = 0; k < numStages; ++k)

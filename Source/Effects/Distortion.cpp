@@ -82,13 +82,8 @@ inline __m128 limit (__m128 lower, __m128 upper, __m128 v) noexcept
     return select (_mm_cmplt_ps (v, lower), lower, select (_mm_cmplt_ps (upper, v), upper, v));
 }
 
-inline __m128 fastTanhLanes (__m128 x) noexcept
-{
-    const __m128 one = _mm_set1_ps (1.0f), two = _mm_set1_ps (2.0f);
-    return _mm_sub_ps (one, _mm_div_ps (two, _mm_add_ps (expLanes (_mm_mul_ps (two, x)), one)));
-}
-
-// Four samples at once, each exactly as DistortionShaper::operator() shapes it.
+// Four samples at once, each exactly as DistortionShaper::operator() shapes it (the shapers without an
+// exponential; shapePoints has the others).
 template <ShaperType type>
 inline __m128 shapeLanes (const DistortionShaper& s, __m128 u) noexcept
 {
@@ -101,20 +96,6 @@ inline __m128 shapeLanes (const DistortionShaper& s, __m128 u) noexcept
         const __m128 t = _mm_mul_ps (_mm_set1_ps (s.gain), u);
         const __m128 atLeastLower = select (_mm_cmplt_ps (t, lo), lo, t);
         y = _mm_div_ps (select (_mm_cmplt_ps (hi, atLeastLower), hi, atLeastLower), hi);
-    }
-    else if constexpr (type == ShaperType::overdrive)
-    {
-        const __m128 t = _mm_mul_ps (_mm_set1_ps (s.gain), u);
-        const __m128 positive = _mm_cmpge_ps (t, _mm_setzero_ps());
-        y = fastTanhLanes (select (positive, _mm_mul_ps (_mm_set1_ps (1.3f), t), _mm_mul_ps (_mm_set1_ps (0.75f), t)));
-    }
-    else if constexpr (type == ShaperType::tube)
-    {
-        const __m128 t = _mm_mul_ps (_mm_set1_ps (s.gain), u);
-        const __m128 positive = _mm_cmpge_ps (t, _mm_setzero_ps());
-        const __m128 th =
-            fastTanhLanes (select (positive, _mm_mul_ps (_mm_set1_ps (0.9f), t), _mm_mul_ps (_mm_set1_ps (1.1f), t)));
-        y = select (positive, th, _mm_mul_ps (_mm_set1_ps (0.92f), th));
     }
     else if constexpr (type == ShaperType::fold || type == ShaperType::bitcrush)
     {
@@ -135,28 +116,81 @@ inline __m128 shapeLanes (const DistortionShaper& s, __m128 u) noexcept
     return limit (_mm_set1_ps (-1.0f), _mm_set1_ps (1.0f), y);
 }
 
-// The shaped samples of a chunk, four at a time: v holds the pre-filtered inputs (aligned, with the previous
-// chunk's last input at v[-1] and whole groups of four).
+// The tanh shapers' factors for t = gain * u: Overdrive's for t >= 0 and below, Tube's, and Tube's level below.
+struct TanhShape
+{
+    float positive, negative, negativeLevel;
+};
+
+template <ShaperType type>
+constexpr TanhShape tanhShape() noexcept
+{
+    if constexpr (type == ShaperType::overdrive)
+        return { 1.3f, 0.75f, 1.0f };
+    else
+        return { 0.9f, 1.1f, 0.92f };
+}
+
+// Shapes numPoints points in place (whole groups of four). The exponential shapers run in three passes (the
+// exponential's arguments, the exponentials, the rest), so that each loop keeps its constants in registers.
+template <ShaperType type>
+void shapePoints (const DistortionShaper& s, float* points, int numPoints) noexcept
+{
+    if constexpr (type == ShaperType::overdrive || type == ShaperType::tube)
+    {
+        constexpr auto shape = tanhShape<type>();
+        const __m128 gain = _mm_set1_ps (s.gain), zero = _mm_setzero_ps(), two = _mm_set1_ps (2.0f);
+        alignas (16) float e[2 * maxDistortionChunk];
+        // fastTanh (x) = 1 - 2 / (exp (2 x) + 1), x the scaled t.
+        for (int i = 0; i < numPoints; i += 4)
+        {
+            const __m128 t = _mm_mul_ps (gain, _mm_load_ps (points + i));
+            const __m128 x = select (_mm_cmpge_ps (t, zero), _mm_mul_ps (_mm_set1_ps (shape.positive), t),
+                                     _mm_mul_ps (_mm_set1_ps (shape.negative), t));
+            _mm_store_ps (e + i, _mm_mul_ps (two, x));
+        }
+        expInPlace (e, numPoints);
+        const __m128 one = _mm_set1_ps (1.0f);
+        for (int i = 0; i < numPoints; i += 4)
+        {
+            const __m128 t = _mm_mul_ps (gain, _mm_load_ps (points + i));
+            const __m128 th = _mm_sub_ps (one, _mm_div_ps (two, _mm_add_ps (_mm_load_ps (e + i), one)));
+            __m128 y = th;
+            if constexpr (type == ShaperType::tube)
+                y = select (_mm_cmpge_ps (t, zero), th, _mm_mul_ps (_mm_set1_ps (shape.negativeLevel), th));
+            _mm_store_ps (points + i, limit (_mm_set1_ps (-1.0f), one, y));
+        }
+    }
+    else
+    {
+        for (int i = 0; i < numPoints; i += 4)
+            _mm_store_ps (points + i, shapeLanes<type> (s, _mm_load_ps (points + i)));
+    }
+}
+
+// The shaped samples of a chunk: v holds the pre-filtered inputs (aligned, with the previous chunk's last input
+// at v[-1] and whole groups of four).
 template <ShaperType type>
 void shapeChunk (const DistortionShaper& shaper, bool oversample, const float* v, float* out, int numSamples) noexcept
 {
+    const int numPoints = (numSamples + 3) / 4 * 4;
     const __m128 half = _mm_set1_ps (0.5f);
-    for (int i = 0; i < numSamples; i += 4)
+    if (! oversample)
     {
-        const __m128 now = _mm_load_ps (v + i);
-        __m128 y;
-        if (oversample)
-        {
-            // The cheap oversampling: also shape the midpoint to the previous input, then average.
-            const __m128 midpoint = _mm_mul_ps (half, _mm_add_ps (now, _mm_loadu_ps (v + i - 1)));
-            y = _mm_mul_ps (half, _mm_add_ps (shapeLanes<type> (shaper, midpoint), shapeLanes<type> (shaper, now)));
-        }
-        else
-        {
-            y = shapeLanes<type> (shaper, now);
-        }
-        _mm_store_ps (out + i, y);
+        std::copy (v, v + numPoints, out);
+        shapePoints<type> (shaper, out, numPoints);
+        return;
     }
+
+    // The cheap oversampling: also shape the midpoint to the previous input, then average.
+    alignas (16) float midpoints[maxDistortionChunk];
+    for (int i = 0; i < numPoints; i += 4)
+        _mm_store_ps (midpoints + i, _mm_mul_ps (half, _mm_add_ps (_mm_load_ps (v + i), _mm_loadu_ps (v + i - 1))));
+    std::copy (v, v + numPoints, out);
+    shapePoints<type> (shaper, midpoints, numPoints);
+    shapePoints<type> (shaper, out, numPoints);
+    for (int i = 0; i < numPoints; i += 4)
+        _mm_store_ps (out + i, _mm_mul_ps (half, _mm_add_ps (_mm_load_ps (midpoints + i), _mm_load_ps (out + i))));
 }
 } // namespace
 
@@ -180,8 +214,14 @@ void runDistortion (DistortionChannel (&channels)[2], float* left, float* right,
         alignas (16) float v[maxDistortionChunk + 8] {};
         v[3] = channel.lastInput;
         if (settings.filterOn)
+        {
+            // A local copy keeps the filter's states in registers instead of storing them after every sample
+            // (the writes to v could otherwise alias them).
+            auto filter = channel.preFilter;
             for (int i = 0; i < numSamples; ++i)
-                v[4 + i] = settings.bandPassGain * channel.preFilter.processSample (x[i]);
+                v[4 + i] = settings.bandPassGain * filter.processSample (x[i]);
+            channel.preFilter = filter;
+        }
         else
             std::copy (x, x + numSamples, v + 4);
         channel.lastInput = v[3 + numSamples];

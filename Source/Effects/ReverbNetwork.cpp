@@ -307,7 +307,20 @@ void ReverbNetwork::runAllPasses (int channel, float* data, int len) noexcept
             const int run = juce::jmin (len - start, line.room());
             float* cells = line.buffer.data() + line.index;
             float* x = data + start;
-            for (int i = 0; i < run; ++i)
+            int i = 0;
+#if MYR_COMB_SSE2
+            // No cell is stepped twice in a run, so its samples are independent: four at a time.
+            const __m128 half = _mm_set1_ps (0.5f), guard = _mm_set1_ps (0.1f);
+            for (; i + 4 <= run; i += 4)
+            {
+                const __m128 bufferedValue = _mm_loadu_ps (cells + i);
+                const __m128 in = _mm_loadu_ps (x + i);
+                const __m128 temp = _mm_add_ps (in, _mm_mul_ps (bufferedValue, half));
+                _mm_storeu_ps (cells + i, _mm_sub_ps (_mm_add_ps (temp, guard), guard));
+                _mm_storeu_ps (x + i, _mm_sub_ps (bufferedValue, in));
+            }
+#endif
+            for (; i < run; ++i)
             {
                 const float bufferedValue = cells[i];
                 float temp = x[i] + (bufferedValue * 0.5f);
