@@ -105,5 +105,22 @@ inline void expInPlace (float* values, int numValues) noexcept
         _mm_store_ps (values + i, _mm_movelh_ps (low, high));
     }
 }
+
+// The same for four floats in a register.
+inline __m128 expLanes (__m128 x) noexcept
+{
+    const __m128i magnitude = _mm_and_si128 (_mm_castps_si128 (x), _mm_set1_epi32 (0x7fffffff));
+    if (_mm_movemask_epi8 (_mm_cmpgt_epi32 (magnitude, _mm_set1_epi32 (0x42afffff))) != 0)
+    {
+        alignas (16) float values[4];
+        _mm_store_ps (values, x);
+        expInPlace (values, 4);
+        return _mm_load_ps (values);
+    }
+    using exp_lanes_detail::expPair;
+    const __m128 low = _mm_cvtpd_ps (expPair (_mm_cvtps_pd (x)));
+    const __m128 high = _mm_cvtpd_ps (expPair (_mm_cvtps_pd (_mm_movehl_ps (x, x))));
+    return _mm_movelh_ps (low, high);
+}
 } // namespace myr
 #endif
