@@ -20,35 +20,31 @@ struct UnitLanes
     IntLanes wrapped[kUnits];
 };
 
-forcedinline FloatLanes lanesOf (float x) noexcept
-{
-    return broadcastLanes (x);
-}
-
 // polyBlep, lane by lane.
 forcedinline FloatLanes polyBlepLanes (FloatLanes t, FloatLanes dt) noexcept
 {
-    const FloatLanes one = lanesOf (1.0f);
+    const FloatLanes one = broadcastLanes (1.0f);
     // Away from the wrap in every lane the correction is 0: the divisions are skipped, most samples.
-    const IntLanes afterMask = t<dt, beforeMask = t> one - dt;
+    const IntLanes afterMask = t < dt;
+    const IntLanes beforeMask = t > one - dt;
     if (isZero (afterMask | beforeMask))
-        return lanesOf (0.0f);
+        return broadcastLanes (0.0f);
     const FloatLanes x1 = t / dt;
     const FloatLanes x2 = (t - one) / dt;
-    const FloatLanes afterWrap = lanesOf (2.0f) * x1 - x1 * x1 - one;
-    const FloatLanes beforeWrap = x2 * x2 + lanesOf (2.0f) * x2 + one;
-    return selectLanes (afterMask, afterWrap, selectLanes (beforeMask, beforeWrap, lanesOf (0.0f)));
+    const FloatLanes afterWrap = broadcastLanes (2.0f) * x1 - x1 * x1 - one;
+    const FloatLanes beforeWrap = x2 * x2 + broadcastLanes (2.0f) * x2 + one;
+    return selectLanes (afterMask, afterWrap, selectLanes (beforeMask, beforeWrap, broadcastLanes (0.0f)));
 }
 
 // unitSample, lane by lane.
 template <int Shape>
 forcedinline FloatLanes unitSampleLanes (FloatLanes t, FloatLanes dt, FloatLanes& triangleState) noexcept
 {
-    const FloatLanes one = lanesOf (1.0f);
-    const FloatLanes half = lanesOf (0.5f);
+    const FloatLanes one = broadcastLanes (1.0f);
+    const FloatLanes half = broadcastLanes (0.5f);
     if constexpr (Shape == kShapeSaw)
     {
-        return lanesOf (2.0f) * t - one - polyBlepLanes (t, dt);
+        return broadcastLanes (2.0f) * t - one - polyBlepLanes (t, dt);
     }
     else if constexpr (Shape == kShapeSquare)
     {
@@ -58,14 +54,14 @@ forcedinline FloatLanes unitSampleLanes (FloatLanes t, FloatLanes dt, FloatLanes
     }
     else if constexpr (Shape == kShapeTriangle)
     {
-        const FloatLanes s = triangleState + lanesOf (4.0f) * dt * selectLanes (t < half, one, -one);
+        const FloatLanes s = triangleState + broadcastLanes (4.0f) * dt * selectLanes (t < half, one, -one);
         triangleState = selectLanes (s < -one, -one, selectLanes (s > one, one, s));
         return triangleState;
     }
     else
     {
         // The library's sine, lane by lane, for the same samples.
-        FloatLanes x = lanesOf (6.2831855f) * t;
+        FloatLanes x = broadcastLanes (6.2831855f) * t;
         for (int k = 0; k < kLanes; ++k)
             x[k] = std::sin (x[k]);
         return x;
@@ -78,12 +74,12 @@ template <int Shape>
 forcedinline FloatLanes renderUnitLanes (UnitLanes& units, int first, int count, FloatLanes frequency,
                                          const float* incrementPerHz, FloatLanes* firstOut) noexcept
 {
-    const FloatLanes one = lanesOf (1.0f);
-    FloatLanes sum = lanesOf (0.0f);
+    const FloatLanes one = broadcastLanes (1.0f);
+    FloatLanes sum = broadcastLanes (0.0f);
     for (int k = 0; k < count; ++k)
     {
         const int unit = first + k;
-        const FloatLanes dt = frequency * lanesOf (incrementPerHz[k]);
+        const FloatLanes dt = frequency * broadcastLanes (incrementPerHz[k]);
         const FloatLanes t = units.phase[unit];
         const FloatLanes out = unitSampleLanes<Shape> (t, dt, units.triangle[unit]);
         if (k == 0 && firstOut != nullptr)
@@ -119,7 +115,7 @@ void gatherUnits (UnitLanes& lanes, Voice* const* voices, int count) noexcept
 {
     for (int u = 0; u < kUnits; ++u)
     {
-        lanes.phase[u] = lanes.increment[u] = lanes.triangle[u] = lanesOf (0.0f);
+        lanes.phase[u] = lanes.increment[u] = lanes.triangle[u] = broadcastLanes (0.0f);
         lanes.wrapped[u] = IntLanes {};
         for (int k = 0; k < count; ++k)
         {
@@ -154,7 +150,7 @@ struct NoiseLanes
     void begin (Voice* const* voices, int count) noexcept
     {
         for (auto* state : { &b0, &b1, &b2, &b3, &b4, &b5, &b6, &red, &previousWhite })
-            *state = lanesOf (0.0f);
+            *state = broadcastLanes (0.0f);
         for (int k = 0; k < count; ++k)
         {
             const auto& n = voices[k]->noise;
@@ -179,7 +175,7 @@ struct NoiseLanes
 
     static FloatLanes limit (FloatLanes x) noexcept
     {
-        const FloatLanes one = lanesOf (1.0f);
+        const FloatLanes one = broadcastLanes (1.0f);
         return selectLanes (x < -one, -one, selectLanes (one < x, one, x));
     }
 
@@ -197,49 +193,45 @@ struct NoiseLanes
         IntLanes b;
         std::memcpy (&b, bits, sizeof (b));
         const IntLanes high = (IntLanes) ((UIntLanes) b >> 16u), low = b & 0xffff;
-        const FloatLanes value =
-            __builtin_convertvector(high, FloatLanes) * lanesOf (65536.0f) + __builtin_convertvector(low, FloatLanes);
-        const FloatLanes result = value * lanesOf (1.0f / 4294967296.0f);
-        const FloatLanes top = lanesOf (1.0f - std::numeric_limits<float>::epsilon());
+        const FloatLanes value = __builtin_convertvector(high, FloatLanes) * broadcastLanes (65536.0f)
+                                 + __builtin_convertvector(low, FloatLanes);
+        const FloatLanes result = value * broadcastLanes (1.0f / 4294967296.0f);
+        const FloatLanes top = broadcastLanes (1.0f - std::numeric_limits<float>::epsilon());
         return selectLanes (top < result, top, result);
     }
 
     forcedinline FloatLanes next (int colour) noexcept
     {
-        const FloatLanes w = lanesOf (2.0f) * uniform() - lanesOf (1.0f);
+        const FloatLanes w = broadcastLanes (2.0f) * uniform() - broadcastLanes (1.0f);
         switch (colour)
         {
         case 0:
             return w;
         case 1:
         {
-            b0 = lanesOf (0.99886f) * b0 + lanesOf (0.0555179f) * w;
-            b1 = lanesOf (0.99332f) * b1 + lanesOf (0.0750759f) * w;
-            b2 = lanesOf (0.969f) * b2 + lanesOf (0.153852f) * w;
-            b3 = lanesOf (0.8665f) * b3 + lanesOf (0.3104856f) * w;
-            b4 = lanesOf (0.55f) * b4 + lanesOf (0.5329522f) * w;
-            b5 = lanesOf (-0.7616f) * b5 - lanesOf (0.016898f) * w;
-            const FloatLanes pink = (b0 + b1 + b2 + b3 + b4 + b5 + b6 + lanesOf (0.5362f) * w) * lanesOf (0.11f);
-            b6 = lanesOf (0.115926f) * w;
+            b0 = broadcastLanes (0.99886f) * b0 + broadcastLanes (0.0555179f) * w;
+            b1 = broadcastLanes (0.99332f) * b1 + broadcastLanes (0.0750759f) * w;
+            b2 = broadcastLanes (0.969f) * b2 + broadcastLanes (0.153852f) * w;
+            b3 = broadcastLanes (0.8665f) * b3 + broadcastLanes (0.3104856f) * w;
+            b4 = broadcastLanes (0.55f) * b4 + broadcastLanes (0.5329522f) * w;
+            b5 = broadcastLanes (-0.7616f) * b5 - broadcastLanes (0.016898f) * w;
+            const FloatLanes pink =
+                (b0 + b1 + b2 + b3 + b4 + b5 + b6 + broadcastLanes (0.5362f) * w) * broadcastLanes (0.11f);
+            b6 = broadcastLanes (0.115926f) * w;
             return pink;
         }
         case 2:
-            red = lanesOf (0.98f) * red + lanesOf (0.02f) * w;
-            return limit (lanesOf (4.0f) * red);
+            red = broadcastLanes (0.98f) * red + broadcastLanes (0.02f) * w;
+            return limit (broadcastLanes (4.0f) * red);
         default:
         {
-            const FloatLanes blue = limit ((w - previousWhite) * lanesOf (0.5f));
+            const FloatLanes blue = limit ((w - previousWhite) * broadcastLanes (0.5f));
             previousWhite = w;
             return blue;
         }
         }
     }
 };
-
-bool isOn (const std::atomic<float>* p) noexcept
-{
-    return p->load() >= 0.5f;
-}
 
 // The patch-bay sums into each destination for one sample, lane by lane, in source order as the voice adds them.
 struct PatchLanes
@@ -263,7 +255,7 @@ struct PatchLanes
                                                 taps.vel[at],
                                                 taps.kybd[at] };
         // The envelopes as they stood before this sample.
-        FloatLanes ampEnv = lanesOf (0.0f), filterEnv = ampEnv;
+        FloatLanes ampEnv = broadcastLanes (0.0f), filterEnv = ampEnv;
         for (int k = 0; k < kLanes; ++k)
             if (run.ampEnv[k] != nullptr)
             {
@@ -274,10 +266,10 @@ struct PatchLanes
         {
             if (! run.patch->any[t])
                 continue;
-            FloatLanes sum = lanesOf (0.0f);
+            FloatLanes sum = broadcastLanes (0.0f);
             for (int source = 0; source < numPatchSources; ++source)
                 if ((run.patch->sources[t] >> source) & 1u)
-                    sum = sum + (source == 2 ? ampEnv : source == 3 ? filterEnv : lanesOf (shared[source]));
+                    sum = sum + (source == 2 ? ampEnv : source == 3 ? filterEnv : broadcastLanes (shared[source]));
             u[t] = sum;
         }
     }
@@ -297,7 +289,7 @@ struct LaneGroup
         run = &r;
         gatherUnits (units, r.voices, r.count);
         noiseLanes.begin (r.voices, r.count);
-        noise = lastOsc1 = lastOsc2 = lastSub = lanesOf (0.0f);
+        noise = lastOsc1 = lastOsc2 = lastSub = broadcastLanes (0.0f);
         sampleRate = r.voices[0]->units.sampleRate;
     }
 
@@ -316,14 +308,14 @@ struct LaneGroup
             patchLanes.read (r, j);
         const auto& u = patchLanes.u;
         const auto any = [&r] (int t) { return r.patch != nullptr && r.patch->any[t]; };
-        const FloatLanes f1Base = lanesOf (s.osc1Ratio) * frequency;
+        const FloatLanes f1Base = broadcastLanes (s.osc1Ratio) * frequency;
         FloatLanes f1 = f1Base * pitchFactor;
         if (any (VoicePatchInputs::pitch1))
-            f1 = f1 + lanesOf (kHzPerPatchUnit) * u[VoicePatchInputs::pitch1];
-        FloatLanes f2 = lanesOf (s.osc2Ratio) * frequency * pitchFactor;
+            f1 = f1 + broadcastLanes (kHzPerPatchUnit) * u[VoicePatchInputs::pitch1];
+        FloatLanes f2 = broadcastLanes (s.osc2Ratio) * frequency * pitchFactor;
         if (any (VoicePatchInputs::pitch2))
-            f2 = f2 + lanesOf (kHzPerPatchUnit) * u[VoicePatchInputs::pitch2];
-        const FloatLanes subIncrement = divideInDouble (lanesOf (s.subRatio) * f1Base * pitchFactor, sampleRate);
+            f2 = f2 + broadcastLanes (kHzPerPatchUnit) * u[VoicePatchInputs::pitch2];
+        const FloatLanes subIncrement = divideInDouble (broadcastLanes (s.subRatio) * f1Base * pitchFactor, sampleRate);
 
         FloatLanes osc1First;
         const FloatLanes sum1 = renderShapeLanes (s.osc1Shape, units, OscillatorUnits::kOsc1First, s.osc1Units, f1,
@@ -333,23 +325,23 @@ struct LaneGroup
             const IntLanes reset = units.wrapped[OscillatorUnits::kOsc1First];
             for (int k = 0; k < OscillatorUnits::kUnitsPerOscillator; ++k)
                 units.phase[OscillatorUnits::kOsc2First + k] =
-                    selectLanes (reset, lanesOf (0.0f), units.phase[OscillatorUnits::kOsc2First + k]);
+                    selectLanes (reset, broadcastLanes (0.0f), units.phase[OscillatorUnits::kOsc2First + k]);
         }
         const float fmAmount = params.fmAmount->load();
         if (fmAmount > 0.0f)
-            f2 = f2 + osc1First * lanesOf (fmAmount) * lanesOf (kFmHzPerUnit);
+            f2 = f2 + osc1First * broadcastLanes (fmAmount) * broadcastLanes (kFmHzPerUnit);
         const FloatLanes sum2 = renderShapeLanes (s.osc2Shape, units, OscillatorUnits::kOsc2First, s.osc2Units, f2,
                                                   s.osc2IncrementPerHz, nullptr);
         lastSub = renderShapeLanes (s.subShape, units, OscillatorUnits::kSub, 1, subIncrement, &one, nullptr);
-        lastOsc1 = lanesOf (s.osc1Gain) * sum1;
-        lastOsc2 = lanesOf (s.osc2Gain) * sum2;
+        lastOsc1 = broadcastLanes (s.osc1Gain) * sum1;
+        lastOsc2 = broadcastLanes (s.osc2Gain) * sum2;
 
         // The mixer, as the voice's mixSources.
-        FloatLanes mix = lastOsc2 * lanesOf (s.osc2Level) + lastOsc1 * lanesOf (s.osc1Level)
-                         + lastSub * lanesOf (s.subLevel) + noise * lanesOf (s.noiseLevel);
+        FloatLanes mix = lastOsc2 * broadcastLanes (s.osc2Level) + lastOsc1 * broadcastLanes (s.osc1Level)
+                         + lastSub * broadcastLanes (s.subLevel) + noise * broadcastLanes (s.noiseLevel);
         const float ring = params.ringModMix->load() / 10.0f;
         if (ring > 0.0f)
-            mix = mix + lastOsc1 * lastOsc2 * lanesOf (ring);
+            mix = mix + lastOsc1 * lastOsc2 * broadcastLanes (ring);
         if (any (VoicePatchInputs::mix))
             mix = mix + u[VoicePatchInputs::mix];
         for (int k = 0; k < count; ++k)
@@ -359,20 +351,20 @@ struct LaneGroup
         {
             // The filter's cutoff and the amplifier, as the voice's cutoffSample and amplifierLevel.
             const float knobCutoff = params.filterCutoff->load();
-            FloatLanes filterEnv = lanesOf (0.0f), ampEnv = filterEnv;
+            FloatLanes filterEnv = broadcastLanes (0.0f), ampEnv = filterEnv;
             for (int k = 0; k < count; ++k)
                 filterEnv[k] = r.filterEnv[k][j], ampEnv[k] = r.ampEnv[k][j];
-            FloatLanes cutoff =
-                lanesOf (knobCutoff) + filterEnv * lanesOf (kFilterEnvRange) * lanesOf (envReach (knobCutoff));
+            FloatLanes cutoff = broadcastLanes (knobCutoff)
+                                + filterEnv * broadcastLanes (kFilterEnvRange) * broadcastLanes (envReach (knobCutoff));
             if (any (VoicePatchInputs::cutoff))
-                cutoff = cutoff + lanesOf (kCutoffPerPatchUnit) * u[VoicePatchInputs::cutoff];
-            cutoff = selectLanes (cutoff < lanesOf (20.0f), lanesOf (20.0f),
-                                  selectLanes (lanesOf (20000.0f) < cutoff, lanesOf (20000.0f), cutoff));
+                cutoff = cutoff + broadcastLanes (kCutoffPerPatchUnit) * u[VoicePatchInputs::cutoff];
+            cutoff = selectLanes (cutoff < broadcastLanes (20.0f), broadcastLanes (20.0f),
+                                  selectLanes (broadcastLanes (20000.0f) < cutoff, broadcastLanes (20000.0f), cutoff));
             FloatLanes amp = ampEnv;
             if (any (VoicePatchInputs::amplifier))
             {
-                amp = ampEnv + u[VoicePatchInputs::amplifier] * lanesOf (kVcaPerPatchUnit);
-                amp = selectLanes (lanesOf (0.0f) < amp, amp, lanesOf (0.0f));
+                amp = ampEnv + u[VoicePatchInputs::amplifier] * broadcastLanes (kVcaPerPatchUnit);
+                amp = selectLanes (broadcastLanes (0.0f) < amp, amp, broadcastLanes (0.0f));
             }
             for (int k = 0; k < count; ++k)
                 r.cutoff[k][j] = cutoff[k], r.amp[k][j] = amp[k];

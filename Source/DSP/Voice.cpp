@@ -9,10 +9,6 @@ namespace myr
 {
 namespace
 {
-bool isOn (const std::atomic<float>* p) noexcept
-{
-    return p->load() >= 0.5f;
-}
 
 float noteFrequency (int midiNote) noexcept
 {
@@ -192,10 +188,9 @@ inline float Voice::cutoffSample (const VoiceParams& params, const VoicePatchInp
     // The filter envelope runs whether or not the filter is on (EG_OUT keeps moving).
     const float knobCutoff = params.filterCutoff->load();
     const float filterEnvValue = filterEnv.getNextValue();
-    if (! patch.any[VoicePatchInputs::cutoff])
-        return cutoffFor (knobCutoff, envReach (knobCutoff), filterEnvValue);
     float cutoff = knobCutoff + filterEnvValue * kFilterEnvRange * envReach (knobCutoff);
-    cutoff += kCutoffPerPatchUnit * u[VoicePatchInputs::cutoff];
+    if (patch.any[VoicePatchInputs::cutoff])
+        cutoff += kCutoffPerPatchUnit * u[VoicePatchInputs::cutoff];
     return std::clamp (cutoff, 20.0f, 20000.0f);
 }
 

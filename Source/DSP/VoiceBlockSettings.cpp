@@ -11,10 +11,6 @@ float load (const std::atomic<float>* p, float fallback) noexcept
 {
     return p != nullptr ? p->load() : fallback;
 }
-bool isOn (const std::atomic<float>* p) noexcept
-{
-    return p->load() >= 0.5f;
-}
 
 // Unison size: the knob to the nearest whole number (halves away from zero), 1..16.
 int unitCount (float knob) noexcept

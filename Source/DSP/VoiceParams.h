@@ -4,6 +4,12 @@
 
 namespace myr
 {
+// A switch parameter is on from half way up.
+inline bool isOn (const std::atomic<float>* p) noexcept
+{
+    return p->load() >= 0.5f;
+}
+
 // Pointers to the values every voice reads, filled once by the processor. The fourth points at the
 // processor's last MIDI pitch-wheel position rather than at a parameter.
 struct VoiceParams

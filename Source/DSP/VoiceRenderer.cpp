@@ -11,7 +11,7 @@ namespace myr
 {
 namespace
 {
-// Samples per run: the per-voice scratch lives on the stack (about 22 KB for a group of eight).
+// Samples per run: the per-voice scratch lives on the stack (about 26 KB for a group of eight).
 constexpr int kRunLength = 64;
 constexpr int kGroup = kFilterGroup;
 
@@ -76,9 +76,6 @@ void renderControlsInLanes (const VoiceJob* jobs, Voice* const* voices, const in
     for (int first = 0; first < numLanes; first += kLanes)
     {
         const int inLanes = std::min (kLanes, numLanes - first);
-        for (int i = inLanes; i < kLanes; ++i)
-            for (int j = 0; j < n; ++j)
-                scratch.frequency[j * kGroup + first + i] = scratch.pitchFactor[j * kGroup + first + i] = 0.0f;
         auto& run = runs[numRuns++];
         run.count = inLanes;
         run.stride = kGroup;
@@ -161,6 +158,16 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
     }
 
     GroupScratch scratch;
+    // Lanes without a voice run on zeros; nothing writes them during the block.
+    for (int j = 0; j < kRunLength; ++j)
+    {
+        for (int k = numLanes; k < kGroup; ++k)
+            scratch.frequency[j * kGroup + k] = scratch.pitchFactor[j * kGroup + k] = 0.0f;
+        for (int k = count; k < kGroup; ++k)
+            scratch.x[j * kGroup + k] = scratch.g1[j * kGroup + k] = scratch.h1[j * kGroup + k] =
+                scratch.g2[j * kGroup + k] = scratch.h2[j * kGroup + k] = 0.0f;
+    }
+
     for (int start = 0; start < numSamples; start += kRunLength)
     {
         const int n = std::min (kRunLength, numSamples - start);
@@ -196,15 +203,6 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
                 for (int j = 0; j < n; ++j)
                     scratch.x[j * kGroup + k] = scratch.mix[k][j];
             }
-            // Lanes without a voice run on zeros.
-            for (int k = count; k < kGroup; ++k)
-            {
-                for (int j = 0; j < n; ++j)
-                    scratch.x[j * kGroup + k] = 0.0f;
-                for (int j = 0; j < rows; ++j)
-                    scratch.g1[j * kGroup + k] = scratch.h1[j * kGroup + k] = scratch.g2[j * kGroup + k] =
-                        scratch.h2[j * kGroup + k] = 0.0f;
-            }
             processFilterLanes (filters, count,
                                 { scratch.x, scratch.g1, scratch.h1, scratch.g2, scratch.h2, scratch.y, steady }, n);
             for (int k = 0; k < count; ++k)
@@ -224,14 +222,12 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
         {
             const float gain = blocks[k].settings.masterGain;
             const float* amp = scratch.amp[k];
-            float* o0 = out0 + start;
             for (int j = 0; j < n; ++j)
-                o0[j] += filtered[k][j] * gain * amp[j];
-            if (out1 != nullptr)
             {
-                float* o1 = out1 + start;
-                for (int j = 0; j < n; ++j)
-                    o1[j] += filtered[k][j] * gain * amp[j];
+                const float y = filtered[k][j] * gain * amp[j];
+                out0[start + j] += y;
+                if (out1 != nullptr)
+                    out1[start + j] += y;
             }
         }
     }

@@ -52,8 +52,10 @@ struct WebEnvelope
     // for the rest of the run; its clock is left standing, as nothing reads it before the next stage resets it.
     void render (float* out, int numSamples) noexcept;
     bool isIdle() const noexcept { return stage == kIdle; }
+#if MYR_EXP_LANES_SSE2
     // Up to four samples of a decay or release with their exponentials taken together; returns how many.
     int renderCurve (float* out, int numSamples) noexcept;
+#endif
 };
 
 inline float WebEnvelope::getNextValue() noexcept
