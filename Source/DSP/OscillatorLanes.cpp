@@ -4,6 +4,10 @@
 
 #include <cmath>
 
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 #if MYR_VECTOR_LANES
 namespace myr
 {
@@ -141,20 +145,42 @@ void scatterUnits (const UnitLanes& lanes, Voice* const* voices, int count) noex
         }
 }
 
+// Two 48-bit generator seeds side by side in one register (the step's 64-bit products are exact mod 2^64).
+using SeedLanes = unsigned long long __attribute__ ((vector_size (16)));
+
+// seed * 0x5deece66d + 11 mod 2^48 in both lanes. With SSE2 through three 32 x 32-bit products (the high half
+// of the seed and of the multiplier only reach bits 32 and up); GCC's generic 64-bit lane product is a long
+// chain of shifts and adds.
+forcedinline SeedLanes stepSeeds (SeedLanes s) noexcept
+{
+ #if defined(__SSE2__)
+    const __m128i seed = (__m128i) s;
+    const __m128i lowFactor = _mm_set1_epi64x (0xdeece66dLL), highFactor = _mm_set1_epi64x (5);
+    const __m128i cross =
+        _mm_add_epi64 (_mm_mul_epu32 (_mm_srli_epi64 (seed, 32), lowFactor), _mm_mul_epu32 (seed, highFactor));
+    const __m128i product = _mm_add_epi64 (_mm_mul_epu32 (seed, lowFactor), _mm_slli_epi64 (cross, 32));
+    return (SeedLanes) _mm_and_si128 (_mm_add_epi64 (product, _mm_set1_epi64x (11)),
+                                      _mm_set1_epi64x (0xffffffffffffLL));
+ #else
+    return (s * 0x5deece66dULL + 11ULL) & 0xffffffffffffULL;
+ #endif
+}
+
 // The noise generators of the four voices, lane k holding voice k's (NoiseGenerator's arithmetic).
 struct NoiseLanes
 {
-    juce::int64 seed[kLanes] {};
+    SeedLanes seeds[2]; // lanes 0-1 and 2-3, set in begin
     FloatLanes b0, b1, b2, b3, b4, b5, b6, red, previousWhite;
 
     void begin (Voice* const* voices, int count) noexcept
     {
         for (auto* state : { &b0, &b1, &b2, &b3, &b4, &b5, &b6, &red, &previousWhite })
             *state = broadcastLanes (0.0f);
+        seeds[0] = seeds[1] = SeedLanes {};
         for (int k = 0; k < count; ++k)
         {
             const auto& n = voices[k]->noise;
-            seed[k] = n.seed;
+            seeds[k / 2][(size_t) (k % 2)] = (unsigned long long) n.seed;
             b0[k] = n.b0, b1[k] = n.b1, b2[k] = n.b2, b3[k] = n.b3, b4[k] = n.b4, b5[k] = n.b5, b6[k] = n.b6;
             red[k] = n.red;
             previousWhite[k] = n.previousWhite;
@@ -166,7 +192,7 @@ struct NoiseLanes
         for (int k = 0; k < count; ++k)
         {
             auto& n = voices[k]->noise;
-            n.seed = seed[k];
+            n.seed = (juce::int64) seeds[k / 2][(size_t) (k % 2)];
             n.b0 = b0[k], n.b1 = b1[k], n.b2 = b2[k], n.b3 = b3[k], n.b4 = b4[k], n.b5 = b5[k], n.b6 = b6[k];
             n.red = red[k];
             n.previousWhite = previousWhite[k];
@@ -179,22 +205,20 @@ struct NoiseLanes
         return selectLanes (x < -one, -one, selectLanes (one < x, one, x));
     }
 
-    // NoiseGenerator::uniformFrom for every lane: the generator steps in 64-bit registers, one lane at a time, and
-    // the rest runs in lanes. A 32-bit value becomes the same float either way: its upper and lower 16 bits convert
-    // exactly and their sum rounds once; the scale is a power of two.
+    // NoiseGenerator::uniformFrom for every lane, the generators stepping in 64-bit lanes (scalar steps put
+    // back together through memory stalled every sample on the store). A 32-bit value becomes the same float
+    // either way: its upper and lower 16 bits convert exactly and their sum rounds once; the scale is a power
+    // of two.
     forcedinline FloatLanes uniform() noexcept
     {
-        alignas (16) int bits[kLanes];
-        for (int k = 0; k < kLanes; ++k)
-        {
-            seed[k] = (juce::int64) ((((juce::uint64) seed[k]) * 0x5deece66dLL + 11) & 0xffffffffffffLL);
-            bits[k] = (int) (seed[k] >> 16);
-        }
-        IntLanes b;
-        std::memcpy (&b, bits, sizeof (b));
-        const IntLanes high = (IntLanes) ((UIntLanes) b >> 16u), low = b & 0xffff;
-        const FloatLanes value = __builtin_convertvector(high, FloatLanes) * broadcastLanes (65536.0f)
-                                 + __builtin_convertvector(low, FloatLanes);
+        for (auto& s : seeds)
+            s = stepSeeds (s);
+        // Bits 16-47 of each seed, lanes 0-3 in order.
+        const UIntLanes low = (UIntLanes) (seeds[0] >> 16ULL), high = (UIntLanes) (seeds[1] >> 16ULL);
+        const UIntLanes b = __builtin_shufflevector (low, high, 0, 2, 4, 6);
+        const IntLanes top16 = (IntLanes) (b >> 16u), low16 = (IntLanes) (b & 0xffffu);
+        const FloatLanes value = __builtin_convertvector(top16, FloatLanes) * broadcastLanes (65536.0f)
+                                 + __builtin_convertvector(low16, FloatLanes);
         const FloatLanes result = value * broadcastLanes (1.0f / 4294967296.0f);
         const FloatLanes top = broadcastLanes (1.0f - std::numeric_limits<float>::epsilon());
         return selectLanes (top < result, top, result);
@@ -406,7 +430,7 @@ template <int groups>
 void renderGroups (const OscillatorLaneRun* runs, const VoiceBlockSettings& s, const VoiceParams& params,
                    int numSamples) noexcept
 {
-    LaneGroup lanes[groups];
+    LaneGroup lanes[(size_t) groups]; // (a plain int bound trips GCC 12 -Wsign-conversion here)
     for (int g = 0; g < groups; ++g)
         lanes[g].begin (runs[g]);
     for (int j = 0; j < numSamples; ++j)
