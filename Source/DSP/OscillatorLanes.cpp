@@ -72,45 +72,72 @@ forcedinline FloatLanes unitSampleLanes (FloatLanes t, FloatLanes dt, FloatLanes
     }
 }
 
-// renderUnits, lane by lane: units [first, first + count) at frequency * incrementPerHz[k]; returns their sum
-// in unit order.
+// One unit of the four voices over a run: unit `unit` at frequency[j] * incrementPerHz, its sample added to
+// sum[j] (units in order, so each sample's sum adds them as renderUnits does). first/wrapped, where given,
+// take the unit's sample and wrap of every sample; reset, where given, sends the phase to 0 before a sample.
 template <int Shape>
-forcedinline FloatLanes renderUnitLanes (UnitLanes& units, int first, int count, FloatLanes frequency,
-                                         const float* incrementPerHz, FloatLanes* firstOut) noexcept
+forcedinline void renderUnitRun (UnitLanes& units, int unit, const FloatLanes* frequency, float incrementPerHz,
+                                 FloatLanes* sum, FloatLanes* firstOut, IntLanes* wrappedOut, const IntLanes* reset,
+                                 int numSamples) noexcept
 {
     const FloatLanes one = broadcastLanes (1.0f);
-    FloatLanes sum = broadcastLanes (0.0f);
-    for (int k = 0; k < count; ++k)
+    const FloatLanes perHz = broadcastLanes (incrementPerHz);
+    FloatLanes phase = units.phase[unit], triangle = units.triangle[unit], dt = units.increment[unit];
+    IntLanes w = units.wrapped[unit];
+    for (int j = 0; j < numSamples; ++j)
     {
-        const int unit = first + k;
-        const FloatLanes dt = frequency * broadcastLanes (incrementPerHz[k]);
-        const FloatLanes t = units.phase[unit];
-        const FloatLanes out = unitSampleLanes<Shape> (t, dt, units.triangle[unit]);
-        if (k == 0 && firstOut != nullptr)
-            *firstOut = out;
-        sum = sum + out;
-        units.increment[unit] = dt;
+        if (reset != nullptr)
+            phase = selectLanes (reset[j], broadcastLanes (0.0f), phase);
+        dt = frequency[j] * perHz;
+        const FloatLanes t = phase;
+        const FloatLanes out = unitSampleLanes<Shape> (t, dt, triangle);
+        if (firstOut != nullptr)
+            firstOut[j] = out;
+        sum[j] = sum[j] + out;
         const FloatLanes next = t + dt;
-        const IntLanes w = next >= one;
-        units.wrapped[unit] = w;
-        units.phase[unit] = selectLanes (w, next - one, next);
+        w = next >= one;
+        if (wrappedOut != nullptr)
+            wrappedOut[j] = w;
+        phase = selectLanes (w, next - one, next);
     }
-    return sum;
+    if (numSamples > 0)
+    {
+        units.phase[unit] = phase;
+        units.triangle[unit] = triangle;
+        units.increment[unit] = dt;
+        units.wrapped[unit] = w;
+    }
 }
 
-forcedinline FloatLanes renderShapeLanes (int shape, UnitLanes& units, int first, int count, FloatLanes frequency,
-                                          const float* incrementPerHz, FloatLanes* firstOut) noexcept
+// An oscillator's units [first, first + count) over a run; sum[j] must start at 0.
+template <int Shape>
+void renderOscillatorRun (UnitLanes& units, int first, int count, const FloatLanes* frequency,
+                          const float* incrementPerHz, FloatLanes* sum, FloatLanes* firstOut, IntLanes* wrappedOut,
+                          const IntLanes* reset, int numSamples) noexcept
+{
+    for (int k = 0; k < count; ++k)
+        renderUnitRun<Shape> (units, first + k, frequency, incrementPerHz[k], sum, k == 0 ? firstOut : nullptr,
+                              k == 0 ? wrappedOut : nullptr, reset, numSamples);
+}
+
+void renderShapeRun (int shape, UnitLanes& units, int first, int count, const FloatLanes* frequency,
+                     const float* incrementPerHz, FloatLanes* sum, FloatLanes* firstOut, IntLanes* wrappedOut,
+                     const IntLanes* reset, int numSamples) noexcept
 {
     switch (shape)
     {
     case kShapeSaw:
-        return renderUnitLanes<kShapeSaw> (units, first, count, frequency, incrementPerHz, firstOut);
+        return renderOscillatorRun<kShapeSaw> (units, first, count, frequency, incrementPerHz, sum, firstOut,
+                                               wrappedOut, reset, numSamples);
     case kShapeSquare:
-        return renderUnitLanes<kShapeSquare> (units, first, count, frequency, incrementPerHz, firstOut);
+        return renderOscillatorRun<kShapeSquare> (units, first, count, frequency, incrementPerHz, sum, firstOut,
+                                                  wrappedOut, reset, numSamples);
     case kShapeTriangle:
-        return renderUnitLanes<kShapeTriangle> (units, first, count, frequency, incrementPerHz, firstOut);
+        return renderOscillatorRun<kShapeTriangle> (units, first, count, frequency, incrementPerHz, sum, firstOut,
+                                                    wrappedOut, reset, numSamples);
     default:
-        return renderUnitLanes<kShapeSine> (units, first, count, frequency, incrementPerHz, firstOut);
+        return renderOscillatorRun<kShapeSine> (units, first, count, frequency, incrementPerHz, sum, firstOut,
+                                                wrappedOut, reset, numSamples);
     }
 }
 
@@ -224,230 +251,252 @@ struct NoiseLanes
         return selectLanes (top < result, top, result);
     }
 
-    forcedinline FloatLanes next (int colour) noexcept
+    // A run of noise in one colour; the colour's state stays in registers through the run.
+    void render (int colour, FloatLanes* out, int numSamples) noexcept
     {
-        const FloatLanes w = broadcastLanes (2.0f) * uniform() - broadcastLanes (1.0f);
+        const auto white = [this] { return broadcastLanes (2.0f) * uniform() - broadcastLanes (1.0f); };
         switch (colour)
         {
         case 0:
-            return w;
+            for (int j = 0; j < numSamples; ++j)
+                out[j] = white();
+            return;
         case 1:
         {
-            b0 = broadcastLanes (0.99886f) * b0 + broadcastLanes (0.0555179f) * w;
-            b1 = broadcastLanes (0.99332f) * b1 + broadcastLanes (0.0750759f) * w;
-            b2 = broadcastLanes (0.969f) * b2 + broadcastLanes (0.153852f) * w;
-            b3 = broadcastLanes (0.8665f) * b3 + broadcastLanes (0.3104856f) * w;
-            b4 = broadcastLanes (0.55f) * b4 + broadcastLanes (0.5329522f) * w;
-            b5 = broadcastLanes (-0.7616f) * b5 - broadcastLanes (0.016898f) * w;
-            const FloatLanes pink =
-                (b0 + b1 + b2 + b3 + b4 + b5 + b6 + broadcastLanes (0.5362f) * w) * broadcastLanes (0.11f);
-            b6 = broadcastLanes (0.115926f) * w;
-            return pink;
+            FloatLanes p0 = b0, p1 = b1, p2 = b2, p3 = b3, p4 = b4, p5 = b5, p6 = b6;
+            for (int j = 0; j < numSamples; ++j)
+            {
+                const FloatLanes w = white();
+                p0 = broadcastLanes (0.99886f) * p0 + broadcastLanes (0.0555179f) * w;
+                p1 = broadcastLanes (0.99332f) * p1 + broadcastLanes (0.0750759f) * w;
+                p2 = broadcastLanes (0.969f) * p2 + broadcastLanes (0.153852f) * w;
+                p3 = broadcastLanes (0.8665f) * p3 + broadcastLanes (0.3104856f) * w;
+                p4 = broadcastLanes (0.55f) * p4 + broadcastLanes (0.5329522f) * w;
+                p5 = broadcastLanes (-0.7616f) * p5 - broadcastLanes (0.016898f) * w;
+                out[j] = (p0 + p1 + p2 + p3 + p4 + p5 + p6 + broadcastLanes (0.5362f) * w) * broadcastLanes (0.11f);
+                p6 = broadcastLanes (0.115926f) * w;
+            }
+            b0 = p0, b1 = p1, b2 = p2, b3 = p3, b4 = p4, b5 = p5, b6 = p6;
+            return;
         }
         case 2:
-            red = broadcastLanes (0.98f) * red + broadcastLanes (0.02f) * w;
-            return limit (broadcastLanes (4.0f) * red);
+        {
+            FloatLanes r = red;
+            for (int j = 0; j < numSamples; ++j)
+            {
+                r = broadcastLanes (0.98f) * r + broadcastLanes (0.02f) * white();
+                out[j] = limit (broadcastLanes (4.0f) * r);
+            }
+            red = r;
+            return;
+        }
         default:
         {
-            const FloatLanes blue = limit ((w - previousWhite) * broadcastLanes (0.5f));
-            previousWhite = w;
-            return blue;
+            FloatLanes previous = previousWhite;
+            for (int j = 0; j < numSamples; ++j)
+            {
+                const FloatLanes w = white();
+                out[j] = limit ((w - previous) * broadcastLanes (0.5f));
+                previous = w;
+            }
+            previousWhite = previous;
+            return;
         }
         }
     }
 };
 
-// The patch-bay sums into each destination for one sample, lane by lane, in source order as the voice adds them.
+// The patch-bay sums into each destination over a run, lane by lane, in source order as the voice adds them.
 struct PatchLanes
 {
-    FloatLanes u[numPatchTargets] {};
+    FloatLanes u[numPatchTargets][kLaneRunLength];
 
-    void read (const OscillatorLaneRun& run, int j) noexcept
+    void read (const OscillatorLaneRun& run, int numSamples) noexcept
     {
-        const int at = run.start + j;
-        const auto& taps = *run.sources;
-        const float shared[numPatchSources] = { run.lfo1 != nullptr ? run.lfo1[at] : 0.0f,
-                                                run.lfo2 != nullptr ? run.lfo2[at] : 0.0f,
-                                                0.0f,
-                                                0.0f,
-                                                taps.osc1[at],
-                                                taps.osc2[at],
-                                                taps.sub[at],
-                                                taps.noise[at],
-                                                taps.gate[at],
-                                                taps.trig[at],
-                                                taps.vel[at],
-                                                taps.kybd[at] };
-        // The envelopes as they stood before this sample.
-        FloatLanes ampEnv = broadcastLanes (0.0f), filterEnv = ampEnv;
-        for (int k = 0; k < kLanes; ++k)
-            if (run.ampEnv[k] != nullptr)
-            {
-                ampEnv[k] = j == 0 ? run.ampBefore[k] : run.ampEnv[k][j - 1];
-                filterEnv[k] = j == 0 ? run.filterBefore[k] : run.filterEnv[k][j - 1];
-            }
-        for (int t = 0; t < numPatchTargets; ++t)
+        for (int j = 0; j < numSamples; ++j)
         {
-            if (! run.patch->any[t])
-                continue;
-            FloatLanes sum = broadcastLanes (0.0f);
-            for (int source = 0; source < numPatchSources; ++source)
-                if ((run.patch->sources[t] >> source) & 1u)
-                    sum = sum + (source == 2 ? ampEnv : source == 3 ? filterEnv : broadcastLanes (shared[source]));
-            u[t] = sum;
+            const int at = run.start + j;
+            const auto& taps = *run.sources;
+            const float shared[numPatchSources] = { run.lfo1 != nullptr ? run.lfo1[at] : 0.0f,
+                                                    run.lfo2 != nullptr ? run.lfo2[at] : 0.0f,
+                                                    0.0f,
+                                                    0.0f,
+                                                    taps.osc1[at],
+                                                    taps.osc2[at],
+                                                    taps.sub[at],
+                                                    taps.noise[at],
+                                                    taps.gate[at],
+                                                    taps.trig[at],
+                                                    taps.vel[at],
+                                                    taps.kybd[at] };
+            // The envelopes as they stood before this sample.
+            FloatLanes ampEnv = broadcastLanes (0.0f), filterEnv = ampEnv;
+            for (int k = 0; k < kLanes; ++k)
+                if (run.ampEnv[k] != nullptr)
+                {
+                    ampEnv[k] = j == 0 ? run.ampBefore[k] : run.ampEnv[k][j - 1];
+                    filterEnv[k] = j == 0 ? run.filterBefore[k] : run.filterEnv[k][j - 1];
+                }
+            for (int t = 0; t < numPatchTargets; ++t)
+            {
+                if (! run.patch->any[t])
+                    continue;
+                FloatLanes sum = broadcastLanes (0.0f);
+                for (int source = 0; source < numPatchSources; ++source)
+                    if ((run.patch->sources[t] >> source) & 1u)
+                        sum = sum
+                              + (source == 2   ? ampEnv
+                                 : source == 3 ? filterEnv
+                                               : broadcastLanes (shared[source]));
+                u[t][j] = sum;
+            }
         }
     }
 };
-// One run's four voices: their units, noise and cables, stepped a sample at a time.
+
+// One run of four voices' sources, cables and mixer, in passes over the run (noise, frequencies, each oscillator's
+// units, the sub, the mixer), each lane-sample with the arithmetic and order of the voice's own sample loop.
 struct LaneGroup
 {
-    const OscillatorLaneRun* run = nullptr;
     UnitLanes units;
     NoiseLanes noiseLanes;
     PatchLanes patchLanes;
-    FloatLanes noise, lastOsc1, lastOsc2, lastSub;
-    double sampleRate = 44100.0;
+    FloatLanes noise[kLaneRunLength], f1[kLaneRunLength], f2[kLaneRunLength], subIncrement[kLaneRunLength];
+    FloatLanes sum1[kLaneRunLength], sum2[kLaneRunLength], sub[kLaneRunLength], osc1First[kLaneRunLength];
+    IntLanes wrapped1[kLaneRunLength];
 
-    void begin (const OscillatorLaneRun& r) noexcept
+    void render (const OscillatorLaneRun& r, const VoiceBlockSettings& s, const VoiceParams& params,
+                 int numSamples) noexcept
     {
-        run = &r;
+        const int n = numSamples;
         gatherUnits (units, r.voices, r.count);
         noiseLanes.begin (r.voices, r.count);
-        noise = lastOsc1 = lastOsc2 = lastSub = broadcastLanes (0.0f);
-        sampleRate = r.voices[0]->units.sampleRate;
-    }
+        const double sampleRate = r.voices[0]->units.sampleRate;
 
-    forcedinline void step (const VoiceBlockSettings& s, const VoiceParams& params, int j) noexcept
-    {
-        const auto& r = *run;
-        const int count = r.count;
-        const float one = 1.0f; // the sub's increment per Hz: its frequency is already an increment
-        const int at = j * r.stride;
-        const FloatLanes frequency = loadLanes (r.frequency + at);
-        const FloatLanes pitchFactor = loadLanes (r.pitchFactor + at);
-        noise = noiseLanes.next (s.noiseColour);
-
-        // Patch sources are taken before anything in this sample moves.
+        noiseLanes.render (s.noiseColour, noise, n);
+        // Patch sources are taken before anything in a sample moves.
         if (r.patch != nullptr)
-            patchLanes.read (r, j);
+            patchLanes.read (r, n);
         const auto& u = patchLanes.u;
         const auto any = [&r] (int t) { return r.patch != nullptr && r.patch->any[t]; };
-        const FloatLanes f1Base = broadcastLanes (s.osc1Ratio) * frequency;
-        FloatLanes f1 = f1Base * pitchFactor;
-        if (any (VoicePatchInputs::pitch1))
-            f1 = f1 + broadcastLanes (kHzPerPatchUnit) * u[VoicePatchInputs::pitch1];
-        FloatLanes f2 = broadcastLanes (s.osc2Ratio) * frequency * pitchFactor;
-        if (any (VoicePatchInputs::pitch2))
-            f2 = f2 + broadcastLanes (kHzPerPatchUnit) * u[VoicePatchInputs::pitch2];
-        const FloatLanes subIncrement = divideInDouble (broadcastLanes (s.subRatio) * f1Base * pitchFactor, sampleRate);
 
-        FloatLanes osc1First;
-        const FloatLanes sum1 = renderShapeLanes (s.osc1Shape, units, OscillatorUnits::kOsc1First, s.osc1Units, f1,
-                                                  s.osc1IncrementPerHz, &osc1First);
-        if (isOn (params.osc2Sync))
+        for (int j = 0; j < n; ++j)
         {
-            const IntLanes reset = units.wrapped[OscillatorUnits::kOsc1First];
-            for (int k = 0; k < OscillatorUnits::kUnitsPerOscillator; ++k)
-                units.phase[OscillatorUnits::kOsc2First + k] =
-                    selectLanes (reset, broadcastLanes (0.0f), units.phase[OscillatorUnits::kOsc2First + k]);
+            const FloatLanes frequency = loadLanes (r.frequency + j * r.stride);
+            const FloatLanes pitchFactor = loadLanes (r.pitchFactor + j * r.stride);
+            const FloatLanes f1Base = broadcastLanes (s.osc1Ratio) * frequency;
+            f1[j] = f1Base * pitchFactor;
+            f2[j] = broadcastLanes (s.osc2Ratio) * frequency * pitchFactor;
+            subIncrement[j] = divideInDouble (broadcastLanes (s.subRatio) * f1Base * pitchFactor, sampleRate);
+            sum1[j] = sum2[j] = sub[j] = broadcastLanes (0.0f);
         }
-        const float fmAmount = params.fmAmount->load();
-        if (fmAmount > 0.0f)
-            f2 = f2 + osc1First * broadcastLanes (fmAmount) * broadcastLanes (kFmHzPerUnit);
-        const FloatLanes sum2 = renderShapeLanes (s.osc2Shape, units, OscillatorUnits::kOsc2First, s.osc2Units, f2,
-                                                  s.osc2IncrementPerHz, nullptr);
-        lastSub = renderShapeLanes (s.subShape, units, OscillatorUnits::kSub, 1, subIncrement, &one, nullptr);
-        lastOsc1 = broadcastLanes (s.osc1Gain) * sum1;
-        lastOsc2 = broadcastLanes (s.osc2Gain) * sum2;
+        if (any (VoicePatchInputs::pitch1))
+            for (int j = 0; j < n; ++j)
+                f1[j] = f1[j] + broadcastLanes (kHzPerPatchUnit) * u[VoicePatchInputs::pitch1][j];
+        if (any (VoicePatchInputs::pitch2))
+            for (int j = 0; j < n; ++j)
+                f2[j] = f2[j] + broadcastLanes (kHzPerPatchUnit) * u[VoicePatchInputs::pitch2][j];
 
-        // The mixer, as the voice's mixSources.
-        FloatLanes mix = lastOsc2 * broadcastLanes (s.osc2Level) + lastOsc1 * broadcastLanes (s.osc1Level)
-                         + lastSub * broadcastLanes (s.subLevel) + noise * broadcastLanes (s.noiseLevel);
-        const float ring = params.ringModMix->load() / 10.0f;
-        if (ring > 0.0f)
-            mix = mix + lastOsc1 * lastOsc2 * broadcastLanes (ring);
-        if (any (VoicePatchInputs::mix))
-            mix = mix + u[VoicePatchInputs::mix];
-        for (int k = 0; k < count; ++k)
-            r.mix[k][j] = mix[k];
+        renderShapeRun (s.osc1Shape, units, OscillatorUnits::kOsc1First, s.osc1Units, f1, s.osc1IncrementPerHz,
+                        sum1, osc1First, wrapped1, nullptr, n);
+        // Sync sends oscillator 2 back to the start of its cycle on the samples where oscillator 1 wrapped.
+        bool anySync = false;
+        for (int j = 0; j < n; ++j)
+        {
+            const bool sync = isOn (params.osc2Sync);
+            anySync = anySync || sync;
+            if (! sync)
+                wrapped1[j] = IntLanes {};
+            const float fmAmount = params.fmAmount->load();
+            if (fmAmount > 0.0f)
+                f2[j] = f2[j] + osc1First[j] * broadcastLanes (fmAmount) * broadcastLanes (kFmHzPerUnit);
+        }
+        renderShapeRun (s.osc2Shape, units, OscillatorUnits::kOsc2First, s.osc2Units, f2, s.osc2IncrementPerHz,
+                        sum2, nullptr, nullptr, anySync ? wrapped1 : nullptr, n);
+        const float one = 1.0f; // the sub's increment per Hz: its frequency is already an increment
+        renderShapeRun (s.subShape, units, OscillatorUnits::kSub, 1, subIncrement, &one, sub, nullptr, nullptr,
+                        nullptr, n);
+
+        FloatLanes lastOsc1 {}, lastOsc2 {};
+        for (int j = 0; j < n; ++j)
+        {
+            lastOsc1 = broadcastLanes (s.osc1Gain) * sum1[j];
+            lastOsc2 = broadcastLanes (s.osc2Gain) * sum2[j];
+            // The mixer, as the voice's mixSources.
+            FloatLanes mix = lastOsc2 * broadcastLanes (s.osc2Level) + lastOsc1 * broadcastLanes (s.osc1Level)
+                             + sub[j] * broadcastLanes (s.subLevel) + noise[j] * broadcastLanes (s.noiseLevel);
+            const float ring = params.ringModMix->load() / 10.0f;
+            if (ring > 0.0f)
+                mix = mix + lastOsc1 * lastOsc2 * broadcastLanes (ring);
+            if (any (VoicePatchInputs::mix))
+                mix = mix + u[VoicePatchInputs::mix][j];
+            for (int k = 0; k < r.count; ++k)
+                r.mix[k][j] = mix[k];
+            sum1[j] = lastOsc1;
+            sum2[j] = lastOsc2;
+        }
 
         if (r.patch != nullptr)
-        {
-            // The filter's cutoff and the amplifier, as the voice's cutoffSample and amplifierLevel.
-            const float knobCutoff = params.filterCutoff->load();
-            FloatLanes filterEnv = broadcastLanes (0.0f), ampEnv = filterEnv;
-            for (int k = 0; k < count; ++k)
-                filterEnv[k] = r.filterEnv[k][j], ampEnv[k] = r.ampEnv[k][j];
-            FloatLanes cutoff = broadcastLanes (knobCutoff)
-                                + filterEnv * broadcastLanes (kFilterEnvRange) * broadcastLanes (envReach (knobCutoff));
-            if (any (VoicePatchInputs::cutoff))
-                cutoff = cutoff + broadcastLanes (kCutoffPerPatchUnit) * u[VoicePatchInputs::cutoff];
-            cutoff = selectLanes (cutoff < broadcastLanes (20.0f), broadcastLanes (20.0f),
-                                  selectLanes (broadcastLanes (20000.0f) < cutoff, broadcastLanes (20000.0f), cutoff));
-            FloatLanes amp = ampEnv;
-            if (any (VoicePatchInputs::amplifier))
+            for (int j = 0; j < n; ++j)
             {
-                amp = ampEnv + u[VoicePatchInputs::amplifier] * broadcastLanes (kVcaPerPatchUnit);
-                amp = selectLanes (broadcastLanes (0.0f) < amp, amp, broadcastLanes (0.0f));
+                // The filter's cutoff and the amplifier, as the voice's cutoffSample and amplifierLevel.
+                const float knobCutoff = params.filterCutoff->load();
+                FloatLanes filterEnv = broadcastLanes (0.0f), ampEnv = filterEnv;
+                for (int k = 0; k < r.count; ++k)
+                    filterEnv[k] = r.filterEnv[k][j], ampEnv[k] = r.ampEnv[k][j];
+                FloatLanes cutoff = broadcastLanes (knobCutoff)
+                                    + filterEnv * broadcastLanes (kFilterEnvRange)
+                                          * broadcastLanes (envReach (knobCutoff));
+                if (any (VoicePatchInputs::cutoff))
+                    cutoff = cutoff + broadcastLanes (kCutoffPerPatchUnit) * u[VoicePatchInputs::cutoff][j];
+                cutoff =
+                    selectLanes (cutoff < broadcastLanes (20.0f), broadcastLanes (20.0f),
+                                 selectLanes (broadcastLanes (20000.0f) < cutoff, broadcastLanes (20000.0f), cutoff));
+                FloatLanes amp = ampEnv;
+                if (any (VoicePatchInputs::amplifier))
+                {
+                    amp = ampEnv + u[VoicePatchInputs::amplifier][j] * broadcastLanes (kVcaPerPatchUnit);
+                    amp = selectLanes (broadcastLanes (0.0f) < amp, amp, broadcastLanes (0.0f));
+                }
+                for (int k = 0; k < r.count; ++k)
+                    r.cutoff[k][j] = cutoff[k], r.amp[k][j] = amp[k];
             }
-            for (int k = 0; k < count; ++k)
-                r.cutoff[k][j] = cutoff[k], r.amp[k][j] = amp[k];
-        }
 
         if (r.taps != nullptr)
-        {
-            const int tap = r.start + j;
-            if (r.taps->osc1 != nullptr)
-                r.taps->osc1[tap] = lastOsc1[r.tapLane];
-            if (r.taps->osc2 != nullptr)
-                r.taps->osc2[tap] = lastOsc2[r.tapLane];
-            if (r.taps->sub != nullptr)
-                r.taps->sub[tap] = lastSub[r.tapLane];
-            if (r.taps->noise != nullptr)
-                r.taps->noise[tap] = noise[r.tapLane];
-        }
-    }
+            for (int j = 0; j < n; ++j)
+            {
+                const int tap = r.start + j;
+                if (r.taps->osc1 != nullptr)
+                    r.taps->osc1[tap] = sum1[j][r.tapLane];
+                if (r.taps->osc2 != nullptr)
+                    r.taps->osc2[tap] = sum2[j][r.tapLane];
+                if (r.taps->sub != nullptr)
+                    r.taps->sub[tap] = sub[j][r.tapLane];
+                if (r.taps->noise != nullptr)
+                    r.taps->noise[tap] = noise[j][r.tapLane];
+            }
 
-    void finish (int numSamples) noexcept
-    {
-        const auto& r = *run;
         scatterUnits (units, r.voices, r.count);
         noiseLanes.store (r.voices, r.count);
-        if (numSamples > 0)
+        if (n > 0)
             for (int k = 0; k < r.count; ++k)
             {
-                r.voices[k]->lastNoise = noise[k];
+                r.voices[k]->lastNoise = noise[n - 1][k];
                 r.voices[k]->lastOsc1 = lastOsc1[k];
                 r.voices[k]->lastOsc2 = lastOsc2[k];
-                r.voices[k]->lastSub = lastSub[k];
+                r.voices[k]->lastSub = sub[n - 1][k];
             }
     }
 };
-
-// Two groups step side by side, so that each one's long chains (a unison sum is one add after another) overlap
-// the other's.
-template <int groups>
-void renderGroups (const OscillatorLaneRun* runs, const VoiceBlockSettings& s, const VoiceParams& params,
-                   int numSamples) noexcept
-{
-    LaneGroup lanes[(size_t) groups]; // (a plain int bound trips GCC 12 -Wsign-conversion here)
-    for (int g = 0; g < groups; ++g)
-        lanes[g].begin (runs[g]);
-    for (int j = 0; j < numSamples; ++j)
-        for (int g = 0; g < groups; ++g)
-            lanes[g].step (s, params, j);
-    for (int g = 0; g < groups; ++g)
-        lanes[g].finish (numSamples);
-}
 } // namespace
 
 void renderOscillatorLanes (const OscillatorLaneRun* runs, int numRuns, const VoiceBlockSettings& settings,
                             const VoiceParams& params, int numSamples) noexcept
 {
-    if (numRuns >= 2)
-        renderGroups<2> (runs, settings, params, numSamples);
-    else if (numRuns == 1)
-        renderGroups<1> (runs, settings, params, numSamples);
+    jassert (numSamples <= kLaneRunLength);
+    LaneGroup group;
+    for (int i = 0; i < numRuns; ++i)
+        group.render (runs[i], settings, params, numSamples);
 }
 } // namespace myr
 #endif

@@ -12,7 +12,11 @@ namespace myr
 namespace
 {
 // Samples per run: the per-voice scratch lives on the stack (about 26 KB for a group of eight).
+#if MYR_VECTOR_LANES
+constexpr int kRunLength = kLaneRunLength;
+#else
 constexpr int kRunLength = 64;
+#endif
 constexpr int kGroup = kFilterGroup;
 
 // Each voice's cutoff and amplifier level per sample (with cables, first its envelopes' values).
@@ -152,8 +156,11 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
     // One voice alone in the lanes would pay for four.
     if (numLanes == 1)
     {
-        alone[numAlone++] = lanes[0];
-        std::sort (alone, alone + numAlone);
+        // It joins the others in job order.
+        int at = numAlone++;
+        for (; at > 0 && alone[at - 1] > lanes[0]; --at)
+            alone[at] = alone[at - 1];
+        alone[at] = lanes[0];
         numLanes = 0;
     }
 
