@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__SSE2__)
+ #include <emmintrin.h>
+#endif
+
 namespace myr
 {
 // Four floats worked on side by side with plain IEEE arithmetic, lane by lane, so each lane gets exactly
@@ -34,6 +38,10 @@ inline FloatLanes selectLanes (IntLanes mask, FloatLanes a, FloatLanes b) noexce
 // True when no lane of the mask is set.
 inline bool isZero (IntLanes mask) noexcept
 {
+ #if defined(__SSE2__)
+    // One instruction for the lanes' sign bits (a mask lane is all ones or all zeros).
+    return _mm_movemask_ps ((__m128) mask) == 0;
+ #endif
     long long parts[sizeof (IntLanes) / sizeof (long long)];
     std::memcpy (parts, &mask, sizeof (parts));
     long long any = 0;

@@ -73,12 +73,11 @@ forcedinline FloatLanes unitSampleLanes (FloatLanes t, FloatLanes dt, FloatLanes
 }
 
 // One unit of the four voices over a run: unit `unit` at frequency[j] * incrementPerHz, its sample added to
-// sum[j] (units in order, so each sample's sum adds them as renderUnits does). first/wrapped, where given,
-// take the unit's sample and wrap of every sample; reset, where given, sends the phase to 0 before a sample.
-template <int Shape>
-forcedinline void renderUnitRun (UnitLanes& units, int unit, const FloatLanes* frequency, float incrementPerHz,
-                                 FloatLanes* sum, FloatLanes* firstOut, IntLanes* wrappedOut, const IntLanes* reset,
-                                 int numSamples) noexcept
+// sum[j] (units in order, so each sample's sum adds them as renderUnits does). The first unit also gives its
+// sample and wrap of every sample (for FM and sync); with reset, a set lane sends the phase to 0 before a sample.
+template <int Shape, bool first, bool withReset>
+void renderUnitRun (UnitLanes& units, int unit, const FloatLanes* frequency, float incrementPerHz, FloatLanes* sum,
+                    FloatLanes* firstOut, IntLanes* wrappedOut, const IntLanes* reset, int numSamples) noexcept
 {
     const FloatLanes one = broadcastLanes (1.0f);
     const FloatLanes perHz = broadcastLanes (incrementPerHz);
@@ -86,18 +85,19 @@ forcedinline void renderUnitRun (UnitLanes& units, int unit, const FloatLanes* f
     IntLanes w = units.wrapped[unit];
     for (int j = 0; j < numSamples; ++j)
     {
-        if (reset != nullptr)
+        if constexpr (withReset)
             phase = selectLanes (reset[j], broadcastLanes (0.0f), phase);
         dt = frequency[j] * perHz;
         const FloatLanes t = phase;
         const FloatLanes out = unitSampleLanes<Shape> (t, dt, triangle);
-        if (firstOut != nullptr)
-            firstOut[j] = out;
         sum[j] = sum[j] + out;
         const FloatLanes next = t + dt;
         w = next >= one;
-        if (wrappedOut != nullptr)
+        if constexpr (first)
+        {
+            firstOut[j] = out;
             wrappedOut[j] = w;
+        }
         phase = selectLanes (w, next - one, next);
     }
     if (numSamples > 0)
@@ -109,15 +109,26 @@ forcedinline void renderUnitRun (UnitLanes& units, int unit, const FloatLanes* f
     }
 }
 
-// An oscillator's units [first, first + count) over a run; sum[j] must start at 0.
+// An oscillator's units [first, first + count) over a run; sum[j] must start at 0. firstOut and wrappedOut
+// are written when given (oscillator 1); reset is applied when given (oscillator 2 under sync).
 template <int Shape>
 void renderOscillatorRun (UnitLanes& units, int first, int count, const FloatLanes* frequency,
                           const float* incrementPerHz, FloatLanes* sum, FloatLanes* firstOut, IntLanes* wrappedOut,
                           const IntLanes* reset, int numSamples) noexcept
 {
     for (int k = 0; k < count; ++k)
-        renderUnitRun<Shape> (units, first + k, frequency, incrementPerHz[k], sum, k == 0 ? firstOut : nullptr,
-                              k == 0 ? wrappedOut : nullptr, reset, numSamples);
+    {
+        const int unit = first + k;
+        if (k == 0 && firstOut != nullptr)
+            renderUnitRun<Shape, true, false> (units, unit, frequency, incrementPerHz[k], sum, firstOut, wrappedOut,
+                                               nullptr, numSamples);
+        else if (reset != nullptr)
+            renderUnitRun<Shape, false, true> (units, unit, frequency, incrementPerHz[k], sum, nullptr, nullptr,
+                                               reset, numSamples);
+        else
+            renderUnitRun<Shape, false, false> (units, unit, frequency, incrementPerHz[k], sum, nullptr, nullptr,
+                                                nullptr, numSamples);
+    }
 }
 
 void renderShapeRun (int shape, UnitLanes& units, int first, int count, const FloatLanes* frequency,

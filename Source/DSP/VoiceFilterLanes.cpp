@@ -51,7 +51,8 @@ void scatterSections (const SectionLanes* lanes, VoiceFilter* const* filters, in
 template <bool steady, int halves>
 void processLowpassLanes (VoiceFilter* const* filters, int count, const FilterLaneRun& run, int numSamples) noexcept
 {
-    SectionLanes first[halves], second[halves];
+    // (An int template bound on an array trips GCC 12's -Wsign-conversion once the SSE headers are in.)
+    SectionLanes first[(size_t) halves], second[(size_t) halves];
     gatherSections (first, filters, count, &VoiceFilter::lowpassStage1);
     gatherSections (second, filters, count, &VoiceFilter::lowpassStage2);
     FloatLanes hp, bp, lp;
@@ -81,7 +82,7 @@ void processLowpassLanes (VoiceFilter* const* filters, int count, const FilterLa
 template <FilterSection::Type output, bool steady, int halves>
 void processModeLanes (VoiceFilter* const* filters, int count, const FilterLaneRun& run, int numSamples) noexcept
 {
-    SectionLanes section[halves];
+    SectionLanes section[(size_t) halves];
     gatherSections (section, filters, count, &VoiceFilter::modeFilter);
     const FloatLanes gain = broadcastLanes (filters[0]->getBandpassGain());
     FloatLanes hp, bp, lp;
