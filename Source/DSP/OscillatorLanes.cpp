@@ -123,8 +123,8 @@ void renderOscillatorRun (UnitLanes& units, int first, int count, const FloatLan
             renderUnitRun<Shape, true, false> (units, unit, frequency, incrementPerHz[k], sum, firstOut, wrappedOut,
                                                nullptr, numSamples);
         else if (reset != nullptr)
-            renderUnitRun<Shape, false, true> (units, unit, frequency, incrementPerHz[k], sum, nullptr, nullptr,
-                                               reset, numSamples);
+            renderUnitRun<Shape, false, true> (units, unit, frequency, incrementPerHz[k], sum, nullptr, nullptr, reset,
+                                               numSamples);
         else
             renderUnitRun<Shape, false, false> (units, unit, frequency, incrementPerHz[k], sum, nullptr, nullptr,
                                                 nullptr, numSamples);
@@ -355,10 +355,7 @@ struct PatchLanes
                 FloatLanes sum = broadcastLanes (0.0f);
                 for (int source = 0; source < numPatchSources; ++source)
                     if ((run.patch->sources[t] >> source) & 1u)
-                        sum = sum
-                              + (source == 2   ? ampEnv
-                                 : source == 3 ? filterEnv
-                                               : broadcastLanes (shared[source]));
+                        sum = sum + (source == 2 ? ampEnv : source == 3 ? filterEnv : broadcastLanes (shared[source]));
                 u[t][j] = sum;
             }
         }
@@ -408,8 +405,8 @@ struct LaneGroup
             for (int j = 0; j < n; ++j)
                 f2[j] = f2[j] + broadcastLanes (kHzPerPatchUnit) * u[VoicePatchInputs::pitch2][j];
 
-        renderShapeRun (s.osc1Shape, units, OscillatorUnits::kOsc1First, s.osc1Units, f1, s.osc1IncrementPerHz,
-                        sum1, osc1First, wrapped1, nullptr, n);
+        renderShapeRun (s.osc1Shape, units, OscillatorUnits::kOsc1First, s.osc1Units, f1, s.osc1IncrementPerHz, sum1,
+                        osc1First, wrapped1, nullptr, n);
         // Sync sends oscillator 2 back to the start of its cycle on the samples where oscillator 1 wrapped.
         bool anySync = false;
         for (int j = 0; j < n; ++j)
@@ -422,11 +419,11 @@ struct LaneGroup
             if (fmAmount > 0.0f)
                 f2[j] = f2[j] + osc1First[j] * broadcastLanes (fmAmount) * broadcastLanes (kFmHzPerUnit);
         }
-        renderShapeRun (s.osc2Shape, units, OscillatorUnits::kOsc2First, s.osc2Units, f2, s.osc2IncrementPerHz,
-                        sum2, nullptr, nullptr, anySync ? wrapped1 : nullptr, n);
+        renderShapeRun (s.osc2Shape, units, OscillatorUnits::kOsc2First, s.osc2Units, f2, s.osc2IncrementPerHz, sum2,
+                        nullptr, nullptr, anySync ? wrapped1 : nullptr, n);
         const float one = 1.0f; // the sub's increment per Hz: its frequency is already an increment
-        renderShapeRun (s.subShape, units, OscillatorUnits::kSub, 1, subIncrement, &one, sub, nullptr, nullptr,
-                        nullptr, n);
+        renderShapeRun (s.subShape, units, OscillatorUnits::kSub, 1, subIncrement, &one, sub, nullptr, nullptr, nullptr,
+                        n);
 
         FloatLanes lastOsc1 {}, lastOsc2 {};
         for (int j = 0; j < n; ++j)
@@ -455,9 +452,9 @@ struct LaneGroup
                 FloatLanes filterEnv = broadcastLanes (0.0f), ampEnv = filterEnv;
                 for (int k = 0; k < r.count; ++k)
                     filterEnv[k] = r.filterEnv[k][j], ampEnv[k] = r.ampEnv[k][j];
-                FloatLanes cutoff = broadcastLanes (knobCutoff)
-                                    + filterEnv * broadcastLanes (kFilterEnvRange)
-                                          * broadcastLanes (envReach (knobCutoff));
+                FloatLanes cutoff =
+                    broadcastLanes (knobCutoff)
+                    + filterEnv * broadcastLanes (kFilterEnvRange) * broadcastLanes (envReach (knobCutoff));
                 if (any (VoicePatchInputs::cutoff))
                     cutoff = cutoff + broadcastLanes (kCutoffPerPatchUnit) * u[VoicePatchInputs::cutoff][j];
                 cutoff =
