@@ -72,6 +72,35 @@ inline __m128d expPair (__m128d x) noexcept
     const __m128d y = _mm_add_pd (_mm_mul_pd (c2.get(), r), one.get());
     return _mm_mul_pd (_mm_add_pd (_mm_mul_pd (z, r2), y), s);
 }
+
+inline constexpr Both ln2Over32High { 0x1.62e42fee00000p-6 }; // 32 significant bits: k times it is exact
+inline constexpr Both ln2Over32Low { 0x1.a39ef35793c76p-38 };
+inline constexpr Both scale { 0x1.71547652b82fep+5 }; // 32 / ln 2
+
+// e^x of two doubles with |x| below 700, to within about two units in the last place: x = k ln2 / 32 + r with
+// k whole and |r| <= ln2 / 64, then e^x = 2^(k / 32) e^r, e^r by its Taylor series to r^6 (the next term is
+// below 2^-57 of the sum).
+inline __m128d expDoublePair (__m128d x) noexcept
+{
+    const __m128d k = _mm_sub_pd (_mm_add_pd (_mm_mul_pd (x, scale.get()), roundingShift.get()), roundingShift.get());
+    // x - k * high is exact (k has at most 15 bits; the difference is small); the low part corrects it.
+    const __m128d r =
+        _mm_sub_pd (_mm_sub_pd (x, _mm_mul_pd (k, ln2Over32High.get())), _mm_mul_pd (k, ln2Over32Low.get()));
+    __m128d p = _mm_add_pd (_mm_mul_pd (r, _mm_set1_pd (1.0 / 720.0)), _mm_set1_pd (1.0 / 120.0));
+    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0 / 24.0));
+    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0 / 6.0));
+    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (0.5));
+    // 1 + (r + r^2 p): the small part is summed first and added to 1 once.
+    const __m128d er = _mm_add_pd (_mm_add_pd (r, _mm_mul_pd (_mm_mul_pd (r, r), p)), one.get());
+
+    const __m128i ki = _mm_cvtpd_epi32 (k);
+    const __m128i j = _mm_and_si128 (ki, _mm_set1_epi32 (31));
+    const __m128i biasedPower = _mm_slli_epi32 (_mm_add_epi32 (_mm_srai_epi32 (ki, 5), _mm_set1_epi32 (1023)), 20);
+    const __m128d power = _mm_castsi128_pd (_mm_unpacklo_epi32 (_mm_setzero_si128(), biasedPower));
+    const __m128d entry =
+        _mm_setr_pd (exp2Table[_mm_cvtsi128_si32 (j)], exp2Table[_mm_cvtsi128_si32 (_mm_srli_si128 (j, 4))]);
+    return _mm_mul_pd (_mm_mul_pd (entry, er), power);
+}
 } // namespace exp_lanes_detail
 
 // e^x of numValues floats in place (whole groups of four, aligned), by the same reduction, table and polynomial

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DSP/ExpLanes.h"
 #include "DSP/FilterSection.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -22,6 +23,17 @@ inline float envReach (float cutoff) noexcept
     return juce::jlimit (0.0f, 1.0f, (cutoff - 20.0f) / 480.0f);
 }
 
+// e^x in double precision for the clipper: the exponential lanes' own (within two units in the last place, no
+// library call, and the same bits whether one voice or eight run side by side), or the library's without SSE2.
+inline double clipperExp (double x) noexcept
+{
+#if MYR_EXP_LANES_SSE2
+    return _mm_cvtsd_f64 (exp_lanes_detail::expDoublePair (_mm_set1_pd (x)));
+#else
+    return std::exp (x);
+#endif
+}
+
 // tanh through one double-precision exponential: the float result matches std::tanh (float) to rounding and
 // costs a fraction of it. Tiny inputs return themselves, large ones the limit.
 inline float saturate (float x) noexcept
@@ -31,7 +43,7 @@ inline float saturate (float x) noexcept
         return x;
     if (ax > 20.0)
         return x > 0.0f ? 1.0f : -1.0f;
-    const double e = std::exp (2.0 * (double) x);
+    const double e = clipperExp (2.0 * (double) x);
     return (float) ((e - 1.0) / (e + 1.0));
 }
 

@@ -1,5 +1,6 @@
 #include "DSP/VoiceFilterLanes.h"
 
+#include "DSP/ExpLanes.h"
 #include "DSP/FloatLanes.h"
 
 namespace myr
@@ -45,9 +46,37 @@ void scatterSections (const SectionLanes* lanes, VoiceFilter* const* filters, in
         (filters[k]->*section).setState (lanes[k / kLanes].s1[k % kLanes], lanes[k / kLanes].s2[k % kLanes]);
 }
 
-// The low-pass in three sweeps over the run, each sample of each lane still in the same order of work: the
-// first halves, then the clipper (library calls, which would otherwise force every register out to memory on
-// every sample), then the second halves.
+#if MYR_EXP_LANES_SSE2
+// saturate, lane by lane, with the same exponential.
+forcedinline FloatLanes saturateLanes (FloatLanes x) noexcept
+{
+    using exp_lanes_detail::expDoublePair;
+    const __m128 v = (__m128) x;
+    const __m128d one = _mm_set1_pd (1.0);
+    const auto half = [one] (__m128d d)
+    {
+        const __m128d e = expDoublePair (_mm_add_pd (d, d));
+        return _mm_cvtpd_ps (_mm_div_pd (_mm_sub_pd (e, one), _mm_add_pd (e, one)));
+    };
+    const FloatLanes t =
+        (FloatLanes) _mm_movelh_ps (half (_mm_cvtps_pd (v)), half (_mm_cvtps_pd (_mm_movehl_ps (v, v))));
+    // Tiny inputs return themselves, large ones the limit (also keeps the exponential in its range).
+    const FloatLanes magnitude = (FloatLanes) ((IntLanes) x & 0x7fffffff);
+    const FloatLanes limit = (FloatLanes) (((IntLanes) x & (int) 0x80000000) | (IntLanes) broadcastLanes (1.0f));
+    FloatLanes y = selectLanes (magnitude > broadcastLanes (20.0f), limit, t);
+    // A float is below 1e-8 in double precision exactly when it is at most 1e-8f (the float just under it).
+    return selectLanes (magnitude <= broadcastLanes (1.0e-8f), x, y);
+}
+#else
+forcedinline FloatLanes saturateLanes (FloatLanes x) noexcept
+{
+    for (int k = 0; k < kLanes; ++k)
+        x[k] = saturate (x[k]);
+    return x;
+}
+#endif
+
+// The low-pass: first half, clipper, second half, each lane-sample in the same order of work as the voice's.
 template <bool steady, int halves>
 void processLowpassLanes (VoiceFilter* const* filters, int count, const FilterLaneRun& run, int numSamples) noexcept
 {
@@ -62,17 +91,8 @@ void processLowpassLanes (VoiceFilter* const* filters, int count, const FilterLa
             const int at = j * kFilterGroup + half * kLanes;
             const int row = steady ? half * kLanes : at;
             first[half].step (loadLanes (run.x + at), loadLanes (run.g1 + row), loadLanes (run.h1 + row), hp, bp, lp);
-            storeLanes (run.y + at, lp);
-        }
-    for (int j = 0; j < numSamples; ++j)
-        for (int k = 0; k < count; ++k)
-            run.y[j * kFilterGroup + k] = clipBetweenHalves (run.y[j * kFilterGroup + k]);
-    for (int j = 0; j < numSamples; ++j)
-        for (int half = 0; half < halves; ++half)
-        {
-            const int at = j * kFilterGroup + half * kLanes;
-            const int row = steady ? half * kLanes : at;
-            second[half].step (loadLanes (run.y + at), loadLanes (run.g2 + row), loadLanes (run.h2 + row), hp, bp, lp);
+            const FloatLanes clipped = saturateLanes (broadcastLanes (1.4f) * lp) * broadcastLanes (0.85f);
+            second[half].step (clipped, loadLanes (run.g2 + row), loadLanes (run.h2 + row), hp, bp, lp);
             storeLanes (run.y + at, lp);
         }
     scatterSections (first, filters, count, &VoiceFilter::lowpassStage1);

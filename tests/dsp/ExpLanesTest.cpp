@@ -1,4 +1,5 @@
 #include "DSP/ExpLanes.h"
+#include "DSP/VoiceFilter.h"
 
 #include <gtest/gtest.h>
 
@@ -65,6 +66,47 @@ TEST (ExpLanes, GivesTheLibrarysExpBitForBit)
             ASSERT_EQ (toBits (out[l]), toBits (std::exp (x))) << "exp (" << x << ")";
         }
     }
+}
+
+// The clipper's double-precision exponential stays within two units in the last place of std::exp over its
+// range (|x| <= 40), and the clipper's float output is the library formula's but for the rare value within
+// that distance of a float rounding boundary, and then by one unit.
+TEST (ExpLanes, ClipperExponentialFollowsTheLibrary)
+{
+    double worstUlps = 0.0;
+    for (int i = -400000; i <= 400000; ++i)
+    {
+        const double x = i * 1.0e-4 + i * 1.0e-11; // off the grid of round numbers
+        const double ours = clipperExp (x), library = std::exp (x);
+        const double ulp = std::nextafter (library, HUGE_VAL) - library;
+        worstUlps = std::max (worstUlps, std::abs (ours - library) / ulp);
+    }
+    EXPECT_LE (worstUlps, 2.0);
+
+    const auto libraryClip = [] (float x)
+    {
+        const double ax = std::abs ((double) x);
+        if (ax < 1.0e-8)
+            return x;
+        if (ax > 20.0)
+            return x > 0.0f ? 1.0f : -1.0f;
+        const double e = std::exp (2.0 * (double) x);
+        return (float) ((e - 1.0) / (e + 1.0));
+    };
+    int differ = 0, samples = 0;
+    // Every 97th float of both signs up to 25 in magnitude, through the tiny, normal and limit regions.
+    for (std::uint32_t bits = 0; bits < 0x41c80000u; bits += 97)
+        for (const float x : { fromBits (bits), -fromBits (bits) })
+        {
+            ++samples;
+            const float ours = saturate (x), library = libraryClip (x);
+            if (toBits (ours) != toBits (library))
+            {
+                ++differ;
+                ASSERT_LE (std::abs (ours - library), std::abs (std::nextafter (library, 2.0f) - library)) << x;
+            }
+        }
+    EXPECT_LE (differ, samples / 100000) << differ << " of " << samples;
 }
 } // namespace
 } // namespace myr
