@@ -40,6 +40,19 @@ inline constexpr Both roundingShift { 0x1.8p52 };
 inline constexpr Both c0 { 0x1.c6af84b912394p-20 }, c1 { 0x1.ebfce50fac4f3p-13 }, c2 { 0x1.62e42ff0c52d6p-6 };
 inline constexpr Both one { 1.0 };
 
+// 2^(k / 32) for whole k: the table entry for k mod 32 times 2 to the power floor (k / 32), built in the
+// exponent bits (exact).
+inline __m128d powerOverTable (__m128d k) noexcept
+{
+    const __m128i ki = _mm_cvtpd_epi32 (k);
+    const __m128i j = _mm_and_si128 (ki, _mm_set1_epi32 (31));
+    const __m128i biasedPower = _mm_slli_epi32 (_mm_add_epi32 (_mm_srai_epi32 (ki, 5), _mm_set1_epi32 (1023)), 20);
+    const __m128d power = _mm_castsi128_pd (_mm_unpacklo_epi32 (_mm_setzero_si128(), biasedPower));
+    const __m128d entry =
+        _mm_setr_pd (exp2Table[_mm_cvtsi128_si32 (j)], exp2Table[_mm_cvtsi128_si32 (_mm_srli_si128 (j, 4))]);
+    return _mm_mul_pd (entry, power);
+}
+
 // exp of two floats widened to double: x = (k + r) ln2 / 32 with k whole and |r| <= 1/2, then
 // exp (x) = 2^(k / 32) * 2^(r / 32), the second factor by a cubic in r.
 inline __m128d expPair (__m128d x) noexcept
@@ -56,14 +69,7 @@ inline __m128d expPair (__m128d x) noexcept
     // so r is the exact product less k, rounded once.
     const __m128d r = _mm_add_pd (_mm_sub_pd (productHigh, k), productLow);
 
-    // 2^(k / 32): the table entry for k mod 32 times 2 to the power floor (k / 32), built in the exponent bits.
-    const __m128i ki = _mm_cvtpd_epi32 (k);
-    const __m128i j = _mm_and_si128 (ki, _mm_set1_epi32 (31));
-    const __m128i biasedPower = _mm_slli_epi32 (_mm_add_epi32 (_mm_srai_epi32 (ki, 5), _mm_set1_epi32 (1023)), 20);
-    const __m128d power = _mm_castsi128_pd (_mm_unpacklo_epi32 (_mm_setzero_si128(), biasedPower));
-    const __m128d entry =
-        _mm_setr_pd (exp2Table[_mm_cvtsi128_si32 (j)], exp2Table[_mm_cvtsi128_si32 (_mm_srli_si128 (j, 4))]);
-    const __m128d s = _mm_mul_pd (entry, power);
+    const __m128d s = powerOverTable (k);
 
     // 2^(r / 32) ~ 1 + c2 r + c1 r^2 + c0 r^3, summed as (c0 r + c1) r^2 + (c2 r + 1), the library's
     // coefficients.
@@ -93,13 +99,7 @@ inline __m128d expDoublePair (__m128d x) noexcept
     // 1 + (r + r^2 p): the small part is summed first and added to 1 once.
     const __m128d er = _mm_add_pd (_mm_add_pd (r, _mm_mul_pd (_mm_mul_pd (r, r), p)), one.get());
 
-    const __m128i ki = _mm_cvtpd_epi32 (k);
-    const __m128i j = _mm_and_si128 (ki, _mm_set1_epi32 (31));
-    const __m128i biasedPower = _mm_slli_epi32 (_mm_add_epi32 (_mm_srai_epi32 (ki, 5), _mm_set1_epi32 (1023)), 20);
-    const __m128d power = _mm_castsi128_pd (_mm_unpacklo_epi32 (_mm_setzero_si128(), biasedPower));
-    const __m128d entry =
-        _mm_setr_pd (exp2Table[_mm_cvtsi128_si32 (j)], exp2Table[_mm_cvtsi128_si32 (_mm_srli_si128 (j, 4))]);
-    return _mm_mul_pd (_mm_mul_pd (entry, er), power);
+    return _mm_mul_pd (er, powerOverTable (k));
 }
 } // namespace exp_lanes_detail
 
