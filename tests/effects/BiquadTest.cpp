@@ -24,14 +24,14 @@ void runFramework (std::vector<FrameworkFilter>& stages, float* data, int numSam
 }
 
 // Our cascade must give exactly the framework filters' samples: stereo and mono (whose right states stay
-// put), slices shorter and longer than the block, inputs that decay into the range where states snap to zero,
-// and coefficient changes between blocks.
-TEST (StereoBiquadCascade, MatchesTheFrameworkFiltersSampleForSample)
+// put), slices shorter and longer than the block (and than the cascade), inputs that decay into the range where
+// states snap to zero, and coefficient changes between blocks.
+template <int stages>
+void checkCascadeAgainstFramework()
 {
-    constexpr int stages = 3;
     for (const bool stereo : { true, false })
     {
-        SCOPED_TRACE (stereo ? "stereo" : "mono");
+        SCOPED_TRACE ((stereo ? "stereo, " : "mono, ") + std::to_string (stages) + " stages");
         std::vector<FrameworkFilter> theirs[2] = { std::vector<FrameworkFilter> (stages),
                                                    std::vector<FrameworkFilter> (stages) };
         BiquadCoefficients coefficients[stages];
@@ -50,13 +50,13 @@ TEST (StereoBiquadCascade, MatchesTheFrameworkFiltersSampleForSample)
             };
             for (int k = 0; k < stages; ++k)
             {
-                coefficients[k] = BiquadCoefficients::fromArray (sets[k]);
+                coefficients[k] = BiquadCoefficients::fromArray (sets[k % 3]);
                 for (auto& chain : theirs)
-                    *chain[(size_t) k].coefficients = sets[k];
+                    *chain[(size_t) k].coefficients = sets[k % 3];
             }
 
             const int n = block % 3 == 0 ? 1000 : 317;
-            const int slice = block % 2 == 0 ? 32 : n;
+            const int slice = block % 4 == 0 ? 7 : block % 2 == 0 ? 32 : n;
             // Every third block is silent after one tiny value: the states fall below the snapping threshold.
             std::vector<float> ours[2], expected[2];
             for (int c = 0; c < 2; ++c)
@@ -84,6 +84,17 @@ TEST (StereoBiquadCascade, MatchesTheFrameworkFiltersSampleForSample)
             }
         }
     }
+}
+
+// One or two stages run in one register; three and more as a wavefront across registers, odd counts with one
+// lane pair idle.
+TEST (StereoBiquadCascade, MatchesTheFrameworkFiltersSampleForSample)
+{
+    checkCascadeAgainstFramework<1>();
+    checkCascadeAgainstFramework<2>();
+    checkCascadeAgainstFramework<3>();
+    checkCascadeAgainstFramework<4>();
+    checkCascadeAgainstFramework<10>();
 }
 
 // The per-sample call is the framework's per-sample call.
