@@ -187,7 +187,10 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
         if (numLanes > 0)
             renderControlsInLanes (jobs, voices, lanes, numLanes, blocks, params, lfo1, lfo2, scratch, start, n);
 
+        // Each voice's filtered samples: sample j at filtered[k][j * stride[k]].
         const float* filtered[kGroup] {};
+        int stride[kGroup] {};
+        std::fill (stride, stride + kGroup, 1);
         if (filterOn && count == 1)
         {
             // One voice: its filter sample by sample, as the lanes would run it.
@@ -214,9 +217,8 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
                                 { scratch.x, scratch.g1, scratch.h1, scratch.g2, scratch.h2, scratch.y, steady }, n);
             for (int k = 0; k < count; ++k)
             {
-                for (int j = 0; j < n; ++j)
-                    scratch.mix[k][j] = scratch.y[j * kGroup + k];
-                filtered[k] = scratch.mix[k];
+                filtered[k] = scratch.y + k;
+                stride[k] = kGroup;
             }
         }
         else
@@ -229,9 +231,11 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
         {
             const float gain = blocks[k].settings.masterGain;
             const float* amp = scratch.amp[k];
+            const float* voiceOut = filtered[k];
+            const int step = stride[k];
             for (int j = 0; j < n; ++j)
             {
-                const float y = filtered[k][j] * gain * amp[j];
+                const float y = voiceOut[j * step] * gain * amp[j];
                 out0[start + j] += y;
                 if (out1 != nullptr)
                     out1[start + j] += y;
