@@ -324,38 +324,41 @@ struct PatchLanes
 
     void read (const OscillatorLaneRun& run, int numSamples) noexcept
     {
+        // Each destination's sources, in order, worked out once for the run.
+        int sources[numPatchTargets][numPatchSources] {}, numSources[numPatchTargets] {};
+        for (int t = 0; t < numPatchTargets; ++t)
+            for (int source = 0; source < numPatchSources; ++source)
+                if ((run.patch->sources[t] >> source) & 1u)
+                    sources[t][numSources[t]++] = source;
+
+        const auto& taps = *run.sources;
         for (int j = 0; j < numSamples; ++j)
         {
             const int at = run.start + j;
-            const auto& taps = *run.sources;
-            const float shared[numPatchSources] = { run.lfo1 != nullptr ? run.lfo1[at] : 0.0f,
-                                                    run.lfo2 != nullptr ? run.lfo2[at] : 0.0f,
-                                                    0.0f,
-                                                    0.0f,
-                                                    taps.osc1[at],
-                                                    taps.osc2[at],
-                                                    taps.sub[at],
-                                                    taps.noise[at],
-                                                    taps.gate[at],
-                                                    taps.trig[at],
-                                                    taps.vel[at],
-                                                    taps.kybd[at] };
-            // The envelopes as they stood before this sample.
-            FloatLanes ampEnv = broadcastLanes (0.0f), filterEnv = ampEnv;
+            // The sources every lane shares, and the envelopes as they stood before this sample.
+            FloatLanes values[numPatchSources] = { broadcastLanes (run.lfo1 != nullptr ? run.lfo1[at] : 0.0f),
+                                                   broadcastLanes (run.lfo2 != nullptr ? run.lfo2[at] : 0.0f),
+                                                   broadcastLanes (0.0f),
+                                                   broadcastLanes (0.0f),
+                                                   broadcastLanes (taps.osc1[at]),
+                                                   broadcastLanes (taps.osc2[at]),
+                                                   broadcastLanes (taps.sub[at]),
+                                                   broadcastLanes (taps.noise[at]),
+                                                   broadcastLanes (taps.gate[at]),
+                                                   broadcastLanes (taps.trig[at]),
+                                                   broadcastLanes (taps.vel[at]),
+                                                   broadcastLanes (taps.kybd[at]) };
             for (int k = 0; k < kLanes; ++k)
                 if (run.ampEnv[k] != nullptr)
                 {
-                    ampEnv[k] = j == 0 ? run.ampBefore[k] : run.ampEnv[k][j - 1];
-                    filterEnv[k] = j == 0 ? run.filterBefore[k] : run.filterEnv[k][j - 1];
+                    values[2][k] = j == 0 ? run.ampBefore[k] : run.ampEnv[k][j - 1];
+                    values[3][k] = j == 0 ? run.filterBefore[k] : run.filterEnv[k][j - 1];
                 }
             for (int t = 0; t < numPatchTargets; ++t)
             {
-                if (! run.patch->any[t])
-                    continue;
                 FloatLanes sum = broadcastLanes (0.0f);
-                for (int source = 0; source < numPatchSources; ++source)
-                    if ((run.patch->sources[t] >> source) & 1u)
-                        sum = sum + (source == 2 ? ampEnv : source == 3 ? filterEnv : broadcastLanes (shared[source]));
+                for (int i = 0; i < numSources[t]; ++i)
+                    sum = sum + values[sources[t][i]];
                 u[t][j] = sum;
             }
         }
