@@ -324,43 +324,39 @@ struct PatchLanes
 
     void read (const OscillatorLaneRun& run, int numSamples) noexcept
     {
-        // Each destination's sources, in order, worked out once for the run.
-        int sources[numPatchTargets][numPatchSources] {}, numSources[numPatchTargets] {};
-        for (int t = 0; t < numPatchTargets; ++t)
-            for (int source = 0; source < numPatchSources; ++source)
-                if ((run.patch->sources[t] >> source) & 1u)
-                    sources[t][numSources[t]++] = source;
-
         const auto& taps = *run.sources;
+        const uint32_t* connected = run.patch->sources;
         for (int j = 0; j < numSamples; ++j)
         {
             const int at = run.start + j;
-            // The sources every lane shares, and the envelopes as they stood before this sample.
-            FloatLanes values[numPatchSources] = { broadcastLanes (run.lfo1 != nullptr ? run.lfo1[at] : 0.0f),
-                                                   broadcastLanes (run.lfo2 != nullptr ? run.lfo2[at] : 0.0f),
-                                                   broadcastLanes (0.0f),
-                                                   broadcastLanes (0.0f),
-                                                   broadcastLanes (taps.osc1[at]),
-                                                   broadcastLanes (taps.osc2[at]),
-                                                   broadcastLanes (taps.sub[at]),
-                                                   broadcastLanes (taps.noise[at]),
-                                                   broadcastLanes (taps.gate[at]),
-                                                   broadcastLanes (taps.trig[at]),
-                                                   broadcastLanes (taps.vel[at]),
-                                                   broadcastLanes (taps.kybd[at]) };
+            // The envelopes as they stood before this sample.
+            FloatLanes ampEnv = broadcastLanes (0.0f), filterEnv = ampEnv;
             for (int k = 0; k < kLanes; ++k)
                 if (run.ampEnv[k] != nullptr)
                 {
-                    values[2][k] = j == 0 ? run.ampBefore[k] : run.ampEnv[k][j - 1];
-                    values[3][k] = j == 0 ? run.filterBefore[k] : run.filterEnv[k][j - 1];
+                    ampEnv[k] = j == 0 ? run.ampBefore[k] : run.ampEnv[k][j - 1];
+                    filterEnv[k] = j == 0 ? run.filterBefore[k] : run.filterEnv[k][j - 1];
                 }
-            for (int t = 0; t < numPatchTargets; ++t)
+            const float* const shared[numPatchSources] = { run.lfo1,  run.lfo2,  nullptr,  nullptr,
+                                                           taps.osc1, taps.osc2, taps.sub, taps.noise,
+                                                           taps.gate, taps.trig, taps.vel, taps.kybd };
+            // Source by source, each added to the destinations it feeds: every destination still sums its
+            // sources in order, and the sources' values are never looked up by number.
+            FloatLanes sum[numPatchTargets];
+            for (auto& v : sum)
+                v = broadcastLanes (0.0f);
+            for (int source = 0; source < numPatchSources; ++source)
             {
-                FloatLanes sum = broadcastLanes (0.0f);
-                for (int i = 0; i < numSources[t]; ++i)
-                    sum = sum + values[sources[t][i]];
-                u[t][j] = sum;
+                const FloatLanes value = source == 2 ? ampEnv
+                                         : source == 3
+                                             ? filterEnv
+                                             : broadcastLanes (shared[source] != nullptr ? shared[source][at] : 0.0f);
+                for (int t = 0; t < numPatchTargets; ++t)
+                    if ((connected[t] >> source) & 1u)
+                        sum[t] = sum[t] + value;
             }
+            for (int t = 0; t < numPatchTargets; ++t)
+                u[t][j] = sum[t];
         }
     }
 };
