@@ -101,6 +101,21 @@ inline __m128d expDoublePair (__m128d x) noexcept
 
     return _mm_mul_pd (er, powerOverTable (k));
 }
+
+// Whether any of numValues floats (whole groups of four, aligned) has a magnitude at or above the float whose
+// bits are limitBits, or is infinite or NaN.
+inline bool anyBeyond (const float* values, int numValues, int limitBits) noexcept
+{
+    const __m128i limit = _mm_set1_epi32 (limitBits - 1);
+    const __m128i absMask = _mm_set1_epi32 (0x7fffffff);
+    __m128i beyond = _mm_setzero_si128();
+    for (int i = 0; i < numValues; i += 4)
+        beyond = _mm_or_si128 (
+            beyond,
+            _mm_cmpgt_epi32 (_mm_and_si128 (_mm_load_si128 (reinterpret_cast<const __m128i*> (values + i)), absMask),
+                             limit));
+    return _mm_movemask_epi8 (beyond) != 0;
+}
 } // namespace exp_lanes_detail
 
 // e^x of numValues floats in place (whole groups of four, aligned), by the same reduction, table and polynomial
@@ -110,15 +125,7 @@ inline __m128d expDoublePair (__m128d x) noexcept
 // registers.
 inline void expInPlace (float* values, int numValues) noexcept
 {
-    const __m128i limit = _mm_set1_epi32 (0x42afffff); // 88.0f is 0x42b00000
-    const __m128i absMask = _mm_set1_epi32 (0x7fffffff);
-    __m128i beyond = _mm_setzero_si128();
-    for (int i = 0; i < numValues; i += 4)
-        beyond = _mm_or_si128 (
-            beyond,
-            _mm_cmpgt_epi32 (_mm_and_si128 (_mm_load_si128 (reinterpret_cast<const __m128i*> (values + i)), absMask),
-                             limit));
-    if (_mm_movemask_epi8 (beyond) != 0)
+    if (exp_lanes_detail::anyBeyond (values, numValues, 0x42b00000)) // 88.0f
     {
         for (int i = 0; i < numValues; ++i)
             values[i] = std::exp (values[i]);
@@ -132,6 +139,40 @@ inline void expInPlace (float* values, int numValues) noexcept
         const __m128 low = _mm_cvtpd_ps (expPair (_mm_cvtps_pd (x)));
         const __m128 high = _mm_cvtpd_ps (expPair (_mm_cvtps_pd (_mm_movehl_ps (x, x))));
         _mm_store_ps (values + i, _mm_movelh_ps (low, high));
+    }
+}
+
+// 2^x of numValues floats in place (whole groups of four, aligned), by the C library's exp2f on x86-64 (glibc):
+// x = k / 32 + r with k whole and |r| <= 1/64, then 2^(k / 32) from the table times a cubic in r, in double
+// precision; see ExpLanesTest for how closely it follows std::exp2. Values with |x| >= 128 (or infinite or NaN)
+// send the whole array to std::exp2, as in expInPlace.
+inline void exp2InPlace (float* values, int numValues) noexcept
+{
+    using namespace exp_lanes_detail;
+    if (anyBeyond (values, numValues, 0x43000000)) // 128.0f
+    {
+        for (int i = 0; i < numValues; ++i)
+            values[i] = std::exp2 (values[i]);
+        return;
+    }
+
+    // The library's shift (1.5 * 2^52 / 32: adding it rounds to a multiple of 1/32) and its polynomial.
+    const __m128d shift = _mm_set1_pd (0x1.8p47), thirtyTwo = _mm_set1_pd (32.0);
+    const __m128d p0 = _mm_set1_pd (0x1.c6af84b912394p-5), p1 = _mm_set1_pd (0x1.ebfce50fac4f3p-3),
+                  p2 = _mm_set1_pd (0x1.62e42ff0c52d6p-1);
+    const auto pair = [&] (__m128d x)
+    {
+        const __m128d kOver32 = _mm_sub_pd (_mm_add_pd (x, shift), shift);
+        const __m128d r = _mm_sub_pd (x, kOver32);
+        const __m128d s = powerOverTable (_mm_mul_pd (kOver32, thirtyTwo));
+        const __m128d z = _mm_add_pd (_mm_mul_pd (p0, r), p1);
+        const __m128d y = _mm_add_pd (_mm_mul_pd (p2, r), one.get());
+        return _mm_cvtpd_ps (_mm_mul_pd (_mm_add_pd (_mm_mul_pd (z, _mm_mul_pd (r, r)), y), s));
+    };
+    for (int i = 0; i < numValues; i += 4)
+    {
+        const __m128 x = _mm_load_ps (values + i);
+        _mm_store_ps (values + i, _mm_movelh_ps (pair (_mm_cvtps_pd (x)), pair (_mm_cvtps_pd (_mm_movehl_ps (x, x)))));
     }
 }
 

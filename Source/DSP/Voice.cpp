@@ -1,5 +1,6 @@
 #include "DSP/Voice.h"
 
+#include "DSP/ExpLanes.h"
 #include "DSP/VoiceRenderer.h"
 
 #include <algorithm>
@@ -258,11 +259,28 @@ void Voice::renderLaneControls (const Block& block, const VoiceParams& params, i
     // by sample. The envelopes go first into the outputs that are not needed yet.
     float* const pitchEnvValues = out.cutoff;
     pitchEnv.render (pitchEnvValues, numSamples);
+#if MYR_EXP_LANES_SSE2
+    // With the pitch envelope on, its factors for the whole run at once (exp2f's own bits); a switch that comes on
+    // during the run takes the library for the rest.
+    constexpr int kMaxRun = 64;
+    alignas (16) float factors[kMaxRun];
+    const bool haveFactors = isOn (params.pitchEnvOn) && numSamples <= kMaxRun;
+    if (haveFactors)
+    {
+        std::fill (factors, factors + kMaxRun, 0.0f);
+        std::copy (pitchEnvValues, pitchEnvValues + numSamples, factors);
+        exp2InPlace (factors, (numSamples + 3) & ~3);
+    }
+#else
+    const bool haveFactors = false;
+    const float* const factors = pitchEnvValues;
+#endif
     for (int i = 0; i < numSamples; ++i)
     {
         advanceGlide();
         out.frequency[i * out.stride] = currentFrequency;
-        out.pitchFactor[i * out.stride] = isOn (params.pitchEnvOn) ? exp2f (pitchEnvValues[i]) : 1.0f;
+        out.pitchFactor[i * out.stride] =
+            isOn (params.pitchEnvOn) ? (haveFactors ? factors[i] : exp2f (pitchEnvValues[i])) : 1.0f;
     }
 
     // An idle envelope's value is 0, which is what the patch bay reads from it.

@@ -28,42 +28,56 @@ std::uint32_t toBits (float f)
     return bits;
 }
 
-// The lanes give std::exp's float bit for bit (glibc on x86-64 with FMA; its path without FMA differs in the
-// last place for two floats of the whole range, neither of them sampled here): every 1021st float of both
-// signs below 88 in magnitude, and the values from 88 on, infinities, NaN, zeros and subnormals, which go to
-// std::exp itself.
+// The lanes give the library's float bit for bit, e^x as std::exp and 2^x as std::exp2 (glibc on x86-64 with
+// FMA; exp's path without FMA differs in the last place for two floats of the whole range, neither of them sampled
+// here; 2^x was also checked against every float below 128 in magnitude): every 1021st float of both signs inside
+// the fast range, and the values beyond it, infinities, NaN, zeros and subnormals, which go to the library itself.
 TEST (ExpLanes, GivesTheLibrarysExpBitForBit)
 {
-    std::vector<float> inputs = { 0.0f,
-                                  -0.0f,
-                                  88.0f,
-                                  -88.0f,
-                                  100.0f,
-                                  -104.0f,
-                                  1.0e-40f,
-                                  -1.0e-40f,
-                                  std::numeric_limits<float>::infinity(),
-                                  -std::numeric_limits<float>::infinity(),
-                                  std::numeric_limits<float>::quiet_NaN(),
-                                  std::nextafter (88.0f, 0.0f) };
-    for (std::uint32_t bits = 0; bits < 0x42b00000u; bits += 1021)
+    struct Case
     {
-        inputs.push_back (fromBits (bits));
-        inputs.push_back (-fromBits (bits));
-    }
-    while (inputs.size() % 4 != 0)
-        inputs.push_back (1.0f);
-
-    // In groups of four: one with a value beyond the fast range goes to std::exp as a whole.
-    for (size_t i = 0; i < inputs.size(); i += 4)
+        const char* name;
+        void (*lanes) (float*, int);
+        float (*library) (float);
+        float limit;
+    };
+    const Case cases[] = {
+        { "exp", expInPlace, [] (float x) { return std::exp (x); }, 88.0f },
+        { "exp2", exp2InPlace, [] (float x) { return std::exp2 (x); }, 128.0f },
+    };
+    for (const auto& c : cases)
     {
-        alignas (16) float out[4];
-        std::copy (inputs.begin() + (long) i, inputs.begin() + (long) i + 4, out);
-        expInPlace (out, 4);
-        for (size_t l = 0; l < 4; ++l)
+        std::vector<float> inputs = { 0.0f,
+                                      -0.0f,
+                                      c.limit,
+                                      -c.limit,
+                                      c.limit + 12.0f,
+                                      -c.limit - 16.0f,
+                                      1.0e-40f,
+                                      -1.0e-40f,
+                                      std::numeric_limits<float>::infinity(),
+                                      -std::numeric_limits<float>::infinity(),
+                                      std::numeric_limits<float>::quiet_NaN(),
+                                      std::nextafter (c.limit, 0.0f) };
+        for (std::uint32_t bits = 0; bits < toBits (c.limit); bits += 1021)
         {
-            const float x = inputs[i + l];
-            ASSERT_EQ (toBits (out[l]), toBits (std::exp (x))) << "exp (" << x << ")";
+            inputs.push_back (fromBits (bits));
+            inputs.push_back (-fromBits (bits));
+        }
+        while (inputs.size() % 4 != 0)
+            inputs.push_back (1.0f);
+
+        // In groups of four: one with a value beyond the fast range goes to the library as a whole.
+        for (size_t i = 0; i < inputs.size(); i += 4)
+        {
+            alignas (16) float out[4];
+            std::copy (inputs.begin() + (long) i, inputs.begin() + (long) i + 4, out);
+            c.lanes (out, 4);
+            for (size_t l = 0; l < 4; ++l)
+            {
+                const float x = inputs[i + l];
+                ASSERT_EQ (toBits (out[l]), toBits (c.library (x))) << c.name << " (" << x << ")";
+            }
         }
     }
 }

@@ -34,8 +34,8 @@ void checkCascadeAgainstFramework()
         SCOPED_TRACE ((stereo ? "stereo, " : "mono, ") + std::to_string (stages) + " stages");
         std::vector<FrameworkFilter> theirs[2] = { std::vector<FrameworkFilter> (stages),
                                                    std::vector<FrameworkFilter> (stages) };
-        BiquadCoefficients coefficients[stages];
-        BiquadState left[stages], right[stages];
+        BiquadCoefficients coefficients[(size_t) stages];
+        BiquadState left[(size_t) stages], right[(size_t) stages];
         std::mt19937 random (99);
         std::uniform_real_distribution<float> sample (-1.0f, 1.0f);
 
