@@ -109,6 +109,45 @@ void renderUnitRun (UnitLanes& units, int unit, const FloatLanes* frequency, flo
     }
 }
 
+// Two units side by side over a run (unison): two chains overlap, and each sample's sum is loaded and stored
+// once for both, still adding them in unit order.
+template <int Shape, bool withReset>
+void renderUnitPairRun (UnitLanes& units, int unit, const FloatLanes* frequency, const float* incrementPerHz,
+                        FloatLanes* sum, const IntLanes* reset, int numSamples) noexcept
+{
+    const FloatLanes one = broadcastLanes (1.0f);
+    const FloatLanes perHzA = broadcastLanes (incrementPerHz[0]), perHzB = broadcastLanes (incrementPerHz[1]);
+    FloatLanes phaseA = units.phase[unit], triangleA = units.triangle[unit], dtA = units.increment[unit];
+    FloatLanes phaseB = units.phase[unit + 1], triangleB = units.triangle[unit + 1], dtB = units.increment[unit + 1];
+    IntLanes wA = units.wrapped[unit], wB = units.wrapped[unit + 1];
+    for (int j = 0; j < numSamples; ++j)
+    {
+        if constexpr (withReset)
+        {
+            phaseA = selectLanes (reset[j], broadcastLanes (0.0f), phaseA);
+            phaseB = selectLanes (reset[j], broadcastLanes (0.0f), phaseB);
+        }
+        dtA = frequency[j] * perHzA;
+        dtB = frequency[j] * perHzB;
+        const FloatLanes tA = phaseA, tB = phaseB;
+        const FloatLanes outA = unitSampleLanes<Shape> (tA, dtA, triangleA);
+        const FloatLanes outB = unitSampleLanes<Shape> (tB, dtB, triangleB);
+        sum[j] = sum[j] + outA + outB;
+        const FloatLanes nextA = tA + dtA, nextB = tB + dtB;
+        wA = nextA >= one;
+        wB = nextB >= one;
+        phaseA = selectLanes (wA, nextA - one, nextA);
+        phaseB = selectLanes (wB, nextB - one, nextB);
+    }
+    if (numSamples > 0)
+    {
+        units.phase[unit] = phaseA, units.phase[unit + 1] = phaseB;
+        units.triangle[unit] = triangleA, units.triangle[unit + 1] = triangleB;
+        units.increment[unit] = dtA, units.increment[unit + 1] = dtB;
+        units.wrapped[unit] = wA, units.wrapped[unit + 1] = wB;
+    }
+}
+
 // An oscillator's units [first, first + count) over a run; sum[j] must start at 0. firstOut and wrappedOut
 // are written when given (oscillator 1); reset is applied when given (oscillator 2 under sync).
 template <int Shape>
@@ -116,17 +155,27 @@ void renderOscillatorRun (UnitLanes& units, int first, int count, const FloatLan
                           const float* incrementPerHz, FloatLanes* sum, FloatLanes* firstOut, IntLanes* wrappedOut,
                           const IntLanes* reset, int numSamples) noexcept
 {
-    for (int k = 0; k < count; ++k)
+    int k = 0;
+    if (firstOut != nullptr)
     {
-        const int unit = first + k;
-        if (k == 0 && firstOut != nullptr)
-            renderUnitRun<Shape, true, false> (units, unit, frequency, incrementPerHz[k], sum, firstOut, wrappedOut,
-                                               nullptr, numSamples);
-        else if (reset != nullptr)
-            renderUnitRun<Shape, false, true> (units, unit, frequency, incrementPerHz[k], sum, nullptr, nullptr, reset,
-                                               numSamples);
+        renderUnitRun<Shape, true, false> (units, first, frequency, incrementPerHz[0], sum, firstOut, wrappedOut,
+                                           nullptr, numSamples);
+        k = 1;
+    }
+    for (; k + 1 < count; k += 2)
+    {
+        if (reset != nullptr)
+            renderUnitPairRun<Shape, true> (units, first + k, frequency, incrementPerHz + k, sum, reset, numSamples);
         else
-            renderUnitRun<Shape, false, false> (units, unit, frequency, incrementPerHz[k], sum, nullptr, nullptr,
+            renderUnitPairRun<Shape, false> (units, first + k, frequency, incrementPerHz + k, sum, reset, numSamples);
+    }
+    if (k < count)
+    {
+        if (reset != nullptr)
+            renderUnitRun<Shape, false, true> (units, first + k, frequency, incrementPerHz[k], sum, nullptr, nullptr,
+                                               reset, numSamples);
+        else
+            renderUnitRun<Shape, false, false> (units, first + k, frequency, incrementPerHz[k], sum, nullptr, nullptr,
                                                 nullptr, numSamples);
     }
 }
