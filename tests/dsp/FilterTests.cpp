@@ -1,6 +1,7 @@
 #include "VoiceTestFixture.h"
 
 #include "DSP/VoiceFilter.h"
+#include "DSP/VoiceFilterLanes.h"
 
 using namespace myr;
 using namespace myr::test;
@@ -132,4 +133,48 @@ TEST (VoiceAmplifier, MasterVolumeAndFilterOff)
     const auto loud = render (6.0f).first;
     EXPECT_NEAR (rms (loud, 200) / rms (unity, 200), 1.995, 0.001);
     EXPECT_EQ (rms (render (-24.0f).first), 0.0);
+}
+
+// Eight voices' filters side by side give each voice's own samples, through every region of the clipper: tiny
+// inputs (returned as they are), ordinary levels, and inputs loud enough to hold it at its limit; with a
+// moving cutoff and with one that stands still.
+TEST (VoiceFilter, LanesEqualOneByOneThroughTheClipper)
+{
+    constexpr int kVoices = 8, kRun = 64;
+    const float levels[kVoices] = { 1.0e-9f, 3.0e-8f, 0.01f, 0.5f, 1.0f, 4.0f, 30.0f, 200.0f };
+    for (const bool steady : { true, false })
+    {
+        std::vector<VoiceFilter> lanes (kVoices), alone (kVoices);
+        VoiceFilter* filters[kVoices];
+        for (int k = 0; k < kVoices; ++k)
+        {
+            for (auto* f : { &lanes[(size_t) k], &alone[(size_t) k] })
+            {
+                f->prepare (kRate);
+                f->setup (0, 2.5f * (float) (k % 5));
+            }
+            filters[k] = &lanes[(size_t) k];
+        }
+        juce::Random random (7);
+        alignas (16) float x[kRun * kVoices], g1[kRun * kVoices], h1[kRun * kVoices], g2[kRun * kVoices],
+            h2[kRun * kVoices], y[kRun * kVoices];
+        for (int run = 0; run < 20; ++run)
+        {
+            float cutoff[kVoices][kRun];
+            for (int k = 0; k < kVoices; ++k)
+                for (int j = 0; j < kRun; ++j)
+                {
+                    cutoff[k][j] = steady ? 300.0f + 2000.0f * (float) k : 200.0f + 40.0f * (float) (run * kRun + j);
+                    x[j * kVoices + k] = levels[k] * (2.0f * random.nextFloat() - 1.0f);
+                }
+            const int rows = steady ? 1 : kRun;
+            for (int k = 0; k < kVoices; ++k)
+                lanes[(size_t) k].coefficients (cutoff[k], rows, g1 + k, h1 + k, g2 + k, h2 + k, kVoices);
+            processFilterLanes (filters, kVoices, { x, g1, h1, g2, h2, y, steady }, kRun);
+            for (int k = 0; k < kVoices; ++k)
+                for (int j = 0; j < kRun; ++j)
+                    ASSERT_EQ (y[j * kVoices + k], alone[(size_t) k].process (x[j * kVoices + k], cutoff[k][j]))
+                        << "voice " << k << ", run " << run << ", sample " << j << (steady ? ", steady" : "");
+        }
+    }
 }
