@@ -374,7 +374,19 @@ struct PatchLanes
     void read (const OscillatorLaneRun& run, int numSamples) noexcept
     {
         const auto& taps = *run.sources;
-        const uint32_t* connected = run.patch->sources;
+        // Destinations fed by the same set of sources share one sum.
+        uint32_t connected[numPatchTargets] {};
+        int sumOf[numPatchTargets] {}, numSums = 0;
+        for (int t = 0; t < numPatchTargets; ++t)
+        {
+            const uint32_t sources = run.patch->sources[t];
+            int i = 0;
+            while (i < numSums && connected[i] != sources)
+                ++i;
+            if (i == numSums)
+                connected[numSums++] = sources;
+            sumOf[t] = i;
+        }
         for (int j = 0; j < numSamples; ++j)
         {
             const int at = run.start + j;
@@ -400,12 +412,12 @@ struct PatchLanes
                                          : source == 3
                                              ? filterEnv
                                              : broadcastLanes (shared[source] != nullptr ? shared[source][at] : 0.0f);
-                for (int t = 0; t < numPatchTargets; ++t)
-                    if ((connected[t] >> source) & 1u)
-                        sum[t] = sum[t] + value;
+                for (int i = 0; i < numSums; ++i)
+                    if ((connected[i] >> source) & 1u)
+                        sum[i] = sum[i] + value;
             }
             for (int t = 0; t < numPatchTargets; ++t)
-                u[t][j] = sum[t];
+                u[t][j] = sum[sumOf[t]];
         }
     }
 };
