@@ -1,6 +1,7 @@
 #include "DSP/Voice.h"
 
 #include "DSP/ExpLanes.h"
+#include "DSP/FloatLanes.h"
 #include "DSP/VoiceRenderer.h"
 
 #include <algorithm>
@@ -275,13 +276,21 @@ void Voice::renderLaneControls (const Block& block, const VoiceParams& params, i
     const bool haveFactors = false;
     const float* const factors = pitchEnvValues;
 #endif
+    float* const frequency = out.frequency;
+    float* const pitchFactor = out.pitchFactor;
+    const int stride = out.stride;
+    if (glideSamplesLeft == 0) // no glide: the frequency holds
+        for (int i = 0; i < numSamples; ++i)
+            frequency[i * stride] = currentFrequency;
+    else
+        for (int i = 0; i < numSamples; ++i)
+        {
+            advanceGlide();
+            frequency[i * stride] = currentFrequency;
+        }
     for (int i = 0; i < numSamples; ++i)
-    {
-        advanceGlide();
-        out.frequency[i * out.stride] = currentFrequency;
-        out.pitchFactor[i * out.stride] =
+        pitchFactor[i * stride] =
             isOn (params.pitchEnvOn) ? (haveFactors ? factors[i] : exp2f (pitchEnvValues[i])) : 1.0f;
-    }
 
     // An idle envelope's value is 0, which is what the patch bay reads from it.
     *out.ampBefore = ampEnv.value;
@@ -290,13 +299,30 @@ void Voice::renderLaneControls (const Block& block, const VoiceParams& params, i
     if (! block.patch.anyCable)
     {
         // The knob is read on every sample; its reach is worked out again only when it moved.
+        float* const cutoff = out.cutoff;
         float knob = params.filterCutoff->load(), reach = envReach (knob);
-        for (int i = 0; i < numSamples; ++i)
+        int i = 0;
+#if MYR_VECTOR_LANES
+        // Four samples at a time while the knob holds still (the usual case), each lane as cutoffFor.
+        for (; i + kLanes <= numSamples; i += kLanes)
+        {
+            bool still = true;
+            for (int k = 0; k < kLanes; ++k)
+                still = juce::exactlyEqual (params.filterCutoff->load(), knob) && still;
+            if (! still)
+                break;
+            const FloatLanes c = broadcastLanes (knob)
+                                 + loadLanes (cutoff + i) * broadcastLanes (kFilterEnvRange) * broadcastLanes (reach);
+            const FloatLanes low = broadcastLanes (20.0f), high = broadcastLanes (20000.0f);
+            storeLanes (cutoff + i, selectLanes (c < low, low, selectLanes (high < c, high, c)));
+        }
+#endif
+        for (; i < numSamples; ++i)
         {
             const float now = params.filterCutoff->load();
             if (! juce::exactlyEqual (now, knob))
                 knob = now, reach = envReach (knob);
-            out.cutoff[i] = cutoffFor (knob, reach, out.cutoff[i]);
+            cutoff[i] = cutoffFor (knob, reach, cutoff[i]);
         }
     }
     ampEnv.render (out.amp, numSamples);
