@@ -14,6 +14,9 @@ namespace myr
 // compilers get a loop over an array.
 inline constexpr int kLanes = 4;
 
+// The longest run the voices' lanes take at once (their scratch is on the stack).
+inline constexpr int kLaneRunLength = 64;
+
 #if defined(__GNUC__) || defined(__clang__)
 using FloatLanes = float __attribute__ ((vector_size (4 * kLanes)));
 
@@ -33,6 +36,13 @@ using DoubleLanes = double __attribute__ ((vector_size (8 * kLanes)));
 inline FloatLanes selectLanes (IntLanes mask, FloatLanes a, FloatLanes b) noexcept
 {
     return (FloatLanes) ((mask & (IntLanes) a) | (~mask & (IntLanes) b));
+}
+
+// x < low ? low : (high < x ? high : x), lane by lane (std::clamp's order of tests).
+inline FloatLanes clampLanes (FloatLanes x, float low, float high) noexcept
+{
+    const FloatLanes lo = broadcastLanes (low), hi = broadcastLanes (high);
+    return selectLanes (x < lo, lo, selectLanes (hi < x, hi, x));
 }
 
 // True when no lane of the mask is set.

@@ -59,7 +59,7 @@ forcedinline FloatLanes unitSampleLanes (FloatLanes t, FloatLanes dt, FloatLanes
     else if constexpr (Shape == kShapeTriangle)
     {
         const FloatLanes s = triangleState + broadcastLanes (4.0f) * dt * selectLanes (t < half, one, -one);
-        triangleState = selectLanes (s < -one, -one, selectLanes (s > one, one, s));
+        triangleState = clampLanes (s, -1.0f, 1.0f);
         return triangleState;
     }
     else
@@ -72,41 +72,69 @@ forcedinline FloatLanes unitSampleLanes (FloatLanes t, FloatLanes dt, FloatLanes
     }
 }
 
-// One unit of the four voices over a run: unit `unit` at frequency[j] * incrementPerHz, its sample added to
-// sum[j] (units in order, so each sample's sum adds them as renderUnits does). The first unit also gives its
-// sample and wrap of every sample (for FM and sync); with reset, a set lane sends the phase to 0 before a sample.
-template <int Shape, bool first, bool withReset>
-void renderUnitRun (UnitLanes& units, int unit, const FloatLanes* frequency, float incrementPerHz, FloatLanes* sum,
-                    FloatLanes* firstOut, IntLanes* wrappedOut, const IntLanes* reset, int numSamples) noexcept
+// One unit of the four voices in registers through a run, stepped as renderUnits steps it.
+struct UnitCursor
 {
-    const FloatLanes one = broadcastLanes (1.0f);
-    const FloatLanes perHz = broadcastLanes (incrementPerHz);
-    FloatLanes phase = units.phase[unit], triangle = units.triangle[unit], dt = units.increment[unit];
-    IntLanes w = units.wrapped[unit];
-    for (int j = 0; j < numSamples; ++j)
+    FloatLanes phase, triangle, dt, perHz;
+    IntLanes wrapped;
+
+    UnitCursor (const UnitLanes& units, int unit, float incrementPerHz) noexcept
+        : phase (units.phase[unit]),
+          triangle (units.triangle[unit]),
+          dt (units.increment[unit]),
+          perHz (broadcastLanes (incrementPerHz)),
+          wrapped (units.wrapped[unit])
     {
-        if constexpr (withReset)
-            phase = selectLanes (reset[j], broadcastLanes (0.0f), phase);
-        dt = frequency[j] * perHz;
-        const FloatLanes t = phase;
-        const FloatLanes out = unitSampleLanes<Shape> (t, dt, triangle);
-        sum[j] = sum[j] + out;
-        const FloatLanes next = t + dt;
-        w = next >= one;
-        if constexpr (first)
-        {
-            firstOut[j] = out;
-            wrappedOut[j] = w;
-        }
-        phase = selectLanes (w, next - one, next);
     }
-    if (numSamples > 0)
+
+    void store (UnitLanes& units, int unit) const noexcept
     {
         units.phase[unit] = phase;
         units.triangle[unit] = triangle;
         units.increment[unit] = dt;
-        units.wrapped[unit] = w;
+        units.wrapped[unit] = wrapped;
     }
+
+    // A set lane sends the phase to 0 before the sample (sync).
+    void reset (IntLanes mask) noexcept { phase = selectLanes (mask, broadcastLanes (0.0f), phase); }
+
+    // This sample at `frequency`; the phase moves on (it wraps only at the top).
+    template <int Shape>
+    forcedinline FloatLanes step (FloatLanes frequency) noexcept
+    {
+        const FloatLanes one = broadcastLanes (1.0f);
+        dt = frequency * perHz;
+        const FloatLanes t = phase;
+        const FloatLanes out = unitSampleLanes<Shape> (t, dt, triangle);
+        const FloatLanes next = t + dt;
+        wrapped = next >= one;
+        phase = selectLanes (wrapped, next - one, next);
+        return out;
+    }
+};
+
+// One unit over a run, its sample added to sum[j] (units in order, so each sample's sum adds them as
+// renderUnits does). The first unit also gives its sample and wrap of every sample (for FM and sync).
+template <int Shape, bool first, bool withReset>
+void renderUnitRun (UnitLanes& units, int unit, const FloatLanes* frequency, float incrementPerHz, FloatLanes* sum,
+                    FloatLanes* firstOut, IntLanes* wrappedOut, const IntLanes* reset, int numSamples) noexcept
+{
+    if (numSamples <= 0)
+        return;
+    UnitCursor u (units, unit, incrementPerHz);
+    for (int j = 0; j < numSamples; ++j)
+    {
+        if constexpr (withReset)
+            u.reset (reset[j]);
+        const FloatLanes out = u.step<Shape> (frequency[j]);
+        sum[j] = sum[j] + out;
+        if constexpr (first)
+        {
+            firstOut[j] = out;
+            wrappedOut[j] = u.wrapped;
+        }
+    }
+    u.store (units, unit);
 }
 
 // Two units side by side over a run (unison): two chains overlap, and each sample's sum is loaded and stored
@@ -115,37 +143,22 @@ template <int Shape, bool withReset>
 void renderUnitPairRun (UnitLanes& units, int unit, const FloatLanes* frequency, const float* incrementPerHz,
                         FloatLanes* sum, const IntLanes* reset, int numSamples) noexcept
 {
-    const FloatLanes one = broadcastLanes (1.0f);
-    const FloatLanes perHzA = broadcastLanes (incrementPerHz[0]), perHzB = broadcastLanes (incrementPerHz[1]);
-    FloatLanes phaseA = units.phase[unit], triangleA = units.triangle[unit], dtA = units.increment[unit];
-    FloatLanes phaseB = units.phase[unit + 1], triangleB = units.triangle[unit + 1], dtB = units.increment[unit + 1];
-    IntLanes wA = units.wrapped[unit], wB = units.wrapped[unit + 1];
+    if (numSamples <= 0)
+        return;
+    UnitCursor a (units, unit, incrementPerHz[0]), b (units, unit + 1, incrementPerHz[1]);
     for (int j = 0; j < numSamples; ++j)
     {
         if constexpr (withReset)
         {
-            phaseA = selectLanes (reset[j], broadcastLanes (0.0f), phaseA);
-            phaseB = selectLanes (reset[j], broadcastLanes (0.0f), phaseB);
+            a.reset (reset[j]);
+            b.reset (reset[j]);
         }
-        dtA = frequency[j] * perHzA;
-        dtB = frequency[j] * perHzB;
-        const FloatLanes tA = phaseA, tB = phaseB;
-        const FloatLanes outA = unitSampleLanes<Shape> (tA, dtA, triangleA);
-        const FloatLanes outB = unitSampleLanes<Shape> (tB, dtB, triangleB);
+        const FloatLanes outA = a.step<Shape> (frequency[j]);
+        const FloatLanes outB = b.step<Shape> (frequency[j]);
         sum[j] = sum[j] + outA + outB;
-        const FloatLanes nextA = tA + dtA, nextB = tB + dtB;
-        wA = nextA >= one;
-        wB = nextB >= one;
-        phaseA = selectLanes (wA, nextA - one, nextA);
-        phaseB = selectLanes (wB, nextB - one, nextB);
     }
-    if (numSamples > 0)
-    {
-        units.phase[unit] = phaseA, units.phase[unit + 1] = phaseB;
-        units.triangle[unit] = triangleA, units.triangle[unit + 1] = triangleB;
-        units.increment[unit] = dtA, units.increment[unit + 1] = dtB;
-        units.wrapped[unit] = wA, units.wrapped[unit + 1] = wB;
-    }
+    a.store (units, unit);
+    b.store (units, unit + 1);
 }
 
 // An oscillator's units [first, first + count) over a run; sum[j] must start at 0. firstOut and wrappedOut
@@ -286,12 +299,6 @@ struct NoiseLanes
         }
     }
 
-    static FloatLanes limit (FloatLanes x) noexcept
-    {
-        const FloatLanes one = broadcastLanes (1.0f);
-        return selectLanes (x < -one, -one, selectLanes (one < x, one, x));
-    }
-
     // NoiseGenerator::uniformFrom for every lane, the generators stepping in 64-bit lanes (scalar steps put
     // back together through memory stalled every sample on the store). A 32-bit value becomes the same float
     // either way: its upper and lower 16 bits convert exactly and their sum rounds once; the scale is a power
@@ -345,7 +352,7 @@ struct NoiseLanes
             for (int j = 0; j < numSamples; ++j)
             {
                 r = broadcastLanes (0.98f) * r + broadcastLanes (0.02f) * white();
-                out[j] = limit (broadcastLanes (4.0f) * r);
+                out[j] = clampLanes (broadcastLanes (4.0f) * r, -1.0f, 1.0f);
             }
             red = r;
             return;
@@ -356,7 +363,7 @@ struct NoiseLanes
             for (int j = 0; j < numSamples; ++j)
             {
                 const FloatLanes w = white();
-                out[j] = limit ((w - previous) * broadcastLanes (0.5f));
+                out[j] = clampLanes ((w - previous) * broadcastLanes (0.5f), -1.0f, 1.0f);
                 previous = w;
             }
             previousWhite = previous;
@@ -517,9 +524,7 @@ struct LaneGroup
                     + filterEnv * broadcastLanes (kFilterEnvRange) * broadcastLanes (envReach (knobCutoff));
                 if (any (VoicePatchInputs::cutoff))
                     cutoff = cutoff + broadcastLanes (kCutoffPerPatchUnit) * u[VoicePatchInputs::cutoff][j];
-                cutoff =
-                    selectLanes (cutoff < broadcastLanes (20.0f), broadcastLanes (20.0f),
-                                 selectLanes (broadcastLanes (20000.0f) < cutoff, broadcastLanes (20000.0f), cutoff));
+                cutoff = clampLanes (cutoff, kMinCutoffHz, kMaxCutoffHz);
                 FloatLanes amp = ampEnv;
                 if (any (VoicePatchInputs::amplifier))
                 {

@@ -11,9 +11,6 @@ namespace myr
 class Voice;
 
 #if MYR_VECTOR_LANES
-// The longest run the lanes take at once (their scratch is on the stack).
-inline constexpr int kLaneRunLength = 64;
-
 // One run of the oscillators, sub, noise, cables and mixer for up to four voices side by side. The inputs come
 // from each voice's renderLaneControls, interleaved (sample j of lane k at [j * stride + k]); the mixer's output
 // goes to mix[k][j]. Samples, LFOs and taps are indexed from `start`.

@@ -39,7 +39,7 @@ constexpr float kTriggerSeconds = 0.05f;
 // The filter's cutoff from its knob, the knob's envelope reach and the envelope (no cable).
 float cutoffFor (float knobCutoff, float reach, float filterEnvValue) noexcept
 {
-    return std::clamp (knobCutoff + filterEnvValue * kFilterEnvRange * reach, 20.0f, 20000.0f);
+    return std::clamp (knobCutoff + filterEnvValue * kFilterEnvRange * reach, kMinCutoffHz, kMaxCutoffHz);
 }
 } // namespace
 
@@ -193,7 +193,7 @@ inline float Voice::cutoffSample (const VoiceParams& params, const VoicePatchInp
     float cutoff = knobCutoff + filterEnvValue * kFilterEnvRange * envReach (knobCutoff);
     if (patch.any[VoicePatchInputs::cutoff])
         cutoff += kCutoffPerPatchUnit * u[VoicePatchInputs::cutoff];
-    return std::clamp (cutoff, 20.0f, 20000.0f);
+    return std::clamp (cutoff, kMinCutoffHz, kMaxCutoffHz);
 }
 
 inline float Voice::amplifierLevel (const VoicePatchInputs& patch, const PatchAmounts& u) noexcept
@@ -263,14 +263,14 @@ void Voice::renderLaneControls (const Block& block, const VoiceParams& params, i
 #if MYR_EXP_LANES_SSE2
     // With the pitch envelope on, its factors for the whole run at once (exp2f's own bits); a switch that comes on
     // during the run takes the library for the rest.
-    constexpr int kMaxRun = 64;
-    alignas (16) float factors[kMaxRun];
-    const bool haveFactors = isOn (params.pitchEnvOn) && numSamples <= kMaxRun;
+    alignas (16) float factors[kLaneRunLength];
+    const bool haveFactors = isOn (params.pitchEnvOn) && numSamples <= kLaneRunLength;
     if (haveFactors)
     {
-        std::fill (factors, factors + kMaxRun, 0.0f);
+        const int groups = (numSamples + 3) & ~3;
         std::copy (pitchEnvValues, pitchEnvValues + numSamples, factors);
-        exp2InPlace (factors, (numSamples + 3) & ~3);
+        std::fill (factors + numSamples, factors + groups, 0.0f);
+        exp2InPlace (factors, groups);
     }
 #else
     const bool haveFactors = false;
@@ -313,8 +313,7 @@ void Voice::renderLaneControls (const Block& block, const VoiceParams& params, i
                 break;
             const FloatLanes c = broadcastLanes (knob)
                                  + loadLanes (cutoff + i) * broadcastLanes (kFilterEnvRange) * broadcastLanes (reach);
-            const FloatLanes low = broadcastLanes (20.0f), high = broadcastLanes (20000.0f);
-            storeLanes (cutoff + i, selectLanes (c < low, low, selectLanes (high < c, high, c)));
+            storeLanes (cutoff + i, clampLanes (c, kMinCutoffHz, kMaxCutoffHz));
         }
 #endif
         for (; i < numSamples; ++i)

@@ -19,6 +19,9 @@ namespace myr
 {
 // The filter envelope opens the cutoff by up to this many Hz at full velocity.
 inline constexpr float kFilterEnvRange = 6000.0f;
+// The cutoff's range, whatever moves it.
+inline constexpr float kMinCutoffHz = 20.0f;
+inline constexpr float kMaxCutoffHz = 20000.0f;
 // What one unit of a patch-bay sum does at each destination.
 inline constexpr float kCutoffPerPatchUnit = 3000.0f;
 inline constexpr float kHzPerPatchUnit = 8.0f;

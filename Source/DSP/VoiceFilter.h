@@ -47,10 +47,13 @@ inline float saturate (float x) noexcept
     return (float) ((e - 1.0) / (e + 1.0));
 }
 
-// The soft clipper between the low-pass halves.
+// The soft clipper between the low-pass halves: its drive into the saturation and its level after it.
+inline constexpr float kClipDrive = 1.4f;
+inline constexpr float kClipLevel = 0.85f;
+
 inline float clipBetweenHalves (float lowpass1) noexcept
 {
-    return saturate (1.4f * lowpass1) * 0.85f;
+    return saturate (kClipDrive * lowpass1) * kClipLevel;
 }
 
 // The voice filter: a four-pole low-pass with a soft clipper between its two halves (resonance on the

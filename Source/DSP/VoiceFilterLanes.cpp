@@ -91,7 +91,7 @@ void processLowpassLanes (VoiceFilter* const* filters, int count, const FilterLa
             const int at = j * kFilterGroup + half * kLanes;
             const int row = steady ? half * kLanes : at;
             first[half].step (loadLanes (run.x + at), loadLanes (run.g1 + row), loadLanes (run.h1 + row), hp, bp, lp);
-            const FloatLanes clipped = saturateLanes (broadcastLanes (1.4f) * lp) * broadcastLanes (0.85f);
+            const FloatLanes clipped = saturateLanes (broadcastLanes (kClipDrive) * lp) * broadcastLanes (kClipLevel);
             second[half].step (clipped, loadLanes (run.g2 + row), loadLanes (run.h2 + row), hp, bp, lp);
             storeLanes (run.y + at, lp);
         }

@@ -12,11 +12,7 @@ namespace myr
 namespace
 {
 // Samples per run: the per-voice scratch lives on the stack (about 26 KB for a group of eight).
-#if MYR_VECTOR_LANES
 constexpr int kRunLength = kLaneRunLength;
-#else
-constexpr int kRunLength = 64;
-#endif
 constexpr int kGroup = kFilterGroup;
 
 // Each voice's cutoff and amplifier level per sample (with cables, first its envelopes' values).
