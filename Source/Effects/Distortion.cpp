@@ -192,6 +192,33 @@ void shapeChunk (const DistortionShaper& shaper, bool oversample, const float* v
     for (int i = 0; i < numPoints; i += 4)
         _mm_store_ps (out + i, _mm_mul_ps (half, _mm_add_ps (_mm_load_ps (midpoints + i), _mm_load_ps (out + i))));
 }
+
+// Both channels' pre-filters side by side in one register, each lane with FilterSection::processSample's arithmetic
+// (and the band-pass gain after it): the two feedback loops overlap instead of running one after the other.
+void preFilterBoth (FilterSection& left, FilterSection& right, float gain, const float* xLeft, const float* xRight,
+                    float* vLeft, float* vRight, int numSamples) noexcept
+{
+    using Type = FilterSection::Type;
+    const FloatPair g = FloatPair::of (left.getG(), right.getG()), h = FloatPair::of (left.getH(), right.getH());
+    const FloatPair gR2 = g + FloatPair::of (left.getR2(), right.getR2()), outGain = FloatPair::both (gain);
+    FloatPair s1 = FloatPair::of (left.getS1(), right.getS1()), s2 = FloatPair::of (left.getS2(), right.getS2());
+    const Type type = left.getType();
+    jassert (type == right.getType());
+    for (int i = 0; i < numSamples; ++i)
+    {
+        const FloatPair x = FloatPair::of (xLeft[i], xRight[i]);
+        const FloatPair hp = h * (x - s1 * gR2 - s2);
+        const FloatPair bp = hp * g + s1;
+        s1 = hp * g + bp;
+        const FloatPair lp = bp * g + s2;
+        s2 = bp * g + lp;
+        const FloatPair y = outGain * (type == Type::bandpass ? bp : type == Type::highpass ? hp : lp);
+        vLeft[i] = y.left();
+        vRight[i] = y.right();
+    }
+    left.setState (s1.left(), s2.left());
+    right.setState (s1.right(), s2.right());
+}
 } // namespace
 
 void runDistortion (DistortionChannel (&channels)[2], float* left, float* right, int numSamples) noexcept
@@ -201,38 +228,43 @@ void runDistortion (DistortionChannel (&channels)[2], float* left, float* right,
     float* data[] = { left, right };
     const int numChannels = right != nullptr ? 2 : 1;
 
-    // The shaper has no state of its own: first each channel's pre-filter runs over the chunk, then the shaper
-    // four samples at a time, then the tone filters (both channels in one register) and the mix.
+    // The shaper has no state of its own: first the pre-filters run over the chunk, then the shaper four samples
+    // at a time, then the tone filters (both channels in one register) and the mix.
+    // Each channel's pre-filtered input from index 4 on (aligned), the last one of the chunk before at index 3, and
+    // zeros after the end up to a whole group of four (their shaped values are never used).
+    alignas (16) float v[2][maxDistortionChunk + 8] {};
+    for (int c = 0; c < numChannels; ++c)
+        v[c][3] = channels[c].lastInput;
+    if (settings.filterOn && numChannels == 2)
+        preFilterBoth (channels[0].preFilter, channels[1].preFilter, settings.bandPassGain, left, right, v[0] + 4,
+                       v[1] + 4, numSamples);
+    else
+        for (int c = 0; c < numChannels; ++c)
+        {
+            if (settings.filterOn)
+            {
+                // A local copy keeps the filter's states in registers instead of storing them after every sample
+                // (the writes to v could otherwise alias them).
+                auto filter = channels[c].preFilter;
+                for (int i = 0; i < numSamples; ++i)
+                    v[c][4 + i] = settings.bandPassGain * filter.processSample (data[c][i]);
+                channels[c].preFilter = filter;
+            }
+            else
+                std::copy (data[c], data[c] + numSamples, v[c] + 4);
+        }
+
     alignas (16) float shaped[2][maxDistortionChunk];
     for (int c = 0; c < numChannels; ++c)
     {
-        auto& channel = channels[c];
-        const float* x = data[c];
-
-        // The pre-filtered input from index 4 on (aligned), the last one of the chunk before at index 3, and
-        // zeros after the end up to a whole group of four (their shaped values are never used).
-        alignas (16) float v[maxDistortionChunk + 8] {};
-        v[3] = channel.lastInput;
-        if (settings.filterOn)
-        {
-            // A local copy keeps the filter's states in registers instead of storing them after every sample
-            // (the writes to v could otherwise alias them).
-            auto filter = channel.preFilter;
-            for (int i = 0; i < numSamples; ++i)
-                v[4 + i] = settings.bandPassGain * filter.processSample (x[i]);
-            channel.preFilter = filter;
-        }
-        else
-            std::copy (x, x + numSamples, v + 4);
-        channel.lastInput = v[3 + numSamples];
-
-        const auto& shaper = channel.shaper;
+        channels[c].lastInput = v[c][3 + numSamples];
+        const auto& shaper = channels[c].shaper;
         // One loop per shaper, in the order of ShaperType (make() gives only these six).
         using ChunkShaper = void (*) (const DistortionShaper&, bool, const float*, float*, int) noexcept;
         constexpr ChunkShaper chunkShapers[] = { shapeChunk<ShaperType::soft>,      shapeChunk<ShaperType::hard>,
                                                  shapeChunk<ShaperType::overdrive>, shapeChunk<ShaperType::fold>,
                                                  shapeChunk<ShaperType::tube>,      shapeChunk<ShaperType::bitcrush> };
-        chunkShapers[(int) shaper.type](shaper, settings.oversample, v + 4, shaped[c], numSamples);
+        chunkShapers[(int) shaper.type](shaper, settings.oversample, v[c] + 4, shaped[c], numSamples);
     }
 
     const float mix = settings.mix, dryGain = 1.0f - mix;

@@ -123,7 +123,8 @@ namespace
 {
 // The chunked distortion (pre-filter over the chunk, shaper four samples at a time, then tone and mix) must give
 // exactly what one sample at a time through DistortionChannel gives: every shaper, with and without
-// oversampling and pre-filter, stereo and mono, chunks of odd lengths, inputs beyond the exponential's fast range.
+// oversampling and pre-filter (its three outputs taking turns), stereo and mono, chunks of odd lengths, inputs beyond
+// the exponential's fast range.
 TEST (EffectsDistortionChunks, MatchOneSampleAtATime)
 {
     MasterEffectsParams noParams;
@@ -140,7 +141,9 @@ TEST (EffectsDistortionChunks, MatchOneSampleAtATime)
                 settings.mix = 0.6f;
                 settings.oversample = (variant & 1) != 0;
                 settings.filterOn = (variant & 2) != 0;
-                settings.filterType = juce::dsp::StateVariableTPTFilterType::bandpass;
+                using FilterType = juce::dsp::StateVariableTPTFilterType;
+                const FilterType filterTypes[] = { FilterType::lowpass, FilterType::bandpass, FilterType::highpass };
+                settings.filterType = filterTypes[type % 3];
                 settings.bandPassGain = 0.5f;
                 const auto coefficients = BiquadCoefficients::fromArray (settings.tone);
 
@@ -173,7 +176,7 @@ TEST (EffectsDistortionChunks, MatchOneSampleAtATime)
                         for (int i = 0; i < len; ++i)
                             d.push_back (random.nextInt (9) == 0 ? 120.0f * (random.nextFloat() - 0.5f)
                                                                  : 2.0f * random.nextFloat() - 1.0f);
-                    auto expected = data;
+                    std::vector<float> expected[2] = { data[0], data[1] };
 
                     auto oursNow = channelsOf (ours);
                     DistortionChannel oursArray[2] = { oursNow[0], oursNow[1] };
