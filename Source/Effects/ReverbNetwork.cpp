@@ -142,6 +142,44 @@ bool ReverbNetwork::gainsAreSteady() const noexcept
 #if MYR_COMB_SSE2
 namespace
 {
+// Every group of four combs through a run, the groups side by side: each group's feedback loop is a chain of
+// dependent steps, and stepping all of them in one loop lets the chains overlap.
+template <int groups, typename Step>
+forcedinline void stepCombGroups (float* const* p, __m128* lastV, const __m128 (*perSample)[4], int run,
+                                  const Step& step) noexcept
+{
+    int i = 0;
+    // Four samples of the four combs at a time: loaded along each comb's line and turned into one register per
+    // sample, stepped, turned back and stored.
+    for (; i + 4 <= run; i += 4)
+        for (int g = 0; g < groups; ++g)
+        {
+            float* const* q = p + 4 * g;
+            __m128 s0 = _mm_loadu_ps (q[0] + i), s1 = _mm_loadu_ps (q[1] + i), s2 = _mm_loadu_ps (q[2] + i),
+                   s3 = _mm_loadu_ps (q[3] + i);
+            _MM_TRANSPOSE4_PS (s0, s1, s2, s3);
+            s0 = step (s0, lastV[g], perSample[i]);
+            s1 = step (s1, lastV[g], perSample[i + 1]);
+            s2 = step (s2, lastV[g], perSample[i + 2]);
+            s3 = step (s3, lastV[g], perSample[i + 3]);
+            _MM_TRANSPOSE4_PS (s0, s1, s2, s3);
+            _mm_storeu_ps (q[0] + i, s0);
+            _mm_storeu_ps (q[1] + i, s1);
+            _mm_storeu_ps (q[2] + i, s2);
+            _mm_storeu_ps (q[3] + i, s3);
+        }
+    for (; i < run; ++i)
+        for (int g = 0; g < groups; ++g)
+        {
+            float* const* q = p + 4 * g;
+            const __m128 temp = step (_mm_setr_ps (q[0][i], q[1][i], q[2][i], q[3][i]), lastV[g], perSample[i]);
+            _mm_store_ss (q[0] + i, temp);
+            _mm_store_ss (q[1] + i, _mm_shuffle_ps (temp, temp, _MM_SHUFFLE (1, 1, 1, 1)));
+            _mm_store_ss (q[2] + i, _mm_shuffle_ps (temp, temp, _MM_SHUFFLE (2, 2, 2, 2)));
+            _mm_store_ss (q[3] + i, _mm_shuffle_ps (temp, temp, _MM_SHUFFLE (3, 3, 3, 3)));
+        }
+}
+
 // Four combs in one register: the outputs of a run are the cells as they were before it (each step reads its
 // cell before it writes it, and no cell is stepped twice in a run), so they are summed first, comb by comb in
 // the framework's order; then the four feedback loops of a group step together.
@@ -152,13 +190,20 @@ void runCombsSse (int channels, int run, float* (&cells)[2][ReverbNetwork::numCo
     constexpr int numCombs = ReverbNetwork::numCombs;
     for (int c = 0; c < channels; ++c)
     {
+        // Each output sample takes the combs in order, in one pass (a pass per comb stored and reloaded it).
         float* out = c == 0 ? outL : outR;
-        for (int j = 0; j < numCombs; ++j)
+        const float* const* line = cells[c];
+        int i = 0;
+        for (; i + 4 <= run; i += 4)
         {
-            const float* cell = cells[c][j];
-            for (int i = 0; i < run; ++i)
-                out[i] += cell[i];
+            __m128 sum = _mm_loadu_ps (out + i);
+            for (int j = 0; j < numCombs; ++j)
+                sum = _mm_add_ps (sum, _mm_loadu_ps (line[j] + i));
+            _mm_storeu_ps (out + i, sum);
         }
+        for (; i < run; ++i)
+            for (int j = 0; j < numCombs; ++j)
+                out[i] += line[j][i];
     }
 
     constexpr int groupsPerChannel = numCombs / 4;
@@ -197,36 +242,10 @@ void runCombsSse (int channels, int run, float* (&cells)[2][ReverbNetwork::numCo
         perSample[i][3] = _mm_set1_ps (input[i]);
     }
 
-    for (int g = 0; g < groups; ++g)
-    {
-        float** q = p + 4 * g;
-        int i = 0;
-        // Four samples of the four combs at a time: loaded along each comb's line and turned into one register
-        // per sample, stepped, turned back and stored.
-        for (; i + 4 <= run; i += 4)
-        {
-            __m128 s0 = _mm_loadu_ps (q[0] + i), s1 = _mm_loadu_ps (q[1] + i), s2 = _mm_loadu_ps (q[2] + i),
-                   s3 = _mm_loadu_ps (q[3] + i);
-            _MM_TRANSPOSE4_PS (s0, s1, s2, s3);
-            s0 = step (s0, lastV[g], perSample[i]);
-            s1 = step (s1, lastV[g], perSample[i + 1]);
-            s2 = step (s2, lastV[g], perSample[i + 2]);
-            s3 = step (s3, lastV[g], perSample[i + 3]);
-            _MM_TRANSPOSE4_PS (s0, s1, s2, s3);
-            _mm_storeu_ps (q[0] + i, s0);
-            _mm_storeu_ps (q[1] + i, s1);
-            _mm_storeu_ps (q[2] + i, s2);
-            _mm_storeu_ps (q[3] + i, s3);
-        }
-        for (; i < run; ++i)
-        {
-            const __m128 temp = step (_mm_setr_ps (q[0][i], q[1][i], q[2][i], q[3][i]), lastV[g], perSample[i]);
-            _mm_store_ss (q[0] + i, temp);
-            _mm_store_ss (q[1] + i, _mm_shuffle_ps (temp, temp, _MM_SHUFFLE (1, 1, 1, 1)));
-            _mm_store_ss (q[2] + i, _mm_shuffle_ps (temp, temp, _MM_SHUFFLE (2, 2, 2, 2)));
-            _mm_store_ss (q[3] + i, _mm_shuffle_ps (temp, temp, _MM_SHUFFLE (3, 3, 3, 3)));
-        }
-    }
+    if (groups == 2 * groupsPerChannel)
+        stepCombGroups<2 * groupsPerChannel> (p, lastV, perSample, run, step);
+    else
+        stepCombGroups<groupsPerChannel> (p, lastV, perSample, run, step);
 
     for (int g = 0; g < groups; ++g)
         _mm_storeu_ps (&last[g / groupsPerChannel][4 * (g % groupsPerChannel)], lastV[g]);
