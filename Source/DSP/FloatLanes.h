@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -9,10 +10,13 @@
 namespace myr
 {
 // Four floats worked on side by side with plain IEEE arithmetic, lane by lane, so each lane gets exactly
-// what the same scalar expression gives. GCC and Clang map it onto one SSE2 register (x86-64, where wider
-// vectors would be split in two and crowd the sixteen registers) or WebAssembly's 128-bit SIMD; other
-// compilers get a loop over an array.
+// what the same scalar expression gives. GCC and Clang map it onto one SSE2 register (x86-64's baseline) or
+// WebAssembly's 128-bit SIMD; other compilers get a loop over an array. Where the processor has AVX2, the voices'
+// lanes also come eight wide (VoiceLanesAvx2.cpp, the same operations in each lane).
 inline constexpr int kLanes = 4;
+
+// The most voices that share one register (LaneWidth.h).
+inline constexpr int kMaxVoiceLanes = 8;
 
 // The longest run the voices' lanes take at once (their scratch is on the stack).
 inline constexpr int kLaneRunLength = 64;
@@ -20,30 +24,18 @@ inline constexpr int kLaneRunLength = 64;
 #if defined(__GNUC__) || defined(__clang__)
 using FloatLanes = float __attribute__ ((vector_size (4 * kLanes)));
 
-inline FloatLanes broadcastLanes (float x) noexcept
-{
-    return FloatLanes {} + x;
-}
-
-// Whole voices run in lanes only where the compiler has vector types: comparisons give IntLanes masks
-// (all ones or all zeros per lane), and a double-precision step converts the four lanes to double and back.
+// Whole voices run in lanes only where the compiler has vector types (on x86-64 also eight voices at a time where
+// the processor has AVX2, LaneWidth.h): comparisons give IntLanes masks (all ones or all zeros per lane), and a
+// double-precision step converts the lanes to double and back.
  #define MYR_VECTOR_LANES 1
+ #if defined(__x86_64__)
+  #define MYR_WIDE_LANES 1
+ #endif
 using IntLanes = int __attribute__ ((vector_size (4 * kLanes)));
 using UIntLanes = unsigned int __attribute__ ((vector_size (4 * kLanes)));
 using DoubleLanes = double __attribute__ ((vector_size (8 * kLanes)));
 
-// mask ? a : b, lane by lane.
-inline FloatLanes selectLanes (IntLanes mask, FloatLanes a, FloatLanes b) noexcept
-{
-    return (FloatLanes) ((mask & (IntLanes) a) | (~mask & (IntLanes) b));
-}
-
-// x < low ? low : (high < x ? high : x), lane by lane (std::clamp's order of tests).
-inline FloatLanes clampLanes (FloatLanes x, float low, float high) noexcept
-{
-    const FloatLanes lo = broadcastLanes (low), hi = broadcastLanes (high);
-    return selectLanes (x < lo, lo, selectLanes (hi < x, hi, x));
-}
+ #include "DSP/FloatLanesOps.h"
 
 // True when no lane of the mask is set.
 inline bool isZero (IntLanes mask) noexcept
@@ -58,13 +50,6 @@ inline bool isZero (IntLanes mask) noexcept
     for (auto part : parts)
         any |= part;
     return any == 0;
-}
-
-// x / divisor worked out in double precision and rounded back to float, lane by lane (the double lanes stay
-// inside: as an argument or a result they would need AVX's calling convention).
-inline FloatLanes divideInDouble (FloatLanes x, double divisor) noexcept
-{
-    return __builtin_convertvector(__builtin_convertvector(x, DoubleLanes) / divisor, FloatLanes);
 }
 #else
 struct FloatLanes
@@ -105,15 +90,17 @@ inline FloatLanes broadcastLanes (float x) noexcept
 }
 #endif
 
+#if ! MYR_VECTOR_LANES
 inline FloatLanes loadLanes (const float* p) noexcept
 {
-    FloatLanes v;
-    std::memcpy (&v, p, sizeof (v));
-    return v;
+    FloatLanes r;
+    std::copy (p, p + kLanes, r.v);
+    return r;
 }
 
 inline void storeLanes (float* p, FloatLanes v) noexcept
 {
-    std::memcpy (p, &v, sizeof (v));
+    std::copy (v.v, v.v + kLanes, p);
 }
+#endif
 } // namespace myr

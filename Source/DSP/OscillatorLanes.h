@@ -11,18 +11,18 @@ namespace myr
 class Voice;
 
 #if MYR_VECTOR_LANES
-// One run of the oscillators, sub, noise, cables and mixer for up to four voices side by side. The inputs come
-// from each voice's renderLaneControls, interleaved (sample j of lane k at [j * stride + k]); the mixer's output
+// One run of the oscillators, sub, noise, cables and mixer for up to a lane width of voices side by side. The inputs
+// come from each voice's renderLaneControls, interleaved (sample j of lane k at [j * stride + k]); the mixer's output
 // goes to mix[k][j]. Samples, LFOs and taps are indexed from `start`.
 struct OscillatorLaneRun
 {
-    Voice* voices[kLanes] {};
-    int count = 0; // 1..4
+    Voice* voices[kMaxVoiceLanes] {};
+    int count = 0; // 1..the lane width
     int stride = kLanes;
     int start = 0;
     const float* frequency = nullptr;
     const float* pitchFactor = nullptr;
-    float* mix[kLanes] {};
+    float* mix[kMaxVoiceLanes] {};
     // Without cables: the tap lane's source taps are written. With cables: the envelopes' values (before the
     // run and after each sample) give the filter's cutoff and the amplifier's level; the other patch sources
     // are the LFOs and the taps (all eight present) that every lane reads.
@@ -32,17 +32,23 @@ struct OscillatorLaneRun
     const float* lfo1 = nullptr;
     const float* lfo2 = nullptr;
     const VoiceMonitorBuffers* sources = nullptr;
-    const float* filterEnv[kLanes] {};
-    const float* ampEnv[kLanes] {};
-    float ampBefore[kLanes] {};
-    float filterBefore[kLanes] {};
-    float* cutoff[kLanes] {};
-    float* amp[kLanes] {};
+    const float* filterEnv[kMaxVoiceLanes] {};
+    const float* ampEnv[kMaxVoiceLanes] {};
+    float ampBefore[kMaxVoiceLanes] {};
+    float filterBefore[kMaxVoiceLanes] {};
+    float* cutoff[kMaxVoiceLanes] {};
+    float* amp[kMaxVoiceLanes] {};
 };
+
+// Two 48-bit noise generator seeds side by side in one register (the step's 64-bit products are exact mod 2^64),
+// and four 32-bit parts of them: the noise lanes' generators at either width.
+using SeedLanes = unsigned long long __attribute__ ((vector_size (16)));
+using SeedBits = unsigned int __attribute__ ((vector_size (16)));
 
 // Each run's voices (all with these settings), one per lane, with exactly the arithmetic of a voice's own stages in
 // each lane; one or two runs, which step side by side.
-void renderOscillatorLanes (const OscillatorLaneRun* runs, int numRuns, const VoiceBlockSettings& settings,
-                            const VoiceParams& params, int numSamples) noexcept;
+// laneWidth is voiceLaneWidth()'s (4 or 8): each run holds at most that many voices.
+void renderOscillatorLanes (const OscillatorLaneRun* runs, int numRuns, int laneWidth,
+                            const VoiceBlockSettings& settings, const VoiceParams& params, int numSamples) noexcept;
 #endif
 } // namespace myr

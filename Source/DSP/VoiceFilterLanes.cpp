@@ -1,157 +1,30 @@
 #include "DSP/VoiceFilterLanes.h"
 
-#include "DSP/ExpLanes.h"
 #include "DSP/FloatLanes.h"
+#include "DSP/SaturateLanes.h"
 
 namespace myr
 {
-namespace
+namespace lanes4
 {
-// The state of one section in each lane.
-struct SectionLanes
-{
-    FloatLanes s1, s2, r2;
+#include "DSP/VoiceFilterLanesBody.h"
+} // namespace lanes4
 
-    // One sample of FilterSection::processSample, lane by lane, in the same order of operations.
-    void step (FloatLanes x, FloatLanes g, FloatLanes h, FloatLanes& hp, FloatLanes& bp, FloatLanes& lp) noexcept
-    {
-        hp = h * (x - s1 * (g + r2) - s2);
-        bp = hp * g + s1;
-        s1 = hp * g + bp;
-        lp = bp * g + s2;
-        s2 = bp * g + lp;
-    }
-};
-
-// Unused lanes hold zeros, so they stay at zero and cost nothing but their share of the register.
-void gatherSections (SectionLanes* lanes, VoiceFilter* const* filters, int count,
-                     FilterSection VoiceFilter::*section) noexcept
+#if MYR_WIDE_LANES
+namespace lanes8
 {
-    for (int half = 0; half * kLanes < count; ++half)
-        lanes[half] = { broadcastLanes (0.0f), broadcastLanes (0.0f), broadcastLanes (0.0f) };
-    for (int k = 0; k < count; ++k)
-    {
-        const auto& s = filters[k]->*section;
-        auto& lane = lanes[k / kLanes];
-        lane.s1[k % kLanes] = s.getS1();
-        lane.s2[k % kLanes] = s.getS2();
-        lane.r2[k % kLanes] = s.getR2();
-    }
-}
-
-void scatterSections (const SectionLanes* lanes, VoiceFilter* const* filters, int count,
-                      FilterSection VoiceFilter::*section) noexcept
-{
-    for (int k = 0; k < count; ++k)
-        (filters[k]->*section).setState (lanes[k / kLanes].s1[k % kLanes], lanes[k / kLanes].s2[k % kLanes]);
-}
-
-#if MYR_EXP_LANES_SSE2
-// saturate, lane by lane, with the same exponential.
-forcedinline FloatLanes saturateLanes (FloatLanes x) noexcept
-{
-    using exp_lanes_detail::expDoublePair;
-    const __m128 v = (__m128) x;
-    const __m128d one = _mm_set1_pd (1.0);
-    const auto half = [one] (__m128d d)
-    {
-        const __m128d e = expDoublePair (_mm_add_pd (d, d));
-        return _mm_cvtpd_ps (_mm_div_pd (_mm_sub_pd (e, one), _mm_add_pd (e, one)));
-    };
-    const FloatLanes t =
-        (FloatLanes) _mm_movelh_ps (half (_mm_cvtps_pd (v)), half (_mm_cvtps_pd (_mm_movehl_ps (v, v))));
-    // Tiny inputs return themselves, large ones the limit (also keeps the exponential in its range).
-    const FloatLanes magnitude = (FloatLanes) ((IntLanes) x & 0x7fffffff);
-    const FloatLanes limit = (FloatLanes) (((IntLanes) x & (int) 0x80000000) | (IntLanes) broadcastLanes (1.0f));
-    FloatLanes y = selectLanes (magnitude > broadcastLanes (20.0f), limit, t);
-    // A float is below 1e-8 in double precision exactly when it is at most 1e-8f (the float just under it).
-    return selectLanes (magnitude <= broadcastLanes (1.0e-8f), x, y);
-}
-#else
-forcedinline FloatLanes saturateLanes (FloatLanes x) noexcept
-{
-    for (int k = 0; k < kLanes; ++k)
-        x[k] = saturate (x[k]);
-    return x;
-}
+void processFilterRun (VoiceFilter* const* filters, int count, const FilterLaneRun& run, int numSamples) noexcept;
+} // namespace lanes8
 #endif
 
-// The low-pass: first half, clipper, second half, each lane-sample in the same order of work as the voice's.
-template <bool steady, int halves>
-void processLowpassLanes (VoiceFilter* const* filters, int count, const FilterLaneRun& run, int numSamples) noexcept
+void processFilterLanes (VoiceFilter* const* filters, int count, const FilterLaneRun& run, int numSamples,
+                         int laneWidth) noexcept
 {
-    // (An int template bound on an array trips GCC 12's -Wsign-conversion once the SSE headers are in.)
-    SectionLanes first[(size_t) halves], second[(size_t) halves];
-    gatherSections (first, filters, count, &VoiceFilter::lowpassStage1);
-    gatherSections (second, filters, count, &VoiceFilter::lowpassStage2);
-    FloatLanes hp, bp, lp;
-    for (int j = 0; j < numSamples; ++j)
-        for (int half = 0; half < halves; ++half)
-        {
-            const int at = j * kFilterGroup + half * kLanes;
-            const int row = steady ? half * kLanes : at;
-            first[half].step (loadLanes (run.x + at), loadLanes (run.g1 + row), loadLanes (run.h1 + row), hp, bp, lp);
-            const FloatLanes clipped = saturateLanes (broadcastLanes (kClipDrive) * lp) * broadcastLanes (kClipLevel);
-            second[half].step (clipped, loadLanes (run.g2 + row), loadLanes (run.h2 + row), hp, bp, lp);
-            storeLanes (run.y + at, lp);
-        }
-    scatterSections (first, filters, count, &VoiceFilter::lowpassStage1);
-    scatterSections (second, filters, count, &VoiceFilter::lowpassStage2);
-}
-
-template <FilterSection::Type output, bool steady, int halves>
-void processModeLanes (VoiceFilter* const* filters, int count, const FilterLaneRun& run, int numSamples) noexcept
-{
-    SectionLanes section[(size_t) halves];
-    gatherSections (section, filters, count, &VoiceFilter::modeFilter);
-    const FloatLanes gain = broadcastLanes (filters[0]->getBandpassGain());
-    FloatLanes hp, bp, lp;
-    for (int j = 0; j < numSamples; ++j)
-    {
-        for (int half = 0; half < halves; ++half)
-        {
-            const int at = j * kFilterGroup + half * kLanes;
-            const int row = steady ? half * kLanes : at;
-            section[half].step (loadLanes (run.x + at), loadLanes (run.g1 + row), loadLanes (run.h1 + row), hp, bp, lp);
-            const FloatLanes y = output == FilterSection::Type::bandpass   ? bp
-                                 : output == FilterSection::Type::highpass ? hp
-                                                                           : lp;
-            storeLanes (run.y + at, y * gain);
-        }
-    }
-    scatterSections (section, filters, count, &VoiceFilter::modeFilter);
-}
-
-template <bool steady, int halves>
-void processFilterLanesWith (VoiceFilter* const* filters, int count, const FilterLaneRun& run, int numSamples) noexcept
-{
-    using Type = FilterSection::Type;
-    if (filters[0]->getMode() == 0)
-        processLowpassLanes<steady, halves> (filters, count, run, numSamples);
-    else if (filters[0]->modeFilter.getType() == Type::bandpass)
-        processModeLanes<Type::bandpass, steady, halves> (filters, count, run, numSamples);
-    else if (filters[0]->modeFilter.getType() == Type::highpass)
-        processModeLanes<Type::highpass, steady, halves> (filters, count, run, numSamples);
-    else
-        processModeLanes<Type::lowpass, steady, halves> (filters, count, run, numSamples);
-}
-
-// Four voices or fewer need one register.
-template <bool steady>
-void processFilterLanesFor (VoiceFilter* const* filters, int count, const FilterLaneRun& run, int numSamples) noexcept
-{
-    if (count > kLanes)
-        processFilterLanesWith<steady, 2> (filters, count, run, numSamples);
-    else
-        processFilterLanesWith<steady, 1> (filters, count, run, numSamples);
-}
-} // namespace
-
-void processFilterLanes (VoiceFilter* const* filters, int count, const FilterLaneRun& run, int numSamples) noexcept
-{
-    if (run.steady)
-        processFilterLanesFor<true> (filters, count, run, numSamples);
-    else
-        processFilterLanesFor<false> (filters, count, run, numSamples);
+#if MYR_WIDE_LANES
+    if (laneWidth == 8)
+        return lanes8::processFilterRun (filters, count, run, numSamples);
+#endif
+    juce::ignoreUnused (laneWidth);
+    lanes4::processFilterRun (filters, count, run, numSamples);
 }
 } // namespace myr

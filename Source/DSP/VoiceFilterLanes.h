@@ -4,7 +4,7 @@
 
 namespace myr
 {
-// Voices whose filters run side by side: two registers of four lanes, two chains that overlap.
+// Voices whose filters run side by side: two registers of four lanes (two chains that overlap), or one of eight.
 inline constexpr int kFilterGroup = 8;
 
 // A run of samples for up to eight voice filters side by side, interleaved: sample j of voice k sits at
@@ -23,5 +23,7 @@ struct FilterLaneRun
 // Runs filters[0..count) (count 1..8, all set up alike) one per lane with exactly VoiceFilter::process's
 // arithmetic in each lane. A voice filter is one long chain of dependent steps per sample; four voices in one
 // register make four chains cost about one, and two registers keep the processor busy while each waits.
-void processFilterLanes (VoiceFilter* const* filters, int count, const FilterLaneRun& run, int numSamples) noexcept;
+// laneWidth is voiceLaneWidth()'s: four lanes take eight voices in two registers, eight lanes in one.
+void processFilterLanes (VoiceFilter* const* filters, int count, const FilterLaneRun& run, int numSamples,
+                         int laneWidth) noexcept;
 } // namespace myr

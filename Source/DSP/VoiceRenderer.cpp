@@ -1,6 +1,7 @@
 #include "DSP/VoiceRenderer.h"
 
 #include "DSP/FloatLanes.h"
+#include "DSP/LaneWidth.h"
 #include "DSP/OscillatorLanes.h"
 #include "DSP/Voice.h"
 #include "DSP/VoiceFilterLanes.h"
@@ -55,9 +56,9 @@ bool sourcesInLanes (const VoiceJob& job, bool anyCable) noexcept
 #if MYR_VECTOR_LANES
 constexpr bool kVectorLanes = true;
 
-// The lane voices' own stages, then their sources, cables and mixers four voices at a time (wider vectors would
-// crowd the registers). `lanes` lists the group's lane voices in job order.
-void renderControlsInLanes (const VoiceJob* jobs, Voice* const* voices, const int* lanes, int numLanes,
+// The lane voices' own stages, then their sources, cables and mixers laneWidth voices at a time. `lanes` lists the
+// group's lane voices in job order.
+void renderControlsInLanes (const VoiceJob* jobs, Voice* const* voices, const int* lanes, int numLanes, int laneWidth,
                             const Voice::Block* blocks, const VoiceParams& params, const float* lfo1, const float* lfo2,
                             GroupScratch& scratch, int start, int n) noexcept
 {
@@ -73,9 +74,9 @@ void renderControlsInLanes (const VoiceJob* jobs, Voice* const* voices, const in
 
     OscillatorLaneRun runs[kGroup / kLanes];
     int numRuns = 0;
-    for (int first = 0; first < numLanes; first += kLanes)
+    for (int first = 0; first < numLanes; first += laneWidth)
     {
-        const int inLanes = std::min (kLanes, numLanes - first);
+        const int inLanes = std::min (laneWidth, numLanes - first);
         auto& run = runs[numRuns++];
         run.count = inLanes;
         run.stride = kGroup;
@@ -110,13 +111,13 @@ void renderControlsInLanes (const VoiceJob* jobs, Voice* const* voices, const in
             run.lfo2 = lfo2;
         }
     }
-    renderOscillatorLanes (runs, numRuns, blocks[0].settings, params, n);
+    renderOscillatorLanes (runs, numRuns, laneWidth, blocks[0].settings, params, n);
 }
 #else
 constexpr bool kVectorLanes = false;
 
-void renderControlsInLanes (const VoiceJob*, Voice* const*, const int*, int, const Voice::Block*, const VoiceParams&,
-                            const float*, const float*, GroupScratch&, int, int) noexcept
+void renderControlsInLanes (const VoiceJob*, Voice* const*, const int*, int, int, const Voice::Block*,
+                            const VoiceParams&, const float*, const float*, GroupScratch&, int, int) noexcept
 {
 }
 #endif
@@ -160,6 +161,8 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
         numLanes = 0;
     }
 
+    // Read once: the whole group runs at one width.
+    const int laneWidth = voiceLaneWidth();
     GroupScratch scratch;
     // Lanes without a voice run on zeros; nothing writes them during the block.
     for (int j = 0; j < kRunLength; ++j)
@@ -181,7 +184,8 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
                                            jobs[k].monitorOut, scratch.mix[k], scratch.cutoff[k], scratch.amp[k]);
         }
         if (numLanes > 0)
-            renderControlsInLanes (jobs, voices, lanes, numLanes, blocks, params, lfo1, lfo2, scratch, start, n);
+            renderControlsInLanes (jobs, voices, lanes, numLanes, laneWidth, blocks, params, lfo1, lfo2, scratch, start,
+                                   n);
 
         // Each voice's filtered samples: sample j at filtered[k][j * stride[k]].
         const float* filtered[kGroup] {};
@@ -210,7 +214,8 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
                     scratch.x[j * kGroup + k] = scratch.mix[k][j];
             }
             processFilterLanes (filters, count,
-                                { scratch.x, scratch.g1, scratch.h1, scratch.g2, scratch.h2, scratch.y, steady }, n);
+                                { scratch.x, scratch.g1, scratch.h1, scratch.g2, scratch.h2, scratch.y, steady }, n,
+                                laneWidth);
             for (int k = 0; k < count; ++k)
             {
                 filtered[k] = scratch.y + k;

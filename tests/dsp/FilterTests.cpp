@@ -1,5 +1,6 @@
 #include "VoiceTestFixture.h"
 
+#include "DSP/LaneWidth.h"
 #include "DSP/VoiceFilter.h"
 #include "DSP/VoiceFilterLanes.h"
 
@@ -142,39 +143,45 @@ TEST (VoiceFilter, LanesEqualOneByOneThroughTheClipper)
 {
     constexpr int kVoices = 8, kRun = 64;
     const float levels[kVoices] = { 1.0e-9f, 3.0e-8f, 0.01f, 0.5f, 1.0f, 4.0f, 30.0f, 200.0f };
-    for (const bool steady : { true, false })
-    {
-        std::vector<VoiceFilter> lanes (kVoices), alone (kVoices);
-        VoiceFilter* filters[kVoices];
-        for (int k = 0; k < kVoices; ++k)
+    // Four lanes (two registers) and, where the processor has them, eight.
+    for (const int width : { 4, 8 })
+        for (const bool steady : { true, false })
         {
-            for (auto* f : { &lanes[(size_t) k], &alone[(size_t) k] })
+            const ScopedVoiceLaneWidth limit (width);
+            const int laneWidth = voiceLaneWidth();
+            std::vector<VoiceFilter> lanes (kVoices), alone (kVoices);
+            VoiceFilter* filters[kVoices];
+            for (int k = 0; k < kVoices; ++k)
             {
-                f->prepare (kRate);
-                f->setup (0, 2.5f * (float) (k % 5));
-            }
-            filters[k] = &lanes[(size_t) k];
-        }
-        juce::Random random (7);
-        alignas (16) float x[kRun * kVoices], g1[kRun * kVoices], h1[kRun * kVoices], g2[kRun * kVoices],
-            h2[kRun * kVoices], y[kRun * kVoices];
-        for (int run = 0; run < 20; ++run)
-        {
-            float cutoff[kVoices][kRun];
-            for (int k = 0; k < kVoices; ++k)
-                for (int j = 0; j < kRun; ++j)
+                for (auto* f : { &lanes[(size_t) k], &alone[(size_t) k] })
                 {
-                    cutoff[k][j] = steady ? 300.0f + 2000.0f * (float) k : 200.0f + 40.0f * (float) (run * kRun + j);
-                    x[j * kVoices + k] = levels[k] * (2.0f * random.nextFloat() - 1.0f);
+                    f->prepare (kRate);
+                    f->setup (0, 2.5f * (float) (k % 5));
                 }
-            const int rows = steady ? 1 : kRun;
-            for (int k = 0; k < kVoices; ++k)
-                lanes[(size_t) k].coefficients (cutoff[k], rows, g1 + k, h1 + k, g2 + k, h2 + k, kVoices);
-            processFilterLanes (filters, kVoices, { x, g1, h1, g2, h2, y, steady }, kRun);
-            for (int k = 0; k < kVoices; ++k)
-                for (int j = 0; j < kRun; ++j)
-                    ASSERT_EQ (y[j * kVoices + k], alone[(size_t) k].process (x[j * kVoices + k], cutoff[k][j]))
-                        << "voice " << k << ", run " << run << ", sample " << j << (steady ? ", steady" : "");
+                filters[k] = &lanes[(size_t) k];
+            }
+            juce::Random random (7);
+            alignas (16) float x[kRun * kVoices], g1[kRun * kVoices], h1[kRun * kVoices], g2[kRun * kVoices],
+                h2[kRun * kVoices], y[kRun * kVoices];
+            for (int run = 0; run < 20; ++run)
+            {
+                float cutoff[kVoices][kRun];
+                for (int k = 0; k < kVoices; ++k)
+                    for (int j = 0; j < kRun; ++j)
+                    {
+                        cutoff[k][j] =
+                            steady ? 300.0f + 2000.0f * (float) k : 200.0f + 40.0f * (float) (run * kRun + j);
+                        x[j * kVoices + k] = levels[k] * (2.0f * random.nextFloat() - 1.0f);
+                    }
+                const int rows = steady ? 1 : kRun;
+                for (int k = 0; k < kVoices; ++k)
+                    lanes[(size_t) k].coefficients (cutoff[k], rows, g1 + k, h1 + k, g2 + k, h2 + k, kVoices);
+                processFilterLanes (filters, kVoices, { x, g1, h1, g2, h2, y, steady }, kRun, laneWidth);
+                for (int k = 0; k < kVoices; ++k)
+                    for (int j = 0; j < kRun; ++j)
+                        ASSERT_EQ (y[j * kVoices + k], alone[(size_t) k].process (x[j * kVoices + k], cutoff[k][j]))
+                            << "voice " << k << ", run " << run << ", sample " << j << (steady ? ", steady" : "")
+                            << ", " << laneWidth << " lanes";
+            }
         }
-    }
 }

@@ -1,5 +1,6 @@
 #include "VoiceTestFixture.h"
 
+#include "DSP/LaneWidth.h"
 #include "DSP/VoiceRenderer.h"
 
 #include <array>
@@ -83,56 +84,59 @@ TEST (VoiceRenderer, TogetherEqualsOneByOne)
         { "pitch envelope", [] (VoicePatch& p) { p.pitchEnvOn = 1.0f, p.pitchEnvDecay = 2.0f; } },
     };
 
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE (c.name);
-        VoicePatch patch;
-        patch.filterCutoff = 800.0f;
-        patch.filterEnvDecay = 3.0f; // the cutoff moves on every sample for a while
-        patch.envRelease = 1.0f;
-        patch.osc2On = 1.0f;
-        patch.mixSub = 4.0f;
-        patch.mixNoise = 2.0f;
-        c.set (patch);
-        const auto params = patch.params();
-
-        std::array<Voice, kVoices> together, alone;
-        for (int k = 0; k < kVoices; ++k)
+    // At each width of lanes (eight only where the processor has them).
+    for (const int width : { 4, 8 })
+        for (const auto& c : cases)
         {
-            together[(size_t) k].prepare (48000.0);
-            together[(size_t) k].noteOn (40 + 5 * k, 0.5f + 0.08f * (float) k, params, 0.0f);
-            if (k == 1)
-                together[1].glideTo (60, 1.0f, 0.02f); // a glide across the first blocks
-            alone[(size_t) k] = together[(size_t) k];  // the same noise seed and state
-        }
-        std::array<VoiceJob, kVoices> jobs;
-        for (int k = 0; k < kVoices; ++k)
-            jobs[(size_t) k] = { &together[(size_t) k], nullptr, nullptr };
+            const ScopedVoiceLaneWidth limit (width);
+            SCOPED_TRACE (::testing::Message() << c.name << ", " << voiceLaneWidth() << " lanes");
+            VoicePatch patch;
+            patch.filterCutoff = 800.0f;
+            patch.filterEnvDecay = 3.0f; // the cutoff moves on every sample for a while
+            patch.envRelease = 1.0f;
+            patch.osc2On = 1.0f;
+            patch.mixSub = 4.0f;
+            patch.mixNoise = 2.0f;
+            c.set (patch);
+            const auto params = patch.params();
 
-        juce::AudioBuffer<float> a (2, kBlock), b (2, kBlock);
-        int mismatches = 0;
-        for (int blockIndex = 0; blockIndex < 40; ++blockIndex)
-        {
-            if (blockIndex == 6 || blockIndex == 12) // two voices released, later two more
-                for (int k : { blockIndex / 6 - 1, blockIndex / 6 + 2 })
-                {
-                    together[(size_t) k].release();
-                    alone[(size_t) k].release();
-                }
-            a.clear();
-            b.clear();
-            renderVoices (jobs.data(), kVoices, a, 0, kBlock, params, nullptr, nullptr, 0);
-            renderOneByOne (alone, b, params);
-            for (int ch = 0; ch < 2; ++ch)
-                for (int j = 0; j < kBlock; ++j)
-                    mismatches += juce::exactlyEqual (a.getSample (ch, j), b.getSample (ch, j)) ? 0 : 1;
+            std::array<Voice, kVoices> together, alone;
+            for (int k = 0; k < kVoices; ++k)
+            {
+                together[(size_t) k].prepare (48000.0);
+                together[(size_t) k].noteOn (40 + 5 * k, 0.5f + 0.08f * (float) k, params, 0.0f);
+                if (k == 1)
+                    together[1].glideTo (60, 1.0f, 0.02f); // a glide across the first blocks
+                alone[(size_t) k] = together[(size_t) k];  // the same noise seed and state
+            }
+            std::array<VoiceJob, kVoices> jobs;
+            for (int k = 0; k < kVoices; ++k)
+                jobs[(size_t) k] = { &together[(size_t) k], nullptr, nullptr };
+
+            juce::AudioBuffer<float> a (2, kBlock), b (2, kBlock);
+            int mismatches = 0;
+            for (int blockIndex = 0; blockIndex < 40; ++blockIndex)
+            {
+                if (blockIndex == 6 || blockIndex == 12) // two voices released, later two more
+                    for (int k : { blockIndex / 6 - 1, blockIndex / 6 + 2 })
+                    {
+                        together[(size_t) k].release();
+                        alone[(size_t) k].release();
+                    }
+                a.clear();
+                b.clear();
+                renderVoices (jobs.data(), kVoices, a, 0, kBlock, params, nullptr, nullptr, 0);
+                renderOneByOne (alone, b, params);
+                for (int ch = 0; ch < 2; ++ch)
+                    for (int j = 0; j < kBlock; ++j)
+                        mismatches += juce::exactlyEqual (a.getSample (ch, j), b.getSample (ch, j)) ? 0 : 1;
+            }
+            EXPECT_EQ (mismatches, 0);
+            int sounding = 0;
+            for (const auto& v : together)
+                sounding += v.active ? 1 : 0;
+            EXPECT_EQ (sounding, 2) << "four released voices end, two keep sounding";
         }
-        EXPECT_EQ (mismatches, 0);
-        int sounding = 0;
-        for (const auto& v : together)
-            sounding += v.active ? 1 : 0;
-        EXPECT_EQ (sounding, 2) << "four released voices end, two keep sounding";
-    }
 }
 
 // With cables the voices that read voice 0's taps run side by side after it, and give exactly its samples too.
@@ -155,37 +159,42 @@ TEST (VoiceRenderer, CablesTogetherEqualOneByOne)
     for (int j = 0; j < kBlock; ++j)
         lfo[(size_t) j] = std::sin (0.05f * (float) j);
 
-    std::array<Voice, kVoices> together, alone;
-    for (int k = 0; k < kVoices; ++k)
+    for (const int width : { 4, 8 })
     {
-        together[(size_t) k].prepare (48000.0);
-        together[(size_t) k].noteOn (45 + 4 * k, 0.9f - 0.1f * (float) k, params, 0.0f);
-        alone[(size_t) k] = together[(size_t) k];
-    }
-    Taps tapsTogether, tapsAlone;
-    std::array<VoiceJob, kVoices> jobs;
-    for (int k = 0; k < kVoices; ++k)
-        jobs[(size_t) k] = { &together[(size_t) k], k > 0 ? &tapsTogether.view : nullptr,
-                             k == 0 ? &tapsTogether.view : nullptr };
+        const ScopedVoiceLaneWidth limit (width);
+        SCOPED_TRACE (::testing::Message() << voiceLaneWidth() << " lanes");
+        std::array<Voice, kVoices> together, alone;
+        for (int k = 0; k < kVoices; ++k)
+        {
+            together[(size_t) k].prepare (48000.0);
+            together[(size_t) k].noteOn (45 + 4 * k, 0.9f - 0.1f * (float) k, params, 0.0f);
+            alone[(size_t) k] = together[(size_t) k];
+        }
+        Taps tapsTogether, tapsAlone;
+        std::array<VoiceJob, kVoices> jobs;
+        for (int k = 0; k < kVoices; ++k)
+            jobs[(size_t) k] = { &together[(size_t) k], k > 0 ? &tapsTogether.view : nullptr,
+                                 k == 0 ? &tapsTogether.view : nullptr };
 
-    juce::AudioBuffer<float> a (2, kBlock), b (2, kBlock);
-    int mismatches = 0;
-    for (int blockIndex = 0; blockIndex < 30; ++blockIndex)
-    {
-        if (blockIndex == 10)
-            for (int k : { 0, 3 }) // voice 0 ends: the others read its idle taps
-            {
-                together[(size_t) k].release();
-                alone[(size_t) k].release();
-            }
-        a.clear();
-        b.clear();
-        renderVoices (jobs.data(), kVoices, a, 0, kBlock, params, lfo.data(), nullptr, mask);
-        renderOneByOne (alone, b, params, mask, lfo.data(), &tapsAlone);
-        for (int ch = 0; ch < 2; ++ch)
-            for (int j = 0; j < kBlock; ++j)
-                mismatches += juce::exactlyEqual (a.getSample (ch, j), b.getSample (ch, j)) ? 0 : 1;
+        juce::AudioBuffer<float> a (2, kBlock), b (2, kBlock);
+        int mismatches = 0;
+        for (int blockIndex = 0; blockIndex < 30; ++blockIndex)
+        {
+            if (blockIndex == 10)
+                for (int k : { 0, 3 }) // voice 0 ends: the others read its idle taps
+                {
+                    together[(size_t) k].release();
+                    alone[(size_t) k].release();
+                }
+            a.clear();
+            b.clear();
+            renderVoices (jobs.data(), kVoices, a, 0, kBlock, params, lfo.data(), nullptr, mask);
+            renderOneByOne (alone, b, params, mask, lfo.data(), &tapsAlone);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int j = 0; j < kBlock; ++j)
+                    mismatches += juce::exactlyEqual (a.getSample (ch, j), b.getSample (ch, j)) ? 0 : 1;
+        }
+        EXPECT_EQ (mismatches, 0);
+        EXPECT_GT (a.getMagnitude (0, 0, kBlock), 0.0f);
     }
-    EXPECT_EQ (mismatches, 0);
-    EXPECT_GT (a.getMagnitude (0, 0, kBlock), 0.0f);
 }

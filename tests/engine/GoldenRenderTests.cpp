@@ -4,6 +4,7 @@
 // Regenerate (only for an intended change of sound, and say so in the commit):
 //   MYRTONE_REGENERATE_GOLDEN=1 build/release/tests/myrtone-tests --gtest_filter='GoldenRender.*'
 
+#include "DSP/LaneWidth.h"
 #include "PluginProcessor.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
@@ -205,6 +206,20 @@ TEST_P (GoldenRender, MatchesStoredFileSampleBySample)
                                   << " (got " << got[std::max (firstDiff, 0)] << ", stored "
                                   << want[std::max (firstDiff, 0)] << "), largest " << maxDiff;
     }
+}
+
+// Voices four to a register give exactly what eight to a register give (where the processor has those).
+TEST_P (GoldenRender, FourLanesMatchTheFullWidth)
+{
+    const auto& c = GetParam();
+    const auto wide = render (c);
+    const myr::ScopedVoiceLaneWidth four (4);
+    const auto narrow = render (c);
+    int differ = 0;
+    for (int ch = 0; ch < 2; ++ch)
+        for (int i = 0; i < kSamples; ++i)
+            differ += juce::exactlyEqual (wide.getSample (ch, i), narrow.getSample (ch, i)) ? 0 : 1;
+    EXPECT_EQ (differ, 0) << c.name;
 }
 
 INSTANTIATE_TEST_SUITE_P (Instrument, GoldenRender, ::testing::ValuesIn (goldenCases()),

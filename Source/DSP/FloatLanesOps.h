@@ -1,0 +1,40 @@
+// The lane operations, for one width of lanes: included inside a namespace that has defined FloatLanes, IntLanes,
+// DoubleLanes (GCC/Clang vector types of kLanes lanes), so that four and eight lanes share one text.
+// No include guard: each width includes it once in its own namespace.
+
+inline FloatLanes broadcastLanes (float x) noexcept
+{
+    return FloatLanes {} + x;
+}
+
+// mask ? a : b, lane by lane.
+inline FloatLanes selectLanes (IntLanes mask, FloatLanes a, FloatLanes b) noexcept
+{
+    return (FloatLanes) ((mask & (IntLanes) a) | (~mask & (IntLanes) b));
+}
+
+// x < low ? low : (high < x ? high : x), lane by lane (std::clamp's order of tests).
+inline FloatLanes clampLanes (FloatLanes x, float low, float high) noexcept
+{
+    const FloatLanes lo = broadcastLanes (low), hi = broadcastLanes (high);
+    return selectLanes (x < lo, lo, selectLanes (hi < x, hi, x));
+}
+
+// x / divisor worked out in double precision and rounded back to float, lane by lane (the double lanes stay
+// inside: as an argument or a result they would need a wider calling convention).
+inline FloatLanes divideInDouble (FloatLanes x, double divisor) noexcept
+{
+    return __builtin_convertvector(__builtin_convertvector(x, DoubleLanes) / divisor, FloatLanes);
+}
+
+inline FloatLanes loadLanes (const float* p) noexcept
+{
+    FloatLanes v;
+    std::memcpy (&v, p, sizeof (v));
+    return v;
+}
+
+inline void storeLanes (float* p, FloatLanes v) noexcept
+{
+    std::memcpy (p, &v, sizeof (v));
+}

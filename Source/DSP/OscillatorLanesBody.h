@@ -1,0 +1,564 @@
+// The oscillator lanes' work, for one width of lanes: included inside a namespace that has defined the lane types
+// and operations (FloatLanes.h's, or eight-wide ones), SeedLanes, SeedBits and joinSeedBits, so that both widths
+// share one text. No include guard: each width includes it once in its own namespace.
+
+namespace
+{
+constexpr int kUnits = OscillatorUnits::kCount;
+
+// Every unit of the four voices, lane k holding voice k's copy.
+struct UnitLanes
+{
+    FloatLanes phase[kUnits];
+    FloatLanes increment[kUnits];
+    FloatLanes triangle[kUnits];
+    IntLanes wrapped[kUnits];
+};
+
+// polyBlep, lane by lane.
+forcedinline FloatLanes polyBlepLanes (FloatLanes t, FloatLanes dt) noexcept
+{
+    const FloatLanes one = broadcastLanes (1.0f);
+    // Away from the wrap in every lane the correction is 0: the divisions are skipped, most samples.
+    const IntLanes afterMask = t < dt;
+    const IntLanes beforeMask = t > one - dt;
+    if (isZero (afterMask | beforeMask))
+        return broadcastLanes (0.0f);
+    const FloatLanes x1 = t / dt;
+    const FloatLanes x2 = (t - one) / dt;
+    const FloatLanes afterWrap = broadcastLanes (2.0f) * x1 - x1 * x1 - one;
+    const FloatLanes beforeWrap = x2 * x2 + broadcastLanes (2.0f) * x2 + one;
+    return selectLanes (afterMask, afterWrap, selectLanes (beforeMask, beforeWrap, broadcastLanes (0.0f)));
+}
+
+// unitSample, lane by lane.
+template <int Shape>
+forcedinline FloatLanes unitSampleLanes (FloatLanes t, FloatLanes dt, FloatLanes& triangleState) noexcept
+{
+    const FloatLanes one = broadcastLanes (1.0f);
+    const FloatLanes half = broadcastLanes (0.5f);
+    if constexpr (Shape == kShapeSaw)
+    {
+        return broadcastLanes (2.0f) * t - one - polyBlepLanes (t, dt);
+    }
+    else if constexpr (Shape == kShapeSquare)
+    {
+        FloatLanes u = t + half;
+        u = selectLanes (u >= one, u - one, u);
+        return selectLanes (t < half, one, -one) + polyBlepLanes (t, dt) - polyBlepLanes (u, dt);
+    }
+    else if constexpr (Shape == kShapeTriangle)
+    {
+        const FloatLanes s = triangleState + broadcastLanes (4.0f) * dt * selectLanes (t < half, one, -one);
+        triangleState = clampLanes (s, -1.0f, 1.0f);
+        return triangleState;
+    }
+    else
+    {
+        // The library's sine, lane by lane, for the same samples.
+        FloatLanes x = broadcastLanes (6.2831855f) * t;
+        for (int k = 0; k < kLanes; ++k)
+            x[k] = std::sin (x[k]);
+        return x;
+    }
+}
+
+// One unit of the four voices in registers through a run, stepped as renderUnits steps it.
+struct UnitCursor
+{
+    FloatLanes phase, triangle, dt, perHz;
+    IntLanes wrapped;
+
+    UnitCursor (const UnitLanes& units, int unit, float incrementPerHz) noexcept
+        : phase (units.phase[unit]),
+          triangle (units.triangle[unit]),
+          dt (units.increment[unit]),
+          perHz (broadcastLanes (incrementPerHz)),
+          wrapped (units.wrapped[unit])
+    {
+    }
+
+    void store (UnitLanes& units, int unit) const noexcept
+    {
+        units.phase[unit] = phase;
+        units.triangle[unit] = triangle;
+        units.increment[unit] = dt;
+        units.wrapped[unit] = wrapped;
+    }
+
+    // A set lane sends the phase to 0 before the sample (sync).
+    void reset (IntLanes mask) noexcept { phase = selectLanes (mask, broadcastLanes (0.0f), phase); }
+
+    // This sample at `frequency`; the phase moves on (it wraps only at the top).
+    template <int Shape>
+    forcedinline FloatLanes step (FloatLanes frequency) noexcept
+    {
+        const FloatLanes one = broadcastLanes (1.0f);
+        dt = frequency * perHz;
+        const FloatLanes t = phase;
+        const FloatLanes out = unitSampleLanes<Shape> (t, dt, triangle);
+        const FloatLanes next = t + dt;
+        wrapped = next >= one;
+        phase = selectLanes (wrapped, next - one, next);
+        return out;
+    }
+};
+
+// One unit over a run, its sample added to sum[j] (units in order, so each sample's sum adds them as
+// renderUnits does). The first unit also gives its sample and wrap of every sample (for FM and sync).
+template <int Shape, bool first, bool withReset>
+void renderUnitRun (UnitLanes& units, int unit, const FloatLanes* frequency, float incrementPerHz, FloatLanes* sum,
+                    FloatLanes* firstOut, IntLanes* wrappedOut, const IntLanes* reset, int numSamples) noexcept
+{
+    if (numSamples <= 0)
+        return;
+    UnitCursor u (units, unit, incrementPerHz);
+    for (int j = 0; j < numSamples; ++j)
+    {
+        if constexpr (withReset)
+            u.reset (reset[j]);
+        const FloatLanes out = u.step<Shape> (frequency[j]);
+        sum[j] = sum[j] + out;
+        if constexpr (first)
+        {
+            firstOut[j] = out;
+            wrappedOut[j] = u.wrapped;
+        }
+    }
+    u.store (units, unit);
+}
+
+// Two units side by side over a run (unison): two chains overlap, and each sample's sum is loaded and stored
+// once for both, still adding them in unit order.
+template <int Shape, bool withReset>
+void renderUnitPairRun (UnitLanes& units, int unit, const FloatLanes* frequency, const float* incrementPerHz,
+                        FloatLanes* sum, const IntLanes* reset, int numSamples) noexcept
+{
+    if (numSamples <= 0)
+        return;
+    UnitCursor a (units, unit, incrementPerHz[0]), b (units, unit + 1, incrementPerHz[1]);
+    for (int j = 0; j < numSamples; ++j)
+    {
+        if constexpr (withReset)
+        {
+            a.reset (reset[j]);
+            b.reset (reset[j]);
+        }
+        const FloatLanes outA = a.step<Shape> (frequency[j]);
+        const FloatLanes outB = b.step<Shape> (frequency[j]);
+        sum[j] = sum[j] + outA + outB;
+    }
+    a.store (units, unit);
+    b.store (units, unit + 1);
+}
+
+// An oscillator's units [first, first + count) over a run; sum[j] must start at 0. firstOut and wrappedOut
+// are written when given (oscillator 1); reset is applied when given (oscillator 2 under sync).
+template <int Shape>
+void renderOscillatorRun (UnitLanes& units, int first, int count, const FloatLanes* frequency,
+                          const float* incrementPerHz, FloatLanes* sum, FloatLanes* firstOut, IntLanes* wrappedOut,
+                          const IntLanes* reset, int numSamples) noexcept
+{
+    int k = 0;
+    if (firstOut != nullptr)
+    {
+        renderUnitRun<Shape, true, false> (units, first, frequency, incrementPerHz[0], sum, firstOut, wrappedOut,
+                                           nullptr, numSamples);
+        k = 1;
+    }
+    for (; k + 1 < count; k += 2)
+    {
+        if (reset != nullptr)
+            renderUnitPairRun<Shape, true> (units, first + k, frequency, incrementPerHz + k, sum, reset, numSamples);
+        else
+            renderUnitPairRun<Shape, false> (units, first + k, frequency, incrementPerHz + k, sum, reset, numSamples);
+    }
+    if (k < count)
+    {
+        if (reset != nullptr)
+            renderUnitRun<Shape, false, true> (units, first + k, frequency, incrementPerHz[k], sum, nullptr, nullptr,
+                                               reset, numSamples);
+        else
+            renderUnitRun<Shape, false, false> (units, first + k, frequency, incrementPerHz[k], sum, nullptr, nullptr,
+                                                nullptr, numSamples);
+    }
+}
+
+void renderShapeRun (int shape, UnitLanes& units, int first, int count, const FloatLanes* frequency,
+                     const float* incrementPerHz, FloatLanes* sum, FloatLanes* firstOut, IntLanes* wrappedOut,
+                     const IntLanes* reset, int numSamples) noexcept
+{
+    switch (shape)
+    {
+    case kShapeSaw:
+        return renderOscillatorRun<kShapeSaw> (units, first, count, frequency, incrementPerHz, sum, firstOut,
+                                               wrappedOut, reset, numSamples);
+    case kShapeSquare:
+        return renderOscillatorRun<kShapeSquare> (units, first, count, frequency, incrementPerHz, sum, firstOut,
+                                                  wrappedOut, reset, numSamples);
+    case kShapeTriangle:
+        return renderOscillatorRun<kShapeTriangle> (units, first, count, frequency, incrementPerHz, sum, firstOut,
+                                                    wrappedOut, reset, numSamples);
+    default:
+        return renderOscillatorRun<kShapeSine> (units, first, count, frequency, incrementPerHz, sum, firstOut,
+                                                wrappedOut, reset, numSamples);
+    }
+}
+
+// Unused lanes hold zeros: a zero increment keeps them at phase 0.
+void gatherUnits (UnitLanes& lanes, Voice* const* voices, int count) noexcept
+{
+    for (int u = 0; u < kUnits; ++u)
+    {
+        lanes.phase[u] = lanes.increment[u] = lanes.triangle[u] = broadcastLanes (0.0f);
+        lanes.wrapped[u] = IntLanes {};
+        for (int k = 0; k < count; ++k)
+        {
+            const auto& units = voices[k]->units;
+            lanes.phase[u][k] = units.phase[u];
+            lanes.increment[u][k] = units.increment[u];
+            lanes.triangle[u][k] = units.triangleState[u];
+            lanes.wrapped[u][k] = units.wrapped[u] ? -1 : 0;
+        }
+    }
+}
+
+void scatterUnits (const UnitLanes& lanes, Voice* const* voices, int count) noexcept
+{
+    for (int u = 0; u < kUnits; ++u)
+        for (int k = 0; k < count; ++k)
+        {
+            auto& units = voices[k]->units;
+            units.phase[u] = lanes.phase[u][k];
+            units.increment[u] = lanes.increment[u][k];
+            units.triangleState[u] = lanes.triangle[u][k];
+            units.wrapped[u] = lanes.wrapped[u][k] != 0;
+        }
+}
+
+// seed * 0x5deece66d + 11 mod 2^48 in both lanes. With SSE2 through three 32 x 32-bit products (the high half
+// of the seed and of the multiplier only reach bits 32 and up); GCC's generic 64-bit lane product is a long
+// chain of shifts and adds.
+forcedinline SeedLanes stepSeeds (SeedLanes s) noexcept
+{
+#if defined(__SSE2__)
+    const __m128i seed = (__m128i) s;
+    const __m128i lowFactor = _mm_set1_epi64x (0xdeece66dLL), highFactor = _mm_set1_epi64x (5);
+    const __m128i cross =
+        _mm_add_epi64 (_mm_mul_epu32 (_mm_srli_epi64 (seed, 32), lowFactor), _mm_mul_epu32 (seed, highFactor));
+    const __m128i product = _mm_add_epi64 (_mm_mul_epu32 (seed, lowFactor), _mm_slli_epi64 (cross, 32));
+    return (SeedLanes) _mm_and_si128 (_mm_add_epi64 (product, _mm_set1_epi64x (11)),
+                                      _mm_set1_epi64x (0xffffffffffffLL));
+#else
+    return (s * 0x5deece66dULL + 11ULL) & 0xffffffffffffULL;
+#endif
+}
+
+// The noise generators of the four voices, lane k holding voice k's (NoiseGenerator's arithmetic).
+struct NoiseLanes
+{
+    SeedLanes seeds[kLanes / 2]; // lanes 0-1, 2-3 and so on, set in begin
+    FloatLanes b0, b1, b2, b3, b4, b5, b6, red, previousWhite;
+
+    void begin (Voice* const* voices, int count) noexcept
+    {
+        for (auto* state : { &b0, &b1, &b2, &b3, &b4, &b5, &b6, &red, &previousWhite })
+            *state = broadcastLanes (0.0f);
+        seeds[0] = seeds[1] = SeedLanes {};
+        for (int k = 0; k < count; ++k)
+        {
+            const auto& n = voices[k]->noise;
+            seeds[k / 2][(size_t) (k % 2)] = (unsigned long long) n.seed;
+            b0[k] = n.b0, b1[k] = n.b1, b2[k] = n.b2, b3[k] = n.b3, b4[k] = n.b4, b5[k] = n.b5, b6[k] = n.b6;
+            red[k] = n.red;
+            previousWhite[k] = n.previousWhite;
+        }
+    }
+
+    void store (Voice* const* voices, int count) const noexcept
+    {
+        for (int k = 0; k < count; ++k)
+        {
+            auto& n = voices[k]->noise;
+            n.seed = (juce::int64) seeds[k / 2][(size_t) (k % 2)];
+            n.b0 = b0[k], n.b1 = b1[k], n.b2 = b2[k], n.b3 = b3[k], n.b4 = b4[k], n.b5 = b5[k], n.b6 = b6[k];
+            n.red = red[k];
+            n.previousWhite = previousWhite[k];
+        }
+    }
+
+    // NoiseGenerator::uniformFrom for every lane, the generators stepping in 64-bit lanes (scalar steps put
+    // back together through memory stalled every sample on the store). A 32-bit value becomes the same float
+    // either way: its upper and lower 16 bits convert exactly and their sum rounds once; the scale is a power
+    // of two.
+    forcedinline FloatLanes uniform() noexcept
+    {
+        for (auto& s : seeds)
+            s = stepSeeds (s);
+        // Bits 16-47 of each seed, the lanes in order.
+        SeedBits quarters[kLanes / 4];
+        for (int q = 0; q < kLanes / 4; ++q)
+            quarters[q] = __builtin_shufflevector ((SeedBits) (seeds[2 * q] >> 16ULL),
+                                                   (SeedBits) (seeds[2 * q + 1] >> 16ULL), 0, 2, 4, 6);
+        const UIntLanes b = joinSeedBits (quarters);
+        const IntLanes top16 = (IntLanes) (b >> 16u), low16 = (IntLanes) (b & 0xffffu);
+        const FloatLanes value = __builtin_convertvector(top16, FloatLanes) * broadcastLanes (65536.0f)
+                                 + __builtin_convertvector(low16, FloatLanes);
+        const FloatLanes result = value * broadcastLanes (1.0f / 4294967296.0f);
+        const FloatLanes top = broadcastLanes (1.0f - std::numeric_limits<float>::epsilon());
+        return selectLanes (top < result, top, result);
+    }
+
+    // A run of noise in one colour; the colour's state stays in registers through the run.
+    void render (int colour, FloatLanes* out, int numSamples) noexcept
+    {
+        const auto white = [this] { return broadcastLanes (2.0f) * uniform() - broadcastLanes (1.0f); };
+        switch (colour)
+        {
+        case 0:
+            for (int j = 0; j < numSamples; ++j)
+                out[j] = white();
+            return;
+        case 1:
+        {
+            FloatLanes p0 = b0, p1 = b1, p2 = b2, p3 = b3, p4 = b4, p5 = b5, p6 = b6;
+            for (int j = 0; j < numSamples; ++j)
+            {
+                const FloatLanes w = white();
+                p0 = broadcastLanes (0.99886f) * p0 + broadcastLanes (0.0555179f) * w;
+                p1 = broadcastLanes (0.99332f) * p1 + broadcastLanes (0.0750759f) * w;
+                p2 = broadcastLanes (0.969f) * p2 + broadcastLanes (0.153852f) * w;
+                p3 = broadcastLanes (0.8665f) * p3 + broadcastLanes (0.3104856f) * w;
+                p4 = broadcastLanes (0.55f) * p4 + broadcastLanes (0.5329522f) * w;
+                p5 = broadcastLanes (-0.7616f) * p5 - broadcastLanes (0.016898f) * w;
+                out[j] = (p0 + p1 + p2 + p3 + p4 + p5 + p6 + broadcastLanes (0.5362f) * w) * broadcastLanes (0.11f);
+                p6 = broadcastLanes (0.115926f) * w;
+            }
+            b0 = p0, b1 = p1, b2 = p2, b3 = p3, b4 = p4, b5 = p5, b6 = p6;
+            return;
+        }
+        case 2:
+        {
+            FloatLanes r = red;
+            for (int j = 0; j < numSamples; ++j)
+            {
+                r = broadcastLanes (0.98f) * r + broadcastLanes (0.02f) * white();
+                out[j] = clampLanes (broadcastLanes (4.0f) * r, -1.0f, 1.0f);
+            }
+            red = r;
+            return;
+        }
+        default:
+        {
+            FloatLanes previous = previousWhite;
+            for (int j = 0; j < numSamples; ++j)
+            {
+                const FloatLanes w = white();
+                out[j] = clampLanes ((w - previous) * broadcastLanes (0.5f), -1.0f, 1.0f);
+                previous = w;
+            }
+            previousWhite = previous;
+            return;
+        }
+        }
+    }
+};
+
+// The patch-bay sums into each destination over a run, lane by lane, in source order as the voice adds them.
+struct PatchLanes
+{
+    FloatLanes u[numPatchTargets][kLaneRunLength];
+
+    void read (const OscillatorLaneRun& run, int numSamples) noexcept
+    {
+        const auto& taps = *run.sources;
+        // Destinations fed by the same set of sources share one sum.
+        uint32_t connected[numPatchTargets] {};
+        int sumOf[numPatchTargets] {}, numSums = 0;
+        for (int t = 0; t < numPatchTargets; ++t)
+        {
+            const uint32_t sources = run.patch->sources[t];
+            int i = 0;
+            while (i < numSums && connected[i] != sources)
+                ++i;
+            if (i == numSums)
+                connected[numSums++] = sources;
+            sumOf[t] = i;
+        }
+        for (int j = 0; j < numSamples; ++j)
+        {
+            const int at = run.start + j;
+            // The envelopes as they stood before this sample.
+            FloatLanes ampEnv = broadcastLanes (0.0f), filterEnv = ampEnv;
+            for (int k = 0; k < kLanes; ++k)
+                if (run.ampEnv[k] != nullptr)
+                {
+                    ampEnv[k] = j == 0 ? run.ampBefore[k] : run.ampEnv[k][j - 1];
+                    filterEnv[k] = j == 0 ? run.filterBefore[k] : run.filterEnv[k][j - 1];
+                }
+            const float* const shared[numPatchSources] = { run.lfo1,  run.lfo2,  nullptr,  nullptr,
+                                                           taps.osc1, taps.osc2, taps.sub, taps.noise,
+                                                           taps.gate, taps.trig, taps.vel, taps.kybd };
+            // Source by source, each added to the destinations it feeds: every destination still sums its
+            // sources in order, and the sources' values are never looked up by number.
+            FloatLanes sum[numPatchTargets];
+            for (auto& v : sum)
+                v = broadcastLanes (0.0f);
+            for (int source = 0; source < numPatchSources; ++source)
+            {
+                const FloatLanes value = source == 2 ? ampEnv
+                                         : source == 3
+                                             ? filterEnv
+                                             : broadcastLanes (shared[source] != nullptr ? shared[source][at] : 0.0f);
+                for (int i = 0; i < numSums; ++i)
+                    if ((connected[i] >> source) & 1u)
+                        sum[i] = sum[i] + value;
+            }
+            for (int t = 0; t < numPatchTargets; ++t)
+                u[t][j] = sum[sumOf[t]];
+        }
+    }
+};
+
+// One run of four voices' sources, cables and mixer, in passes over the run (noise, frequencies, each oscillator's
+// units, the sub, the mixer), each lane-sample with the arithmetic and order of the voice's own sample loop.
+struct LaneGroup
+{
+    UnitLanes units;
+    NoiseLanes noiseLanes;
+    PatchLanes patchLanes;
+    FloatLanes noise[kLaneRunLength], f1[kLaneRunLength], f2[kLaneRunLength], subIncrement[kLaneRunLength];
+    FloatLanes sum1[kLaneRunLength], sum2[kLaneRunLength], sub[kLaneRunLength], osc1First[kLaneRunLength];
+    IntLanes wrapped1[kLaneRunLength];
+
+    void render (const OscillatorLaneRun& r, const VoiceBlockSettings& s, const VoiceParams& params,
+                 int numSamples) noexcept
+    {
+        const int n = numSamples;
+        gatherUnits (units, r.voices, r.count);
+        noiseLanes.begin (r.voices, r.count);
+        const double sampleRate = r.voices[0]->units.sampleRate;
+
+        noiseLanes.render (s.noiseColour, noise, n);
+        // Patch sources are taken before anything in a sample moves.
+        if (r.patch != nullptr)
+            patchLanes.read (r, n);
+        const auto& u = patchLanes.u;
+        const auto any = [&r] (int t) { return r.patch != nullptr && r.patch->any[t]; };
+
+        for (int j = 0; j < n; ++j)
+        {
+            const FloatLanes frequency = loadLanes (r.frequency + j * r.stride);
+            const FloatLanes pitchFactor = loadLanes (r.pitchFactor + j * r.stride);
+            const FloatLanes f1Base = broadcastLanes (s.osc1Ratio) * frequency;
+            f1[j] = f1Base * pitchFactor;
+            f2[j] = broadcastLanes (s.osc2Ratio) * frequency * pitchFactor;
+            subIncrement[j] = divideInDouble (broadcastLanes (s.subRatio) * f1Base * pitchFactor, sampleRate);
+            sum1[j] = sum2[j] = sub[j] = broadcastLanes (0.0f);
+        }
+        if (any (VoicePatchInputs::pitch1))
+            for (int j = 0; j < n; ++j)
+                f1[j] = f1[j] + broadcastLanes (kHzPerPatchUnit) * u[VoicePatchInputs::pitch1][j];
+        if (any (VoicePatchInputs::pitch2))
+            for (int j = 0; j < n; ++j)
+                f2[j] = f2[j] + broadcastLanes (kHzPerPatchUnit) * u[VoicePatchInputs::pitch2][j];
+
+        renderShapeRun (s.osc1Shape, units, OscillatorUnits::kOsc1First, s.osc1Units, f1, s.osc1IncrementPerHz, sum1,
+                        osc1First, wrapped1, nullptr, n);
+        // Sync sends oscillator 2 back to the start of its cycle on the samples where oscillator 1 wrapped.
+        bool anySync = false;
+        for (int j = 0; j < n; ++j)
+        {
+            const bool sync = isOn (params.osc2Sync);
+            anySync = anySync || sync;
+            if (! sync)
+                wrapped1[j] = IntLanes {};
+            const float fmAmount = params.fmAmount->load();
+            if (fmAmount > 0.0f)
+                f2[j] = f2[j] + osc1First[j] * broadcastLanes (fmAmount) * broadcastLanes (kFmHzPerUnit);
+        }
+        renderShapeRun (s.osc2Shape, units, OscillatorUnits::kOsc2First, s.osc2Units, f2, s.osc2IncrementPerHz, sum2,
+                        nullptr, nullptr, anySync ? wrapped1 : nullptr, n);
+        const float one = 1.0f; // the sub's increment per Hz: its frequency is already an increment
+        renderShapeRun (s.subShape, units, OscillatorUnits::kSub, 1, subIncrement, &one, sub, nullptr, nullptr, nullptr,
+                        n);
+
+        FloatLanes lastOsc1 {}, lastOsc2 {};
+        for (int j = 0; j < n; ++j)
+        {
+            lastOsc1 = broadcastLanes (s.osc1Gain) * sum1[j];
+            lastOsc2 = broadcastLanes (s.osc2Gain) * sum2[j];
+            // The mixer, as the voice's mixSources.
+            FloatLanes mix = lastOsc2 * broadcastLanes (s.osc2Level) + lastOsc1 * broadcastLanes (s.osc1Level)
+                             + sub[j] * broadcastLanes (s.subLevel) + noise[j] * broadcastLanes (s.noiseLevel);
+            const float ring = params.ringModMix->load() / 10.0f;
+            if (ring > 0.0f)
+                mix = mix + lastOsc1 * lastOsc2 * broadcastLanes (ring);
+            if (any (VoicePatchInputs::mix))
+                mix = mix + u[VoicePatchInputs::mix][j];
+            for (int k = 0; k < r.count; ++k)
+                r.mix[k][j] = mix[k];
+            sum1[j] = lastOsc1;
+            sum2[j] = lastOsc2;
+        }
+
+        if (r.patch != nullptr)
+            for (int j = 0; j < n; ++j)
+            {
+                // The filter's cutoff and the amplifier, as the voice's cutoffSample and amplifierLevel.
+                const float knobCutoff = params.filterCutoff->load();
+                FloatLanes filterEnv = broadcastLanes (0.0f), ampEnv = filterEnv;
+                for (int k = 0; k < r.count; ++k)
+                    filterEnv[k] = r.filterEnv[k][j], ampEnv[k] = r.ampEnv[k][j];
+                FloatLanes cutoff =
+                    broadcastLanes (knobCutoff)
+                    + filterEnv * broadcastLanes (kFilterEnvRange) * broadcastLanes (envReach (knobCutoff));
+                if (any (VoicePatchInputs::cutoff))
+                    cutoff = cutoff + broadcastLanes (kCutoffPerPatchUnit) * u[VoicePatchInputs::cutoff][j];
+                cutoff = clampLanes (cutoff, kMinCutoffHz, kMaxCutoffHz);
+                FloatLanes amp = ampEnv;
+                if (any (VoicePatchInputs::amplifier))
+                {
+                    amp = ampEnv + u[VoicePatchInputs::amplifier][j] * broadcastLanes (kVcaPerPatchUnit);
+                    amp = selectLanes (broadcastLanes (0.0f) < amp, amp, broadcastLanes (0.0f));
+                }
+                for (int k = 0; k < r.count; ++k)
+                    r.cutoff[k][j] = cutoff[k], r.amp[k][j] = amp[k];
+            }
+
+        if (r.taps != nullptr)
+            for (int j = 0; j < n; ++j)
+            {
+                const int tap = r.start + j;
+                if (r.taps->osc1 != nullptr)
+                    r.taps->osc1[tap] = sum1[j][r.tapLane];
+                if (r.taps->osc2 != nullptr)
+                    r.taps->osc2[tap] = sum2[j][r.tapLane];
+                if (r.taps->sub != nullptr)
+                    r.taps->sub[tap] = sub[j][r.tapLane];
+                if (r.taps->noise != nullptr)
+                    r.taps->noise[tap] = noise[j][r.tapLane];
+            }
+
+        scatterUnits (units, r.voices, r.count);
+        noiseLanes.store (r.voices, r.count);
+        if (n > 0)
+            for (int k = 0; k < r.count; ++k)
+            {
+                r.voices[k]->lastNoise = noise[n - 1][k];
+                r.voices[k]->lastOsc1 = lastOsc1[k];
+                r.voices[k]->lastOsc2 = lastOsc2[k];
+                r.voices[k]->lastSub = sub[n - 1][k];
+            }
+    }
+};
+} // namespace
+
+void renderOscillatorRuns (const OscillatorLaneRun* runs, int numRuns, const VoiceBlockSettings& settings,
+                           const VoiceParams& params, int numSamples) noexcept
+{
+    jassert (numSamples <= kLaneRunLength);
+    LaneGroup group;
+    for (int i = 0; i < numRuns; ++i)
+        group.render (runs[i], settings, params, numSamples);
+}
