@@ -22,14 +22,6 @@ inline UIntLanes joinSeedBits (const SeedBits* quarters) noexcept
  #include "DSP/OscillatorLanesBody.h"
 } // namespace lanes4
 
- #if MYR_WIDE_LANES
-namespace lanes8
-{
-void renderOscillatorRuns (const OscillatorLaneRun* runs, int numRuns, const VoiceBlockSettings& settings,
-                           const VoiceParams& params, int numSamples) noexcept;
-} // namespace lanes8
- #endif
-
 void renderOscillatorLanes (const OscillatorLaneRun* runs, int numRuns, int laneWidth,
                             const VoiceBlockSettings& settings, const VoiceParams& params, int numSamples) noexcept
 {

@@ -50,5 +50,17 @@ using SeedBits = unsigned int __attribute__ ((vector_size (16)));
 // laneWidth is voiceLaneWidth()'s (4 or 8): each run holds at most that many voices.
 void renderOscillatorLanes (const OscillatorLaneRun* runs, int numRuns, int laneWidth,
                             const VoiceBlockSettings& settings, const VoiceParams& params, int numSamples) noexcept;
+
+// The same at each width (runs of at most that many voices).
+namespace lanes4
+{
+void renderOscillatorRuns (const OscillatorLaneRun* runs, int numRuns, const VoiceBlockSettings& settings,
+                           const VoiceParams& params, int numSamples) noexcept;
+}
+namespace lanes8
+{
+void renderOscillatorRuns (const OscillatorLaneRun* runs, int numRuns, const VoiceBlockSettings& settings,
+                           const VoiceParams& params, int numSamples) noexcept;
+}
 #endif
 } // namespace myr

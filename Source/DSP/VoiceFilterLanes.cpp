@@ -10,13 +10,6 @@ namespace lanes4
 #include "DSP/VoiceFilterLanesBody.h"
 } // namespace lanes4
 
-#if MYR_WIDE_LANES
-namespace lanes8
-{
-void processFilterRun (VoiceFilter* const* filters, int count, const FilterLaneRun& run, int numSamples) noexcept;
-} // namespace lanes8
-#endif
-
 void processFilterLanes (VoiceFilter* const* filters, int count, const FilterLaneRun& run, int numSamples,
                          int laneWidth) noexcept
 {

@@ -26,4 +26,14 @@ struct FilterLaneRun
 // laneWidth is voiceLaneWidth()'s: four lanes take eight voices in two registers, eight lanes in one.
 void processFilterLanes (VoiceFilter* const* filters, int count, const FilterLaneRun& run, int numSamples,
                          int laneWidth) noexcept;
+
+// The same at each width.
+namespace lanes4
+{
+void processFilterRun (VoiceFilter* const* filters, int count, const FilterLaneRun& run, int numSamples) noexcept;
+}
+namespace lanes8
+{
+void processFilterRun (VoiceFilter* const* filters, int count, const FilterLaneRun& run, int numSamples) noexcept;
+}
 } // namespace myr
