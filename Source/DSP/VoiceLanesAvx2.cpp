@@ -43,12 +43,48 @@ inline UIntLanes joinSeedBits (const SeedBits* quarters) noexcept
     return __builtin_shufflevector (quarters[0], quarters[1], 0, 1, 2, 3, 4, 5, 6, 7);
 }
 
-// saturate, lane by lane: each half through the four-wide lanes' own.
+// exp_lanes_detail::expDoublePair four doubles at a time: the same steps, the table read by one gather.
+forcedinline __m256d expDoubleQuad (__m256d x) noexcept
+{
+    using namespace exp_lanes_detail;
+    const __m256d shift = _mm256_set1_pd (roundingShift.v[0]);
+    const __m256d k = _mm256_sub_pd (_mm256_add_pd (_mm256_mul_pd (x, _mm256_set1_pd (scale.v[0])), shift), shift);
+    const __m256d r = _mm256_sub_pd (_mm256_sub_pd (x, _mm256_mul_pd (k, _mm256_set1_pd (ln2Over32High.v[0]))),
+                                     _mm256_mul_pd (k, _mm256_set1_pd (ln2Over32Low.v[0])));
+    __m256d p = _mm256_add_pd (_mm256_mul_pd (r, _mm256_set1_pd (1.0 / 720.0)), _mm256_set1_pd (1.0 / 120.0));
+    p = _mm256_add_pd (_mm256_mul_pd (p, r), _mm256_set1_pd (1.0 / 24.0));
+    p = _mm256_add_pd (_mm256_mul_pd (p, r), _mm256_set1_pd (1.0 / 6.0));
+    p = _mm256_add_pd (_mm256_mul_pd (p, r), _mm256_set1_pd (0.5));
+    const __m256d er = _mm256_add_pd (_mm256_add_pd (r, _mm256_mul_pd (_mm256_mul_pd (r, r), p)), _mm256_set1_pd (1.0));
+
+    // 2^(k / 32): the table entry for k mod 32 times 2^floor (k / 32) built in the exponent bits.
+    const __m128i ki = _mm256_cvtpd_epi32 (k);
+    const __m128i j = _mm_and_si128 (ki, _mm_set1_epi32 (31));
+    const __m256i biased = _mm256_cvtepi32_epi64 (_mm_add_epi32 (_mm_srai_epi32 (ki, 5), _mm_set1_epi32 (1023)));
+    const __m256d power = _mm256_castsi256_pd (_mm256_slli_epi64 (biased, 52));
+    const __m256d entry = _mm256_i32gather_pd (exp2Table, j, 8);
+    return _mm256_mul_pd (er, _mm256_mul_pd (entry, power));
+}
+
+// (e^2d - 1) / (e^2d + 1) of four doubles, rounded to float.
+forcedinline __m128 tanhQuad (__m256d d) noexcept
+{
+    const __m256d one = _mm256_set1_pd (1.0);
+    const __m256d e = expDoubleQuad (_mm256_add_pd (d, d));
+    return _mm256_cvtpd_ps (_mm256_div_pd (_mm256_sub_pd (e, one), _mm256_add_pd (e, one)));
+}
+
+// saturate, lane by lane, as the four-wide lanes' saturateLanes.
 forcedinline FloatLanes saturateLanes (FloatLanes x) noexcept
 {
-    const myr::FloatLanes low = __builtin_shufflevector (x, x, 0, 1, 2, 3);
-    const myr::FloatLanes high = __builtin_shufflevector (x, x, 4, 5, 6, 7);
-    return __builtin_shufflevector (myr::saturateLanes (low), myr::saturateLanes (high), 0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256 v = (__m256) x;
+    const FloatLanes t = (FloatLanes) _mm256_set_m128 (tanhQuad (_mm256_cvtps_pd (_mm256_extractf128_ps (v, 1))),
+                                                       tanhQuad (_mm256_cvtps_pd (_mm256_castps256_ps128 (v))));
+    // Tiny inputs return themselves, large ones the limit (also keeps the exponential in its range).
+    const FloatLanes magnitude = (FloatLanes) ((IntLanes) x & 0x7fffffff);
+    const FloatLanes limit = (FloatLanes) (((IntLanes) x & (int) 0x80000000) | (IntLanes) broadcastLanes (1.0f));
+    const FloatLanes y = selectLanes (magnitude > broadcastLanes (20.0f), limit, t);
+    return selectLanes (magnitude <= broadcastLanes (1.0e-8f), x, y);
 }
 
  #include "DSP/OscillatorLanesBody.h"
