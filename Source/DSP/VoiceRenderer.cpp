@@ -40,6 +40,24 @@ struct GroupScratch : VoiceControls
     alignas (16) float y[kRunLength * kGroup];
 };
 
+// Whether values[0..n) all equal values[0] exactly (a NaN never does), four at a time where there are lanes.
+bool holdsStill (const float* values, int n) noexcept
+{
+    const float first = values[0];
+    int i = 0;
+#if MYR_VECTOR_LANES
+    IntLanes moved {};
+    for (; i + kLanes <= n; i += kLanes)
+        moved |= loadLanes (values + i) != broadcastLanes (first);
+    if (! isZero (moved))
+        return false;
+#endif
+    for (; i < n; ++i)
+        if (! juce::exactlyEqual (values[i], first))
+            return false;
+    return true;
+}
+
 // Whether a voice's sources can run in lanes. With cables a voice's sources feed back into it, except where
 // they come from the taps another voice wrote: the voices that read all eight taps go in lanes, the one that
 // writes them goes on its own, first.
@@ -203,8 +221,7 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
             // A held note's cutoff often stands still for the whole run: then one set of coefficients serves it.
             bool steady = true;
             for (int k = 0; k < count && steady; ++k)
-                steady = std::all_of (scratch.cutoff[k], scratch.cutoff[k] + n,
-                                      [c = scratch.cutoff[k][0]] (float x) { return juce::exactlyEqual (x, c); });
+                steady = holdsStill (scratch.cutoff[k], n);
             const int rows = steady ? 1 : n;
             for (int k = 0; k < count; ++k)
             {

@@ -53,7 +53,9 @@ struct WebEnvelope
     void render (float* out, int numSamples) noexcept;
     bool isIdle() const noexcept { return stage == kIdle; }
 #if MYR_EXP_LANES_SSE2
-    // Up to four samples of a decay or release with their exponentials taken together; returns how many.
+    // Up to kCurveRun samples of a decay or release with their exponentials taken together; returns how many (it
+    // stops after the stage's last sample).
+    static constexpr int kCurveRun = 64;
     int renderCurve (float* out, int numSamples) noexcept;
 #endif
 };
@@ -134,21 +136,41 @@ inline int WebEnvelope::renderCurve (float* out, int numSamples) noexcept
 {
     const bool decaying = stage == kDecay;
     const float length = std::max (decaying ? decay : release, kMinStageSeconds);
-    // Four steps of the clock as getNextValue takes them, held in registers (a vector loaded from four single
-    // stores would wait for them); only the samples up to the stage's end or the run's count are kept.
-    const float t0 = time + timeStep, t1 = t0 + timeStep, t2 = t1 + timeStep, t3 = t2 + timeStep;
-    const float p0 = std::min (t0 / length, 1.0f), p1 = std::min (t1 / length, 1.0f), p2 = std::min (t2 / length, 1.0f),
-                p3 = std::min (t3 / length, 1.0f);
-    const int limit = std::min (numSamples, 4);
-    const int n = p0 >= 1.0f || limit == 1 ? 1 : p1 >= 1.0f || limit == 2 ? 2 : p2 >= 1.0f || limit == 3 ? 3 : 4;
-    const bool ends = (n == 1 ? p0 : n == 2 ? p1 : n == 3 ? p2 : p3) >= 1.0f;
-    time = n == 1 ? t0 : n == 2 ? t1 : n == 3 ? t2 : t3;
+    // The clock's steps one after another as getNextValue takes them; then the stage's progress, the end of the
+    // stage and the exponentials four samples at a time.
+    alignas (16) float clock[kCurveRun], curve[kCurveRun];
+    const int limit = std::min (numSamples, kCurveRun);
+    float t = time;
+    for (int k = 0; k < limit; ++k)
+        clock[k] = t += timeStep;
+    const int groups = (limit + 3) & ~3;
+    std::fill (clock + limit, clock + groups, clock[limit - 1]);
+    const __m128 lengths = _mm_set1_ps (length), one = _mm_set1_ps (1.0f), scale = _mm_set1_ps (-kEnvCurve);
+    int n = limit;
+    bool ends = false;
+    for (int k = 0; k < groups && ! ends; k += 4)
+    {
+        // std::min (t / length, 1.0f): 1 only where 1 < t / length.
+        const __m128 p = _mm_min_ps (one, _mm_div_ps (_mm_load_ps (clock + k), lengths));
+        _mm_store_ps (curve + k, _mm_mul_ps (scale, p));
+        // The stage ends on its first sample at p >= 1 (the padding repeats the last clock, so that is a real one).
+        if (const int ended = _mm_movemask_ps (_mm_cmpge_ps (p, one)); ended != 0)
+        {
+            n = k + __builtin_ctz ((unsigned) ended) + 1;
+            ends = true;
+        }
+    }
+    time = clock[n - 1];
+    expInPlace (curve, (n + 3) & ~3);
 
-    alignas (16) float curve[4];
-    _mm_store_ps (curve, expLanes (_mm_setr_ps (-kEnvCurve * p0, -kEnvCurve * p1, -kEnvCurve * p2, -kEnvCurve * p3)));
     const float target = peak * sustain;
-    for (int k = 0; k < n; ++k)
-        out[k] = value = decaying ? target + (startLevel - target) * curve[k] : startLevel * curve[k];
+    if (decaying)
+        for (int k = 0; k < n; ++k)
+            out[k] = target + (startLevel - target) * curve[k];
+    else
+        for (int k = 0; k < n; ++k)
+            out[k] = startLevel * curve[k];
+    value = out[n - 1];
     if (ends)
     {
         stage = decaying ? kSustain : kIdle;

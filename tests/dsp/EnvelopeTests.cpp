@@ -167,7 +167,7 @@ TEST (VoiceEnvelopes, ChangingAKnobAffectsTheNextNoteOnly)
 // lengths (curves go four samples at a time and end mid-group).
 TEST (WebEnvelope, RunsGiveTheSameValuesAsSingleSteps)
 {
-    for (int runLength : { 1, 3, 4, 7, 64 })
+    for (int runLength : { 1, 3, 4, 7, 64, 100 })
     {
         SCOPED_TRACE (runLength);
         WebEnvelope stepped, run;
