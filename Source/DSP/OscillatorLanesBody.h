@@ -205,35 +205,50 @@ void renderShapeRun (int shape, UnitLanes& units, int first, int count, const Fl
     }
 }
 
-// Unused lanes hold zeros: a zero increment keeps them at phase 0.
-void gatherUnits (UnitLanes& lanes, Voice* const* voices, int count) noexcept
+// The units a run steps: oscillator 1's, oscillator 2's and the sub; the others are not touched.
+struct UnitRanges
 {
-    for (int u = 0; u < kUnits; ++u)
+    int first[3], end[3];
+
+    explicit UnitRanges (const VoiceBlockSettings& s) noexcept
+        : first { OscillatorUnits::kOsc1First, OscillatorUnits::kOsc2First, OscillatorUnits::kSub },
+          end { OscillatorUnits::kOsc1First + s.osc1Units, OscillatorUnits::kOsc2First + s.osc2Units,
+                OscillatorUnits::kSub + 1 }
     {
-        lanes.phase[u] = lanes.increment[u] = lanes.triangle[u] = broadcastLanes (0.0f);
-        lanes.wrapped[u] = IntLanes {};
-        for (int k = 0; k < count; ++k)
-        {
-            const auto& units = voices[k]->units;
-            lanes.phase[u][k] = units.phase[u];
-            lanes.increment[u][k] = units.increment[u];
-            lanes.triangle[u][k] = units.triangleState[u];
-            lanes.wrapped[u][k] = units.wrapped[u] ? -1 : 0;
-        }
     }
+};
+
+// Unused lanes hold zeros: a zero increment keeps them at phase 0.
+void gatherUnits (UnitLanes& lanes, Voice* const* voices, int count, const UnitRanges& ranges) noexcept
+{
+    for (int range = 0; range < 3; ++range)
+        for (int u = ranges.first[range]; u < ranges.end[range]; ++u)
+        {
+            lanes.phase[u] = lanes.increment[u] = lanes.triangle[u] = broadcastLanes (0.0f);
+            lanes.wrapped[u] = IntLanes {};
+            for (int k = 0; k < count; ++k)
+            {
+                const auto& units = voices[k]->units;
+                lanes.phase[u][k] = units.phase[u];
+                lanes.increment[u][k] = units.increment[u];
+                lanes.triangle[u][k] = units.triangleState[u];
+                lanes.wrapped[u][k] = units.wrapped[u] ? -1 : 0;
+            }
+        }
 }
 
-void scatterUnits (const UnitLanes& lanes, Voice* const* voices, int count) noexcept
+void scatterUnits (const UnitLanes& lanes, Voice* const* voices, int count, const UnitRanges& ranges) noexcept
 {
-    for (int u = 0; u < kUnits; ++u)
-        for (int k = 0; k < count; ++k)
-        {
-            auto& units = voices[k]->units;
-            units.phase[u] = lanes.phase[u][k];
-            units.increment[u] = lanes.increment[u][k];
-            units.triangleState[u] = lanes.triangle[u][k];
-            units.wrapped[u] = lanes.wrapped[u][k] != 0;
-        }
+    for (int range = 0; range < 3; ++range)
+        for (int u = ranges.first[range]; u < ranges.end[range]; ++u)
+            for (int k = 0; k < count; ++k)
+            {
+                auto& units = voices[k]->units;
+                units.phase[u] = lanes.phase[u][k];
+                units.increment[u] = lanes.increment[u][k];
+                units.triangleState[u] = lanes.triangle[u][k];
+                units.wrapped[u] = lanes.wrapped[u][k] != 0;
+            }
 }
 
 // seed * 0x5deece66d + 11 mod 2^48 in both lanes. With SSE2 through three 32 x 32-bit products (the high half
@@ -435,7 +450,8 @@ struct LaneGroup
                  int numSamples) noexcept
     {
         const int n = numSamples;
-        gatherUnits (units, r.voices, r.count);
+        const UnitRanges ranges (s);
+        gatherUnits (units, r.voices, r.count, ranges);
         noiseLanes.begin (r.voices, r.count);
         const double sampleRate = r.voices[0]->units.sampleRate;
 
@@ -446,6 +462,9 @@ struct LaneGroup
         const auto& u = patchLanes.u;
         const auto any = [&r] (int t) { return r.patch != nullptr && r.patch->any[t]; };
 
+        // The sub's increment is divided out again only when its frequency changed (bit for bit): a held note
+        // keeps it, and the double-precision division is the dearest step here.
+        FloatLanes subHz = broadcastLanes (0.0f), subStep = divideInDouble (subHz, sampleRate);
         for (int j = 0; j < n; ++j)
         {
             const FloatLanes frequency = loadLanes (r.frequency + j * r.stride);
@@ -453,7 +472,13 @@ struct LaneGroup
             const FloatLanes f1Base = broadcastLanes (s.osc1Ratio) * frequency;
             f1[j] = f1Base * pitchFactor;
             f2[j] = broadcastLanes (s.osc2Ratio) * frequency * pitchFactor;
-            subIncrement[j] = divideInDouble (broadcastLanes (s.subRatio) * f1Base * pitchFactor, sampleRate);
+            const FloatLanes hz = broadcastLanes (s.subRatio) * f1Base * pitchFactor;
+            if (! isZero ((IntLanes) hz != (IntLanes) subHz))
+            {
+                subHz = hz;
+                subStep = divideInDouble (hz, sampleRate);
+            }
+            subIncrement[j] = subStep;
             sum1[j] = sum2[j] = sub[j] = broadcastLanes (0.0f);
         }
         if (any (VoicePatchInputs::pitch1))
@@ -540,7 +565,7 @@ struct LaneGroup
                     r.taps->noise[tap] = noise[j][r.tapLane];
             }
 
-        scatterUnits (units, r.voices, r.count);
+        scatterUnits (units, r.voices, r.count, ranges);
         noiseLanes.store (r.voices, r.count);
         if (n > 0)
             for (int k = 0; k < r.count; ++k)
