@@ -279,18 +279,26 @@ void Voice::renderLaneControls (const Block& block, const VoiceParams& params, i
     float* const frequency = out.frequency;
     float* const pitchFactor = out.pitchFactor;
     const int stride = out.stride;
-    if (glideSamplesLeft == 0) // no glide: the frequency holds
+    if (glideSamplesLeft == 0) // no glide: the frequency holds (a local copy, as the stores might alias the voice)
+    {
+        const float held = currentFrequency;
         for (int i = 0; i < numSamples; ++i)
-            frequency[i * stride] = currentFrequency;
+            frequency[i * stride] = held;
+    }
     else
         for (int i = 0; i < numSamples; ++i)
         {
             advanceGlide();
             frequency[i * stride] = currentFrequency;
         }
-    for (int i = 0; i < numSamples; ++i)
-        pitchFactor[i * stride] =
-            isOn (params.pitchEnvOn) ? (haveFactors ? factors[i] : exp2f (pitchEnvValues[i])) : 1.0f;
+    // The switch is still read on every sample; the pointer to it and the choice of factors are held outside.
+    const auto* const pitchEnvOn = params.pitchEnvOn;
+    if (haveFactors)
+        for (int i = 0; i < numSamples; ++i)
+            pitchFactor[i * stride] = isOn (pitchEnvOn) ? factors[i] : 1.0f;
+    else
+        for (int i = 0; i < numSamples; ++i)
+            pitchFactor[i * stride] = isOn (pitchEnvOn) ? exp2f (pitchEnvValues[i]) : 1.0f;
 
     // An idle envelope's value is 0, which is what the patch bay reads from it.
     *out.ampBefore = ampEnv.value;
@@ -300,7 +308,8 @@ void Voice::renderLaneControls (const Block& block, const VoiceParams& params, i
     {
         // The knob is read on every sample; its reach is worked out again only when it moved.
         float* const cutoff = out.cutoff;
-        float knob = params.filterCutoff->load(), reach = envReach (knob);
+        const auto* const cutoffKnob = params.filterCutoff;
+        float knob = cutoffKnob->load(), reach = envReach (knob);
         int i = 0;
 #if MYR_VECTOR_LANES
         // Four samples at a time while the knob holds still (the usual case), each lane as cutoffFor.
@@ -308,7 +317,7 @@ void Voice::renderLaneControls (const Block& block, const VoiceParams& params, i
         {
             bool still = true;
             for (int k = 0; k < kLanes; ++k)
-                still = juce::exactlyEqual (params.filterCutoff->load(), knob) && still;
+                still = juce::exactlyEqual (cutoffKnob->load(), knob) && still;
             if (! still)
                 break;
             const FloatLanes c = broadcastLanes (knob)
@@ -318,7 +327,7 @@ void Voice::renderLaneControls (const Block& block, const VoiceParams& params, i
 #endif
         for (; i < numSamples; ++i)
         {
-            const float now = params.filterCutoff->load();
+            const float now = cutoffKnob->load();
             if (! juce::exactlyEqual (now, knob))
                 knob = now, reach = envReach (knob);
             cutoff[i] = cutoffFor (knob, reach, cutoff[i]);
