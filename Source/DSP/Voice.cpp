@@ -313,6 +313,8 @@ void Voice::renderLaneControls (const Block& block, const VoiceParams& params, i
         int i = 0;
 #if MYR_VECTOR_LANES
         // Four samples at a time while the knob holds still (the usual case), each lane as cutoffFor.
+        const FloatLanes knobLanes = broadcastLanes (knob), range = broadcastLanes (kFilterEnvRange),
+                         reachLanes = broadcastLanes (reach);
         for (; i + kLanes <= numSamples; i += kLanes)
         {
             bool still = true;
@@ -320,8 +322,7 @@ void Voice::renderLaneControls (const Block& block, const VoiceParams& params, i
                 still = juce::exactlyEqual (cutoffKnob->load(), knob) && still;
             if (! still)
                 break;
-            const FloatLanes c = broadcastLanes (knob)
-                                 + loadLanes (cutoff + i) * broadcastLanes (kFilterEnvRange) * broadcastLanes (reach);
+            const FloatLanes c = knobLanes + loadLanes (cutoff + i) * range * reachLanes;
             storeLanes (cutoff + i, clampLanes (c, kMinCutoffHz, kMaxCutoffHz));
         }
 #endif
