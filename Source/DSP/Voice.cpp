@@ -253,18 +253,18 @@ void Voice::renderControls (const Block& block, const VoiceParams& params, int s
     }
 }
 
-void Voice::renderLaneControls (const Block& block, const VoiceParams& params, int start, int numSamples,
-                                VoiceMonitorBuffers* monitorOut, const LaneControls& out) noexcept
+void Voice::renderLaneControls (const Block& block, int start, int numSamples, VoiceMonitorBuffers* monitorOut,
+                                const LaneControls& out) noexcept
 {
     // Stage by stage over the run: each stage's state is its own, so its samples come out as they would sample
     // by sample. The envelopes go first into the outputs that are not needed yet.
     float* const pitchEnvValues = out.cutoff;
     pitchEnv.render (pitchEnvValues, numSamples);
+    const SampleReads& reads = *out.reads;
 #if MYR_EXP_LANES_SSE2
-    // With the pitch envelope on, its factors for the whole run at once (exp2f's own bits); a switch that comes on
-    // during the run takes the library for the rest.
+    // With the pitch envelope on in any sample of the run, its factors for the whole run at once (exp2f's own bits).
     alignas (16) float factors[kLaneRunLength];
-    const bool haveFactors = isOn (params.pitchEnvOn) && numSamples <= kLaneRunLength;
+    const bool haveFactors = reads.anyPitchEnvOn && numSamples <= kLaneRunLength;
     if (haveFactors)
     {
         const int groups = (numSamples + 3) & ~3;
@@ -291,14 +291,12 @@ void Voice::renderLaneControls (const Block& block, const VoiceParams& params, i
             advanceGlide();
             frequency[i * stride] = currentFrequency;
         }
-    // The switch is still read on every sample; the pointer to it and the choice of factors are held outside.
-    const auto* const pitchEnvOn = params.pitchEnvOn;
     if (haveFactors)
         for (int i = 0; i < numSamples; ++i)
-            pitchFactor[i * stride] = isOn (pitchEnvOn) ? factors[i] : 1.0f;
+            pitchFactor[i * stride] = reads.pitchEnvOn[i] ? factors[i] : 1.0f;
     else
         for (int i = 0; i < numSamples; ++i)
-            pitchFactor[i * stride] = isOn (pitchEnvOn) ? exp2f (pitchEnvValues[i]) : 1.0f;
+            pitchFactor[i * stride] = reads.pitchEnvOn[i] ? exp2f (pitchEnvValues[i]) : 1.0f;
 
     // An idle envelope's value is 0, which is what the patch bay reads from it.
     *out.ampBefore = ampEnv.value;
@@ -306,33 +304,20 @@ void Voice::renderLaneControls (const Block& block, const VoiceParams& params, i
     filterEnv.render (out.cutoff, numSamples);
     if (! block.patch.anyCable)
     {
-        // The knob is read on every sample; its reach is worked out again only when it moved.
+        // The knob as read for each sample, four samples at a time, each lane as cutoffFor.
         float* const cutoff = out.cutoff;
-        const auto* const cutoffKnob = params.filterCutoff;
-        float knob = cutoffKnob->load(), reach = envReach (knob);
         int i = 0;
 #if MYR_VECTOR_LANES
-        // Four samples at a time while the knob holds still (the usual case), each lane as cutoffFor.
-        const FloatLanes knobLanes = broadcastLanes (knob), range = broadcastLanes (kFilterEnvRange),
-                         reachLanes = broadcastLanes (reach);
+        const FloatLanes range = broadcastLanes (kFilterEnvRange);
         for (; i + kLanes <= numSamples; i += kLanes)
         {
-            bool still = true;
-            for (int k = 0; k < kLanes; ++k)
-                still = juce::exactlyEqual (cutoffKnob->load(), knob) && still;
-            if (! still)
-                break;
-            const FloatLanes c = knobLanes + loadLanes (cutoff + i) * range * reachLanes;
+            const FloatLanes c =
+                loadLanes (reads.cutoffKnob + i) + loadLanes (cutoff + i) * range * loadLanes (reads.cutoffReach + i);
             storeLanes (cutoff + i, clampLanes (c, kMinCutoffHz, kMaxCutoffHz));
         }
 #endif
         for (; i < numSamples; ++i)
-        {
-            const float now = cutoffKnob->load();
-            if (! juce::exactlyEqual (now, knob))
-                knob = now, reach = envReach (knob);
-            cutoff[i] = cutoffFor (knob, reach, cutoff[i]);
-        }
+            cutoff[i] = cutoffFor (reads.cutoffKnob[i], reads.cutoffReach[i], cutoff[i]);
     }
     ampEnv.render (out.amp, numSamples);
 
@@ -343,6 +328,18 @@ void Voice::renderLaneControls (const Block& block, const VoiceParams& params, i
                 writeNoteTaps (*monitorOut, start + i);
             triggerLevel = std::max (triggerLevel - block.triggerStep, 0.0f);
         }
+}
+
+void Voice::SampleReads::read (const VoiceParams& params, int numSamples) noexcept
+{
+    anyPitchEnvOn = false;
+    for (int i = 0; i < numSamples; ++i)
+    {
+        pitchEnvOn[i] = isOn (params.pitchEnvOn);
+        anyPitchEnvOn = anyPitchEnvOn || pitchEnvOn[i];
+        cutoffKnob[i] = params.filterCutoff->load();
+        cutoffReach[i] = envReach (cutoffKnob[i]);
+    }
 }
 
 void Voice::endBlock() noexcept

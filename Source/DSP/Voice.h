@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DSP/FloatLanes.h"
 #include "DSP/NoiseGenerator.h"
 #include "DSP/OscillatorUnits.h"
 #include "DSP/PatchPoints.h"
@@ -65,6 +66,18 @@ public:
     // Where renderLaneControls writes: the first two every `stride` floats (interleaved by lane), the next two
     // one after another: the cutoff (with cables: the filter envelope's value, the cable's share still to
     // come) and the amplitude envelope's value; and the envelopes' values before the run.
+    // The switches and knobs a voice reads on every sample, read once per sample for all the voices of a run that
+    // go in lanes (they render the same sample side by side).
+    struct SampleReads
+    {
+        bool pitchEnvOn[kLaneRunLength];
+        float cutoffKnob[kLaneRunLength];
+        float cutoffReach[kLaneRunLength]; // envReach of the knob
+        bool anyPitchEnvOn;
+
+        void read (const VoiceParams& params, int numSamples) noexcept;
+    };
+
     struct LaneControls
     {
         float* frequency;
@@ -74,11 +87,12 @@ public:
         float* amp;
         float* ampBefore;
         float* filterBefore;
+        const SampleReads* reads;
     };
     // The voice's own part of a run whose sources run in lanes: glide, envelopes and the taps the sources do
     // not give, per sample. The oscillators, sub, noise, cables and mixer follow in renderOscillatorLanes.
-    void renderLaneControls (const Block& block, const VoiceParams& params, int start, int numSamples,
-                             VoiceMonitorBuffers* monitorOut, const LaneControls& out) noexcept;
+    void renderLaneControls (const Block& block, int start, int numSamples, VoiceMonitorBuffers* monitorOut,
+                             const LaneControls& out) noexcept;
     void writeIdleMonitorTaps (VoiceMonitorBuffers& taps, int numSamples) const noexcept;
 
     double sampleRate = 44100.0;

@@ -81,13 +81,16 @@ void renderControlsInLanes (const VoiceJob* jobs, Voice* const* voices, const in
                             GroupScratch& scratch, int start, int n) noexcept
 {
     const auto& patch = blocks[0].patch;
+    // The lane voices render each sample side by side: they share its reads of the per-sample switches and knobs.
+    Voice::SampleReads reads;
+    reads.read (params, n);
     for (int i = 0; i < numLanes; ++i)
     {
         const int k = lanes[i];
         auto& envelopes = patch.anyCable ? scratch.envelopes : scratch;
-        voices[k]->renderLaneControls (blocks[k], params, start, n, jobs[k].monitorOut,
+        voices[k]->renderLaneControls (blocks[k], start, n, jobs[k].monitorOut,
                                        { scratch.frequency + i, scratch.pitchFactor + i, kGroup, envelopes.cutoff[k],
-                                         envelopes.amp[k], &scratch.ampBefore[k], &scratch.filterBefore[k] });
+                                         envelopes.amp[k], &scratch.ampBefore[k], &scratch.filterBefore[k], &reads });
     }
 
     OscillatorLaneRun runs[kGroup / kLanes];
