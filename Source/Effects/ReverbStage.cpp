@@ -77,9 +77,11 @@ void MasterEffects::processReverbStage (juce::AudioBuffer<float>& buffer, const 
         auto* data = buffer.getWritePointer (c);
         if (juce::exactlyEqual (line.getDelay(), 0.0f))
         {
-            // A read at delay 0 returns the sample just written (v + 0 * (w - v)), so the line is only written.
-            for (int j = 0; j < numSamples; ++j)
-                line.pushSampleSkippingRead (data[j]);
+            // A read at delay 0 returns the sample just written (v + 0 * (w - v)), so the line is only written,
+            // in runs between wraps.
+            auto cursor = line.cursor();
+            cursor.pushSkippingReads (data, numSamples);
+            line.setCursor (cursor);
             continue;
         }
         for (int j = 0; j < numSamples; ++j)
