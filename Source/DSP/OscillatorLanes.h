@@ -23,6 +23,9 @@ struct OscillatorLaneRun
     const float* frequency = nullptr;
     const float* pitchFactor = nullptr;
     float* mix[kMaxVoiceLanes] {};
+    // When set, the mixer's output goes here instead, sample j at [j * stride] (every lane of the register, so
+    // unused lanes get the output of a silent unit): the filters' interleaved input.
+    float* mixRows = nullptr;
     // Without cables: the tap lane's source taps are written. With cables: the envelopes' values (before the
     // run and after each sample) give the filter's cutoff and the amplifier's level; the other patch sources
     // are the LFOs and the taps (all eight present) that every lane reads.

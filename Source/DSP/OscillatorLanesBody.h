@@ -521,8 +521,11 @@ struct LaneGroup
                 mix = mix + lastOsc1 * lastOsc2 * broadcastLanes (ring);
             if (any (VoicePatchInputs::mix))
                 mix = mix + u[VoicePatchInputs::mix][j];
-            for (int k = 0; k < r.count; ++k)
-                r.mix[k][j] = mix[k];
+            if (r.mixRows != nullptr)
+                storeLanes (r.mixRows + j * r.stride, mix);
+            else
+                for (int k = 0; k < r.count; ++k)
+                    r.mix[k][j] = mix[k];
             sum1[j] = lastOsc1;
             sum2[j] = lastOsc2;
         }

@@ -78,7 +78,7 @@ constexpr bool kVectorLanes = true;
 // group's lane voices in job order.
 void renderControlsInLanes (const VoiceJob* jobs, Voice* const* voices, const int* lanes, int numLanes, int laneWidth,
                             const Voice::Block* blocks, const VoiceParams& params, const float* lfo1, const float* lfo2,
-                            GroupScratch& scratch, int start, int n) noexcept
+                            GroupScratch& scratch, bool mixIntoRows, int start, int n) noexcept
 {
     const auto& patch = blocks[0].patch;
     // The lane voices render each sample side by side: they share its reads of the per-sample switches and knobs.
@@ -104,6 +104,8 @@ void renderControlsInLanes (const VoiceJob* jobs, Voice* const* voices, const in
         run.start = start;
         run.frequency = scratch.frequency + first;
         run.pitchFactor = scratch.pitchFactor + first;
+        if (mixIntoRows)
+            run.mixRows = scratch.x + first;
         for (int i = 0; i < inLanes; ++i)
         {
             const int k = lanes[first + i];
@@ -138,7 +140,7 @@ void renderControlsInLanes (const VoiceJob* jobs, Voice* const* voices, const in
 constexpr bool kVectorLanes = false;
 
 void renderControlsInLanes (const VoiceJob*, Voice* const*, const int*, int, int, const Voice::Block*,
-                            const VoiceParams&, const float*, const float*, GroupScratch&, int, int) noexcept
+                            const VoiceParams&, const float*, const float*, GroupScratch&, bool, int, int) noexcept
 {
 }
 #endif
@@ -184,8 +186,12 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
 
     // Read once: the whole group runs at one width.
     const int laneWidth = voiceLaneWidth();
+    // Every voice in lanes, in job order, into the filters: the lanes write the filters' interleaved input
+    // themselves (their unused lanes' input meets zero coefficients there and stays unread).
+    const bool mixIntoRows = numLanes == count && filterOn && count > 1;
     GroupScratch scratch;
-    // Lanes without a voice run on zeros; nothing writes them during the block.
+    // Lanes without a voice run on zeros; nothing writes them during the block but the mixer's rows (a silent
+    // unit's finite output, which zero filter coefficients turn into zeros).
     for (int j = 0; j < kRunLength; ++j)
     {
         for (int k = numLanes; k < kGroup; ++k)
@@ -205,8 +211,8 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
                                            jobs[k].monitorOut, scratch.mix[k], scratch.cutoff[k], scratch.amp[k]);
         }
         if (numLanes > 0)
-            renderControlsInLanes (jobs, voices, lanes, numLanes, laneWidth, blocks, params, lfo1, lfo2, scratch, start,
-                                   n);
+            renderControlsInLanes (jobs, voices, lanes, numLanes, laneWidth, blocks, params, lfo1, lfo2, scratch,
+                                   mixIntoRows, start, n);
 
         // Each voice's filtered samples: sample j at filtered[k][j * stride[k]].
         const float* filtered[kGroup] {};
@@ -230,8 +236,9 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
             {
                 filters[k]->coefficients (scratch.cutoff[k], rows, scratch.g1 + k, scratch.h1 + k, scratch.g2 + k,
                                           scratch.h2 + k, kGroup);
-                for (int j = 0; j < n; ++j)
-                    scratch.x[j * kGroup + k] = scratch.mix[k][j];
+                if (! mixIntoRows)
+                    for (int j = 0; j < n; ++j)
+                        scratch.x[j * kGroup + k] = scratch.mix[k][j];
             }
             processFilterLanes (filters, count,
                                 { scratch.x, scratch.g1, scratch.h1, scratch.g2, scratch.h2, scratch.y, steady }, n,
