@@ -43,11 +43,6 @@ struct OscillatorLaneRun
     float* amp[kMaxVoiceLanes] {};
 };
 
-// Two 48-bit noise generator seeds side by side in one register (the step's 64-bit products are exact mod 2^64),
-// and four 32-bit parts of them: the noise lanes' generators at either width.
-using SeedLanes = unsigned long long __attribute__ ((vector_size (16)));
-using SeedBits = unsigned int __attribute__ ((vector_size (16)));
-
 // Each run's voices (all with these settings), one per lane, with exactly the arithmetic of a voice's own stages in
 // each lane; one or two runs, which step side by side.
 // laneWidth is voiceLaneWidth()'s (4 or 8): each run holds at most that many voices.

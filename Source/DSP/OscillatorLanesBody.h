@@ -1,5 +1,6 @@
 // The oscillator lanes' work, for one width of lanes: included inside a namespace that has defined the lane types
-// and operations (FloatLanes.h's, or eight-wide ones), SeedLanes, SeedBits and joinSeedBits, so that both widths
+// and operations (FloatLanes.h's, or eight-wide ones) and the noise seeds' SeedGroup, kSeedsPerGroup, stepSeeds and
+// seedBits, so that both widths
 // share one text. No include guard: each width includes it once in its own namespace.
 
 namespace
@@ -251,39 +252,22 @@ void scatterUnits (const UnitLanes& lanes, Voice* const* voices, int count, cons
             }
 }
 
-// seed * 0x5deece66d + 11 mod 2^48 in both lanes. With SSE2 through three 32 x 32-bit products (the high half
-// of the seed and of the multiplier only reach bits 32 and up); GCC's generic 64-bit lane product is a long
-// chain of shifts and adds.
-forcedinline SeedLanes stepSeeds (SeedLanes s) noexcept
-{
-#if defined(__SSE2__)
-    const __m128i seed = (__m128i) s;
-    const __m128i lowFactor = _mm_set1_epi64x (0xdeece66dLL), highFactor = _mm_set1_epi64x (5);
-    const __m128i cross =
-        _mm_add_epi64 (_mm_mul_epu32 (_mm_srli_epi64 (seed, 32), lowFactor), _mm_mul_epu32 (seed, highFactor));
-    const __m128i product = _mm_add_epi64 (_mm_mul_epu32 (seed, lowFactor), _mm_slli_epi64 (cross, 32));
-    return (SeedLanes) _mm_and_si128 (_mm_add_epi64 (product, _mm_set1_epi64x (11)),
-                                      _mm_set1_epi64x (0xffffffffffffLL));
-#else
-    return (s * 0x5deece66dULL + 11ULL) & 0xffffffffffffULL;
-#endif
-}
-
-// The noise generators of the four voices, lane k holding voice k's (NoiseGenerator's arithmetic).
+// The noise generators of the voices, lane k holding voice k's (NoiseGenerator's arithmetic).
 struct NoiseLanes
 {
-    SeedLanes seeds[kLanes / 2]; // lanes 0-1, 2-3 and so on, set in begin
+    SeedGroup seeds[kLanes / kSeedsPerGroup]; // kSeedsPerGroup lanes each, in order; set in begin
     FloatLanes b0, b1, b2, b3, b4, b5, b6, red, previousWhite;
 
     void begin (Voice* const* voices, int count) noexcept
     {
         for (auto* state : { &b0, &b1, &b2, &b3, &b4, &b5, &b6, &red, &previousWhite })
             *state = broadcastLanes (0.0f);
-        seeds[0] = seeds[1] = SeedLanes {};
+        for (auto& group : seeds)
+            group = SeedGroup {};
         for (int k = 0; k < count; ++k)
         {
             const auto& n = voices[k]->noise;
-            seeds[k / 2][(size_t) (k % 2)] = (unsigned long long) n.seed;
+            seeds[k / kSeedsPerGroup][(size_t) (k % kSeedsPerGroup)] = (unsigned long long) n.seed;
             b0[k] = n.b0, b1[k] = n.b1, b2[k] = n.b2, b3[k] = n.b3, b4[k] = n.b4, b5[k] = n.b5, b6[k] = n.b6;
             red[k] = n.red;
             previousWhite[k] = n.previousWhite;
@@ -295,7 +279,7 @@ struct NoiseLanes
         for (int k = 0; k < count; ++k)
         {
             auto& n = voices[k]->noise;
-            n.seed = (juce::int64) seeds[k / 2][(size_t) (k % 2)];
+            n.seed = (juce::int64) seeds[k / kSeedsPerGroup][(size_t) (k % kSeedsPerGroup)];
             n.b0 = b0[k], n.b1 = b1[k], n.b2 = b2[k], n.b3 = b3[k], n.b4 = b4[k], n.b5 = b5[k], n.b6 = b6[k];
             n.red = red[k];
             n.previousWhite = previousWhite[k];
@@ -311,11 +295,7 @@ struct NoiseLanes
         for (auto& s : seeds)
             s = stepSeeds (s);
         // Bits 16-47 of each seed, the lanes in order.
-        SeedBits quarters[kLanes / 4];
-        for (int q = 0; q < kLanes / 4; ++q)
-            quarters[q] = __builtin_shufflevector ((SeedBits) (seeds[2 * q] >> 16ULL),
-                                                   (SeedBits) (seeds[2 * q + 1] >> 16ULL), 0, 2, 4, 6);
-        const UIntLanes b = joinSeedBits (quarters);
+        const UIntLanes b = seedBits (seeds);
         const IntLanes top16 = (IntLanes) (b >> 16u), low16 = (IntLanes) (b & 0xffffu);
         const FloatLanes value = __builtin_convertvector(top16, FloatLanes) * broadcastLanes (65536.0f)
                                  + __builtin_convertvector(low16, FloatLanes);

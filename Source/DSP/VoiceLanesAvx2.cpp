@@ -38,9 +38,26 @@ inline bool isZero (IntLanes mask) noexcept
     return _mm256_movemask_ps ((__m256) mask) == 0;
 }
 
-inline UIntLanes joinSeedBits (const SeedBits* quarters) noexcept
+// Four 48-bit noise generator seeds side by side in one register, stepped as the four-wide lanes step two.
+using SeedGroup = unsigned long long __attribute__ ((vector_size (32)));
+constexpr int kSeedsPerGroup = 4;
+
+forcedinline SeedGroup stepSeeds (SeedGroup s) noexcept
 {
-    return __builtin_shufflevector (quarters[0], quarters[1], 0, 1, 2, 3, 4, 5, 6, 7);
+    const __m256i seed = (__m256i) s;
+    const __m256i lowFactor = _mm256_set1_epi64x (0xdeece66dLL), highFactor = _mm256_set1_epi64x (5);
+    const __m256i cross = _mm256_add_epi64 (_mm256_mul_epu32 (_mm256_srli_epi64 (seed, 32), lowFactor),
+                                            _mm256_mul_epu32 (seed, highFactor));
+    const __m256i product = _mm256_add_epi64 (_mm256_mul_epu32 (seed, lowFactor), _mm256_slli_epi64 (cross, 32));
+    return (SeedGroup) _mm256_and_si256 (_mm256_add_epi64 (product, _mm256_set1_epi64x (11)),
+                                         _mm256_set1_epi64x (0xffffffffffffLL));
+}
+
+// Bits 16-47 of the eight seeds, in lane order.
+forcedinline UIntLanes seedBits (const SeedGroup* groups) noexcept
+{
+    return __builtin_shufflevector ((UIntLanes) (groups[0] >> 16ULL), (UIntLanes) (groups[1] >> 16ULL), 0, 2, 4, 6, 8,
+                                    10, 12, 14);
 }
 
 // exp_lanes_detail::expDoublePair four doubles at a time: the same steps, the table read by one gather.
