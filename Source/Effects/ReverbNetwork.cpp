@@ -1,9 +1,15 @@
 #include "Effects/ReverbNetwork.h"
 
-// The four-lane comb loop reproduces JUCE_UNDENORMALISE as it is on Intel processors (elsewhere it is empty).
+// The four-lane comb loop reproduces JUCE_UNDENORMALISE as it is on Intel processors (elsewhere it is empty); where
+// the processor has AVX2 (chosen at run time), two groups of four combs share a register.
 #if JUCE_INTEL && (defined(__SSE2__) || defined(_M_X64))
  #include <emmintrin.h>
  #define MYR_COMB_SSE2 1
+ #if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+  #include "DSP/LaneWidth.h"
+  #include <immintrin.h>
+  #define MYR_COMB_AVX2 1
+ #endif
 #endif
 
 namespace myr
@@ -145,10 +151,10 @@ namespace
 // Every group of four combs through a run, the groups side by side: each group's feedback loop is a chain of
 // dependent steps, and stepping all of them in one loop lets the chains overlap.
 template <int groups, typename Step>
-forcedinline void stepCombGroups (float* const* p, __m128* lastV, const __m128 (*perSample)[4], int run,
+forcedinline void stepCombGroups (float* const* p, __m128* lastV, const __m128 (*perSample)[4], int first, int run,
                                   const Step& step) noexcept
 {
-    int i = 0;
+    int i = first;
     // Four samples of the four combs at a time: loaded along each comb's line and turned into one register per
     // sample, stepped, turned back and stored.
     for (; i + 4 <= run; i += 4)
@@ -179,6 +185,70 @@ forcedinline void stepCombGroups (float* const* p, __m128* lastV, const __m128 (
             _mm_store_ss (q[3] + i, _mm_shuffle_ps (temp, temp, _MM_SHUFFLE (3, 3, 3, 3)));
         }
 }
+
+ #if MYR_COMB_AVX2
+  #define MYR_AVX2_INLINE __attribute__ ((target ("avx2"), always_inline)) inline
+
+// One step of two groups' combs, as the four-wide step takes it in each lane; perSample's values in both halves.
+MYR_AVX2_INLINE __m256 combStepPair (__m256 output, __m256& last, const __m128* perSample, __m256 guard) noexcept
+{
+    __m256 l = _mm256_add_ps (_mm256_mul_ps (output, _mm256_broadcast_ps (perSample + 1)),
+                              _mm256_mul_ps (last, _mm256_broadcast_ps (perSample)));
+    l = _mm256_sub_ps (_mm256_add_ps (l, guard), guard);
+    const __m256 temp =
+        _mm256_add_ps (_mm256_broadcast_ps (perSample + 3), _mm256_mul_ps (l, _mm256_broadcast_ps (perSample + 2)));
+    last = l;
+    return _mm256_sub_ps (_mm256_add_ps (temp, guard), guard);
+}
+
+// _MM_TRANSPOSE4_PS in each 128-bit half.
+MYR_AVX2_INLINE void transposeHalves (__m256& r0, __m256& r1, __m256& r2, __m256& r3) noexcept
+{
+    const __m256 t0 = _mm256_unpacklo_ps (r0, r1), t1 = _mm256_unpackhi_ps (r0, r1);
+    const __m256 t2 = _mm256_unpacklo_ps (r2, r3), t3 = _mm256_unpackhi_ps (r2, r3);
+    r0 = _mm256_shuffle_ps (t0, t2, _MM_SHUFFLE (1, 0, 1, 0));
+    r1 = _mm256_shuffle_ps (t0, t2, _MM_SHUFFLE (3, 2, 3, 2));
+    r2 = _mm256_shuffle_ps (t1, t3, _MM_SHUFFLE (1, 0, 1, 0));
+    r3 = _mm256_shuffle_ps (t1, t3, _MM_SHUFFLE (3, 2, 3, 2));
+}
+
+// stepCombGroups over whole groups of four samples with two groups to a register (the even group in the low
+// half); returns where it stopped, for stepCombGroups to finish the run.
+template <int pairs>
+__attribute__ ((target ("avx2"))) int stepCombPairs (float* const* p, __m128* lastV, const __m128 (*perSample)[4],
+                                                     int run) noexcept
+{
+    const __m256 guard = _mm256_set1_ps (0.1f);
+    __m256 last[(size_t) pairs]; // (a size_t bound: GCC 12 warns about an int template bound here)
+    for (int pair = 0; pair < pairs; ++pair)
+        last[pair] = _mm256_set_m128 (lastV[2 * pair + 1], lastV[2 * pair]);
+    int i = 0;
+    for (; i + 4 <= run; i += 4)
+        for (int pair = 0; pair < pairs; ++pair)
+        {
+            float* const* low = p + 8 * pair;
+            float* const* high = low + 4;
+            __m256 s[4];
+            for (int k = 0; k < 4; ++k)
+                s[k] = _mm256_set_m128 (_mm_loadu_ps (high[k] + i), _mm_loadu_ps (low[k] + i));
+            transposeHalves (s[0], s[1], s[2], s[3]);
+            for (int k = 0; k < 4; ++k)
+                s[k] = combStepPair (s[k], last[pair], perSample[i + k], guard);
+            transposeHalves (s[0], s[1], s[2], s[3]);
+            for (int k = 0; k < 4; ++k)
+            {
+                _mm_storeu_ps (low[k] + i, _mm256_castps256_ps128 (s[k]));
+                _mm_storeu_ps (high[k] + i, _mm256_extractf128_ps (s[k], 1));
+            }
+        }
+    for (int pair = 0; pair < pairs; ++pair)
+    {
+        lastV[2 * pair] = _mm256_castps256_ps128 (last[pair]);
+        lastV[2 * pair + 1] = _mm256_extractf128_ps (last[pair], 1);
+    }
+    return i;
+}
+ #endif
 
 // Four combs in one register: the outputs of a run are the cells as they were before it (each step reads its
 // cell before it writes it, and no cell is stepped twice in a run), so they are summed first, comb by comb in
@@ -242,10 +312,16 @@ void runCombsSse (int channels, int run, float* (&cells)[2][ReverbNetwork::numCo
         perSample[i][3] = _mm_set1_ps (input[i]);
     }
 
+    int first = 0;
+ #if MYR_COMB_AVX2
+    if (voiceLaneWidth() == 8)
+        first = groups == 2 * groupsPerChannel ? stepCombPairs<groupsPerChannel> (p, lastV, perSample, run)
+                                               : stepCombPairs<groupsPerChannel / 2> (p, lastV, perSample, run);
+ #endif
     if (groups == 2 * groupsPerChannel)
-        stepCombGroups<2 * groupsPerChannel> (p, lastV, perSample, run, step);
+        stepCombGroups<2 * groupsPerChannel> (p, lastV, perSample, first, run, step);
     else
-        stepCombGroups<groupsPerChannel> (p, lastV, perSample, run, step);
+        stepCombGroups<groupsPerChannel> (p, lastV, perSample, first, run, step);
 
     for (int g = 0; g < groups; ++g)
         _mm_storeu_ps (&last[g / groupsPerChannel][4 * (g % groupsPerChannel)], lastV[g]);

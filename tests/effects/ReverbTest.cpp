@@ -1,5 +1,7 @@
 #include "EffectsTestSupport.h"
 
+#include "DSP/LaneWidth.h"
+
 namespace myr::testing
 {
 namespace
@@ -114,58 +116,61 @@ namespace myr::testing
 namespace
 {
 // Our network must give exactly the framework reverb's samples: stereo and mono, blocks shorter and longer
-// than every comb, parameter changes while the smoothing runs, freeze in and out, and a new rate midway.
+// than every comb, parameter changes while the smoothing runs, freeze in and out, and a new rate midway; with
+// the combs four to a register and, where the processor has AVX2, eight.
 TEST (ReverbNetwork, MatchesTheFrameworkReverbSampleForSample)
 {
-    for (const int channels : { 2, 1 })
-    {
-        SCOPED_TRACE (channels);
-        ReverbNetwork ours;
-        juce::dsp::Reverb theirs;
-        const auto prepareBoth = [&] (double rate)
+    for (const int width : { 4, 8 })
+        for (const int channels : { 2, 1 })
         {
-            const juce::dsp::ProcessSpec setup { rate, 512, (juce::uint32) channels };
-            ours.prepare (setup);
-            theirs.prepare (setup);
-        };
-        prepareBoth (44100.0);
+            const ScopedVoiceLaneWidth limit (width);
+            SCOPED_TRACE (::testing::Message() << channels << " channels, " << voiceLaneWidth() << " lanes");
+            ReverbNetwork ours;
+            juce::dsp::Reverb theirs;
+            const auto prepareBoth = [&] (double rate)
+            {
+                const juce::dsp::ProcessSpec setup { rate, 512, (juce::uint32) channels };
+                ours.prepare (setup);
+                theirs.prepare (setup);
+            };
+            prepareBoth (44100.0);
 
-        juce::Random random (7);
-        juce::AudioBuffer<float> a (channels, 5000), b (channels, 5000);
-        const int blockSizes[] = { 512, 1, 5000, 37, 2048, 700 };
-        for (int round = 0; round < 24; ++round)
-        {
-            if (round == 16)
-                prepareBoth (96000.0);
+            juce::Random random (7);
+            juce::AudioBuffer<float> a (channels, 5000), b (channels, 5000);
+            const int blockSizes[] = { 512, 1, 5000, 37, 2048, 700 };
+            for (int round = 0; round < 24; ++round)
+            {
+                if (round == 16)
+                    prepareBoth (96000.0);
 
-            juce::Reverb::Parameters p;
-            p.roomSize = random.nextFloat();
-            p.damping = random.nextFloat();
-            p.wetLevel = round % 3 == 0 ? 1.0f : random.nextFloat();
-            p.dryLevel = round % 3 == 0 ? 0.0f : random.nextFloat();
-            p.width = random.nextFloat();
-            p.freezeMode = round % 5 == 4 ? 1.0f : 0.0f;
-            ours.setParameters (p);
-            theirs.setParameters (p);
+                juce::Reverb::Parameters p;
+                p.roomSize = random.nextFloat();
+                p.damping = random.nextFloat();
+                p.wetLevel = round % 3 == 0 ? 1.0f : random.nextFloat();
+                p.dryLevel = round % 3 == 0 ? 0.0f : random.nextFloat();
+                p.width = random.nextFloat();
+                p.freezeMode = round % 5 == 4 ? 1.0f : 0.0f;
+                ours.setParameters (p);
+                theirs.setParameters (p);
 
-            const int n = blockSizes[round % 6];
-            for (int c = 0; c < channels; ++c)
-                for (int i = 0; i < n; ++i)
-                    a.setSample (c, i, round % 4 == 3 ? 0.0f : 2.0f * random.nextFloat() - 1.0f);
-            b.makeCopyOf (a, true);
+                const int n = blockSizes[round % 6];
+                for (int c = 0; c < channels; ++c)
+                    for (int i = 0; i < n; ++i)
+                        a.setSample (c, i, round % 4 == 3 ? 0.0f : 2.0f * random.nextFloat() - 1.0f);
+                b.makeCopyOf (a, true);
 
-            if (channels == 2)
-                ours.processStereo (a.getWritePointer (0), a.getWritePointer (1), n);
-            else
-                ours.processMono (a.getWritePointer (0), n);
-            juce::dsp::AudioBlock<float> block (b.getArrayOfWritePointers(), (size_t) channels, (size_t) n);
-            theirs.process (juce::dsp::ProcessContextReplacing<float> (block));
+                if (channels == 2)
+                    ours.processStereo (a.getWritePointer (0), a.getWritePointer (1), n);
+                else
+                    ours.processMono (a.getWritePointer (0), n);
+                juce::dsp::AudioBlock<float> block (b.getArrayOfWritePointers(), (size_t) channels, (size_t) n);
+                theirs.process (juce::dsp::ProcessContextReplacing<float> (block));
 
-            for (int c = 0; c < channels; ++c)
-                for (int i = 0; i < n; ++i)
-                    ASSERT_EQ (a.getSample (c, i), b.getSample (c, i)) << "round " << round << ", sample " << i;
+                for (int c = 0; c < channels; ++c)
+                    for (int i = 0; i < n; ++i)
+                        ASSERT_EQ (a.getSample (c, i), b.getSample (c, i)) << "round " << round << ", sample " << i;
+            }
         }
-    }
 }
 } // namespace
 } // namespace myr::testing
