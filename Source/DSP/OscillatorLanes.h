@@ -19,6 +19,7 @@ struct OscillatorLaneRun
     Voice* voices[kMaxVoiceLanes] {};
     int count = 0; // 1..the lane width
     int stride = kLanes;
+    int controlStride = kLanes; // the frequency's and pitch factor's rows: 0 when the first holds for the run
     int start = 0;
     const float* frequency = nullptr;
     const float* pitchFactor = nullptr;

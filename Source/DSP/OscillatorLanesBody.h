@@ -447,8 +447,8 @@ struct LaneGroup
         FloatLanes subHz = broadcastLanes (0.0f), subStep = divideInDouble (subHz, sampleRate);
         for (int j = 0; j < n; ++j)
         {
-            const FloatLanes frequency = loadLanes (r.frequency + j * r.stride);
-            const FloatLanes pitchFactor = loadLanes (r.pitchFactor + j * r.stride);
+            const FloatLanes frequency = loadLanes (r.frequency + j * r.controlStride);
+            const FloatLanes pitchFactor = loadLanes (r.pitchFactor + j * r.controlStride);
             const FloatLanes f1Base = broadcastLanes (s.osc1Ratio) * frequency;
             f1[j] = f1Base * pitchFactor;
             f2[j] = broadcastLanes (s.osc2Ratio) * frequency * pitchFactor;

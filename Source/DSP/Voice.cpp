@@ -253,7 +253,7 @@ void Voice::renderControls (const Block& block, const VoiceParams& params, int s
     }
 }
 
-void Voice::renderLaneControls (const Block& block, int start, int numSamples, VoiceMonitorBuffers* monitorOut,
+bool Voice::renderLaneControls (const Block& block, int start, int numSamples, VoiceMonitorBuffers* monitorOut,
                                 const LaneControls& out) noexcept
 {
     // Stage by stage over the run: each stage's state is its own, so its samples come out as they would sample
@@ -279,7 +279,13 @@ void Voice::renderLaneControls (const Block& block, int start, int numSamples, V
     float* const frequency = out.frequency;
     float* const pitchFactor = out.pitchFactor;
     const int stride = out.stride;
-    if (glideSamplesLeft == 0) // no glide: the frequency holds (a local copy, as the stores might alias the voice)
+    const bool holds = glideSamplesLeft == 0 && ! reads.anyPitchEnvOn;
+    if (holds) // one row: the frequency and a factor of 1 for the whole run
+    {
+        frequency[0] = currentFrequency;
+        pitchFactor[0] = 1.0f;
+    }
+    else if (glideSamplesLeft == 0) // the frequency holds (a local copy, as the stores might alias the voice)
     {
         const float held = currentFrequency;
         for (int i = 0; i < numSamples; ++i)
@@ -291,10 +297,10 @@ void Voice::renderLaneControls (const Block& block, int start, int numSamples, V
             advanceGlide();
             frequency[i * stride] = currentFrequency;
         }
-    if (haveFactors)
+    if (! holds && haveFactors)
         for (int i = 0; i < numSamples; ++i)
             pitchFactor[i * stride] = reads.pitchEnvOn[i] ? factors[i] : 1.0f;
-    else
+    else if (! holds)
         for (int i = 0; i < numSamples; ++i)
             pitchFactor[i * stride] = reads.pitchEnvOn[i] ? exp2f (pitchEnvValues[i]) : 1.0f;
 
@@ -328,6 +334,7 @@ void Voice::renderLaneControls (const Block& block, int start, int numSamples, V
                 writeNoteTaps (*monitorOut, start + i);
             triggerLevel = std::max (triggerLevel - block.triggerStep, 0.0f);
         }
+    return holds;
 }
 
 void Voice::SampleReads::read (const VoiceParams& params, int numSamples) noexcept

@@ -91,7 +91,9 @@ public:
     };
     // The voice's own part of a run whose sources run in lanes: glide, envelopes and the taps the sources do
     // not give, per sample. The oscillators, sub, noise, cables and mixer follow in renderOscillatorLanes.
-    void renderLaneControls (const Block& block, int start, int numSamples, VoiceMonitorBuffers* monitorOut,
+    // Returns true when the frequency and the pitch factor hold through the run (no glide, the pitch envelope off):
+    // then only their first row is written.
+    bool renderLaneControls (const Block& block, int start, int numSamples, VoiceMonitorBuffers* monitorOut,
                              const LaneControls& out) noexcept;
     void writeIdleMonitorTaps (VoiceMonitorBuffers& taps, int numSamples) const noexcept;
 

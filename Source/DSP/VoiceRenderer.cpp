@@ -84,14 +84,27 @@ void renderControlsInLanes (const VoiceJob* jobs, Voice* const* voices, const in
     // The lane voices render each sample side by side: they share its reads of the per-sample switches and knobs.
     Voice::SampleReads reads;
     reads.read (params, n);
+    bool holds[kGroup] {}, allHold = true;
     for (int i = 0; i < numLanes; ++i)
     {
         const int k = lanes[i];
         auto& envelopes = patch.anyCable ? scratch.envelopes : scratch;
-        voices[k]->renderLaneControls (blocks[k], start, n, jobs[k].monitorOut,
-                                       { scratch.frequency + i, scratch.pitchFactor + i, kGroup, envelopes.cutoff[k],
-                                         envelopes.amp[k], &scratch.ampBefore[k], &scratch.filterBefore[k], &reads });
+        holds[i] = voices[k]->renderLaneControls (blocks[k], start, n, jobs[k].monitorOut,
+                                                  { scratch.frequency + i, scratch.pitchFactor + i, kGroup,
+                                                    envelopes.cutoff[k], envelopes.amp[k], &scratch.ampBefore[k],
+                                                    &scratch.filterBefore[k], &reads });
+        allHold = allHold && holds[i];
     }
+    // When every lane voice's frequency and pitch factor hold, the lanes read the first row throughout;
+    // otherwise the voices that wrote one row fill the others with it.
+    if (! allHold)
+        for (int i = 0; i < numLanes; ++i)
+            if (holds[i])
+                for (int j = 1; j < n; ++j)
+                {
+                    scratch.frequency[j * kGroup + i] = scratch.frequency[i];
+                    scratch.pitchFactor[j * kGroup + i] = scratch.pitchFactor[i];
+                }
 
     OscillatorLaneRun runs[kGroup / kLanes];
     int numRuns = 0;
@@ -101,6 +114,7 @@ void renderControlsInLanes (const VoiceJob* jobs, Voice* const* voices, const in
         auto& run = runs[numRuns++];
         run.count = inLanes;
         run.stride = kGroup;
+        run.controlStride = allHold ? 0 : kGroup;
         run.start = start;
         run.frequency = scratch.frequency + first;
         run.pitchFactor = scratch.pitchFactor + first;
