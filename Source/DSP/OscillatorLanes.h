@@ -35,6 +35,9 @@ struct OscillatorLaneRun
     const VoicePatchInputs* patch = nullptr;
     const float* lfo1 = nullptr;
     const float* lfo2 = nullptr;
+    // The cutoff knob as read for each sample of the run, and its envelope reach (Voice::SampleReads).
+    const float* cutoffKnob = nullptr;
+    const float* cutoffReach = nullptr;
     const VoiceMonitorBuffers* sources = nullptr;
     const float* filterEnv[kMaxVoiceLanes] {};
     const float* ampEnv[kMaxVoiceLanes] {};

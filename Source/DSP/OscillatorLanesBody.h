@@ -514,13 +514,11 @@ struct LaneGroup
             for (int j = 0; j < n; ++j)
             {
                 // The filter's cutoff and the amplifier, as the voice's cutoffSample and amplifierLevel.
-                const float knobCutoff = params.filterCutoff->load();
                 FloatLanes filterEnv = broadcastLanes (0.0f), ampEnv = filterEnv;
                 for (int k = 0; k < r.count; ++k)
                     filterEnv[k] = r.filterEnv[k][j], ampEnv[k] = r.ampEnv[k][j];
-                FloatLanes cutoff =
-                    broadcastLanes (knobCutoff)
-                    + filterEnv * broadcastLanes (kFilterEnvRange) * broadcastLanes (envReach (knobCutoff));
+                FloatLanes cutoff = broadcastLanes (r.cutoffKnob[j])
+                                    + filterEnv * broadcastLanes (kFilterEnvRange) * broadcastLanes (r.cutoffReach[j]);
                 if (any (VoicePatchInputs::cutoff))
                     cutoff = cutoff + broadcastLanes (kCutoffPerPatchUnit) * u[VoicePatchInputs::cutoff][j];
                 cutoff = clampLanes (cutoff, kMinCutoffHz, kMaxCutoffHz);

@@ -297,12 +297,10 @@ bool Voice::renderLaneControls (const Block& block, int start, int numSamples, V
             advanceGlide();
             frequency[i * stride] = currentFrequency;
         }
-    if (! holds && haveFactors)
+    if (! holds)
         for (int i = 0; i < numSamples; ++i)
-            pitchFactor[i * stride] = reads.pitchEnvOn[i] ? factors[i] : 1.0f;
-    else if (! holds)
-        for (int i = 0; i < numSamples; ++i)
-            pitchFactor[i * stride] = reads.pitchEnvOn[i] ? exp2f (pitchEnvValues[i]) : 1.0f;
+            pitchFactor[i * stride] =
+                reads.pitchEnvOn[i] ? (haveFactors ? factors[i] : exp2f (pitchEnvValues[i])) : 1.0f;
 
     // An idle envelope's value is 0, which is what the patch bay reads from it.
     *out.ampBefore = ampEnv.value;

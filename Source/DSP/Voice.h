@@ -63,9 +63,6 @@ public:
                          float* mix, float* cutoff, float* amp) noexcept;
     void endBlock() noexcept;
 
-    // Where renderLaneControls writes: the first two every `stride` floats (interleaved by lane), the next two
-    // one after another: the cutoff (with cables: the filter envelope's value, the cable's share still to
-    // come) and the amplitude envelope's value; and the envelopes' values before the run.
     // The switches and knobs a voice reads on every sample, read once per sample for all the voices of a run that
     // go in lanes (they render the same sample side by side).
     struct SampleReads
@@ -78,6 +75,9 @@ public:
         void read (const VoiceParams& params, int numSamples) noexcept;
     };
 
+    // Where renderLaneControls writes: the first two every `stride` floats (interleaved by lane), the next two
+    // one after another: the cutoff (with cables: the filter envelope's value, the cable's share still to
+    // come) and the amplitude envelope's value; and the envelopes' values before the run.
     struct LaneControls
     {
         float* frequency;

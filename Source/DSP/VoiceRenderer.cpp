@@ -146,6 +146,8 @@ void renderControlsInLanes (const VoiceJob* jobs, Voice* const* voices, const in
             run.patch = &patch;
             run.lfo1 = lfo1;
             run.lfo2 = lfo2;
+            run.cutoffKnob = reads.cutoffKnob;
+            run.cutoffReach = reads.cutoffReach;
         }
     }
     renderOscillatorLanes (runs, numRuns, laneWidth, blocks[0].settings, params, n);
