@@ -1,6 +1,7 @@
 #include "DSP/OscillatorLanes.h"
 
 #include "DSP/LaneWidth.h"
+#include "DSP/SineRun.h"
 #include "DSP/Voice.h"
 
 #include <cmath>

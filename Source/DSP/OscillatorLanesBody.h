@@ -56,11 +56,11 @@ forcedinline FloatLanes unitSampleLanes (FloatLanes t, FloatLanes dt, FloatLanes
     }
     else
     {
-        // The library's sine, lane by lane, for the same samples.
-        FloatLanes x = broadcastLanes (6.2831855f) * t;
-        for (int k = 0; k < kLanes; ++k)
-            x[k] = std::sin (x[k]);
-        return x;
+        // The library's sine of each lane, for the same samples.
+        alignas (sizeof (FloatLanes)) float x[kLanes];
+        storeLanes (x, broadcastLanes (6.2831855f) * t);
+        sineRun (x, x, kLanes);
+        return loadLanes (x);
     }
 }
 

@@ -8,6 +8,7 @@
 #if MYR_WIDE_LANES
  #include "DSP/OscillatorLanes.h"
  #include "DSP/SaturateLanes.h"
+ #include "DSP/SineRun.h"
  #include "DSP/Voice.h"
  #include "DSP/VoiceFilterLanes.h"
 

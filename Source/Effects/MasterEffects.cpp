@@ -1,5 +1,7 @@
 #include "Effects/MasterEffects.h"
 
+#include "DSP/SineRun.h"
+
 namespace myr
 {
 MasterEffects::MasterEffects()
@@ -73,19 +75,32 @@ void MasterEffects::computeModulation (int numSamples, const ModulationSettings&
     const auto maxChorusB = (float) chorusLinesB[0].getMaximumDelayInSamples();
     const auto maxFlanger = (float) flangerLines[0].getMaximumDelayInSamples();
 
-    // The phases run whether or not their effect is on.
+    // The phases run whether or not their effect is on; each sample's phase is taken before it moves.
+    alignas (16) float chorusPhases[chunkSize], flangerPhases[chunkSize];
     for (int i = 0; i < numSamples; ++i)
     {
-        if (chorusReads)
-        {
-            chorusDelayA[i] = modulatedDelay (mod.chorusDepthSeconds, std::sin (chorusPhase), 0.012f, sr, maxChorusA);
-            chorusDelayB[i] = modulatedDelay (mod.chorusDepthSeconds, std::cos (chorusPhase), 0.018f, sr, maxChorusB);
-        }
+        chorusPhases[i] = chorusPhase;
         chorusPhase = advancePhase (chorusPhase, mod.chorusIncrement);
-
-        if (mod.flangerOn)
-            flangerDelay[i] = modulatedDelay (mod.flangerDepthSeconds, std::sin (flangerPhase), 0.003f, sr, maxFlanger);
+        flangerPhases[i] = flangerPhase;
         flangerPhase = advancePhase (flangerPhase, mod.flangerIncrement);
+    }
+
+    // The sines first, then the delays they place (in the arrays they end in).
+    if (chorusReads)
+    {
+        sineRun (chorusPhases, chorusDelayA, numSamples);
+        for (int i = 0; i < numSamples; ++i)
+        {
+            chorusDelayA[i] = modulatedDelay (mod.chorusDepthSeconds, chorusDelayA[i], 0.012f, sr, maxChorusA);
+            chorusDelayB[i] =
+                modulatedDelay (mod.chorusDepthSeconds, std::cos (chorusPhases[i]), 0.018f, sr, maxChorusB);
+        }
+    }
+    if (mod.flangerOn)
+    {
+        sineRun (flangerPhases, flangerDelay, numSamples);
+        for (int i = 0; i < numSamples; ++i)
+            flangerDelay[i] = modulatedDelay (mod.flangerDepthSeconds, flangerDelay[i], 0.003f, sr, maxFlanger);
     }
 }
 

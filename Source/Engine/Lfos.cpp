@@ -1,5 +1,6 @@
 #include "Engine/Lfos.h"
 
+#include "DSP/SineRun.h"
 #include "Engine/TempoDivisions.h"
 
 #include <cmath>
@@ -30,6 +31,10 @@ void Lfos::process (const Settings& settings, double sampleRate, int numSamples)
         buffer[k].resize ((size_t) juce::jmax (0, numSamples));
     }
 
+    // Each LFO's shape sample by sample; a sine's argument first, its sines for the whole block after.
+    bool takesSine[2];
+    for (int k = 0; k < 2; ++k)
+        takesSine[k] = settings.shape[k] != square && settings.shape[k] != triangle && settings.shape[k] != randomLevel;
     for (int i = 0; i < numSamples; ++i)
     {
         for (int k = 0; k < 2; ++k)
@@ -48,10 +53,10 @@ void Lfos::process (const Settings& settings, double sampleRate, int numSamples)
                 value = heldValue[k];
                 break;
             default:
-                value = std::sin (6.2831855f * p);
+                value = 6.2831855f * p;
                 break;
             }
-            buffer[k][(size_t) i] = depth[k] * value;
+            buffer[k][(size_t) i] = value;
         }
 
         // Both phases advance after both values; LFO 1 draws its new level before LFO 2.
@@ -64,6 +69,15 @@ void Lfos::process (const Settings& settings, double sampleRate, int numSamples)
                 heldValue[k] = 2.0f * random.nextFloat() - 1.0f;
             }
         }
+    }
+
+    for (int k = 0; k < 2; ++k)
+    {
+        float* values = buffer[k].data();
+        if (takesSine[k])
+            sineRun (values, values, numSamples);
+        for (int i = 0; i < numSamples; ++i)
+            values[i] *= depth[k];
     }
 }
 } // namespace myr

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace myr
+{
+// out[i] = std::sin (phases[i]) for a run of LFO phases, the same floats the C library gives. With the GNU C
+// library on a processor with AVX2 and FMA (where the library takes its own FMA form), four phases at a time by the
+// library's own steps; elsewhere one call per phase.
+void sineRun (const float* phases, float* out, int numValues) noexcept;
+
+// Whether sineRun takes the four-at-a-time form on this processor.
+bool sineRunInLanes() noexcept;
+} // namespace myr
