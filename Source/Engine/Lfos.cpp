@@ -35,10 +35,13 @@ void Lfos::process (const Settings& settings, double sampleRate, int numSamples)
     bool takesSine[2];
     for (int k = 0; k < 2; ++k)
         takesSine[k] = settings.shape[k] != square && settings.shape[k] != triangle && settings.shape[k] != randomLevel;
+    const bool anyRead = settings.read[0] || settings.read[1];
     for (int i = 0; i < numSamples; ++i)
     {
-        for (int k = 0; k < 2; ++k)
+        for (int k = 0; k < 2 && anyRead; ++k)
         {
+            if (! settings.read[k])
+                continue;
             const float p = phase[k];
             float value;
             switch (settings.shape[k])
@@ -73,6 +76,8 @@ void Lfos::process (const Settings& settings, double sampleRate, int numSamples)
 
     for (int k = 0; k < 2; ++k)
     {
+        if (! settings.read[k])
+            continue;
         float* values = buffer[k].data();
         if (takesSine[k])
             sineRun (values, values, numSamples);

@@ -21,6 +21,8 @@ struct Lfos
         bool sync = false;
         float modWheel = 0.0f;
         float bpm = 120.0f;
+        // Whether anything reads each LFO's values this block (a cable from it): an unread LFO only moves on.
+        bool read[2] { true, true };
     };
 
     enum Shape

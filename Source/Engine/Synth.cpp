@@ -138,10 +138,15 @@ void Synth::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMes
     else
         arpeggiator.notesHeld = false;
 
-    lfos.process (readLfoSettings(), currentSampleRate, numSamples);
+    // One read of the cables for the block: the LFOs work out the values the voices will read.
+    const auto mask = (uint64_t) patchRoutingMask.load();
+    auto lfoSettings = readLfoSettings();
+    for (int k = 0; k < 2; ++k)
+        lfoSettings.read[k] = readsSource (mask, k); // sources 0 and 1 are LFO1_OUT and LFO2_OUT
+    lfos.process (lfoSettings, currentSampleRate, numSamples);
     resizeMonitorBuffers (numSamples);
 
-    renderVoices (buffer, numSamples);
+    renderVoices (buffer, numSamples, mask);
     masterEffects.process (buffer, masterEffectsParams);
     limitOutput (buffer, numSamples);
 }
@@ -219,9 +224,8 @@ void Synth::handleController (int controller)
     noteStack.clear();
 }
 
-void Synth::renderVoices (juce::AudioBuffer<float>& buffer, int numSamples)
+void Synth::renderVoices (juce::AudioBuffer<float>& buffer, int numSamples, uint64_t mask)
 {
-    const auto mask = (uint64_t) patchRoutingMask.load();
     const bool modulationOn = perf.modOn->load() >= 0.5f;
     const float* lfo1 = modulationOn ? lfos.buffer[0].data() : nullptr;
     const float* lfo2 = modulationOn ? lfos.buffer[1].data() : nullptr;

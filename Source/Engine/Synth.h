@@ -100,7 +100,7 @@ private:
     void handleController (int controller);
     void handleNoteOn (int noteNumber, float velocity, VoiceMode mode, float glideSeconds);
     void handleNoteOff (int noteNumber, VoiceMode mode, float glideSeconds);
-    void renderVoices (juce::AudioBuffer<float>& buffer, int numSamples);
+    void renderVoices (juce::AudioBuffer<float>& buffer, int numSamples, uint64_t routingMask);
     static void limitOutput (juce::AudioBuffer<float>& buffer, int numSamples);
 
     Arpeggiator::Settings readArpSettings() const;

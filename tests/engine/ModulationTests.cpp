@@ -107,6 +107,31 @@ TEST (Lfos, RandomHoldsItsLevelForACycle)
     EXPECT_NEAR ((double) jumps[0], 24000.0, 4.0);
 }
 
+TEST (Lfos, UnreadLfosMoveOnAsIfRead)
+{
+    // With no cable from them the LFOs skip their values but not their phases or random draws: once a cable
+    // reads them they give exactly what they would have given had they been read all along.
+    myr::Lfos read, unread;
+    for (auto* lfos : { &read, &unread })
+    {
+        lfos->prepare (512);
+        lfos->random.setSeed (7);
+    }
+    myr::Lfos::Settings s;
+    s.rate[0] = 5.0f;
+    s.rate[1] = 30.0f;
+    s.shape[1] = myr::Lfos::randomLevel;
+    for (int block = 0; block < 20; ++block)
+    {
+        auto skipping = s;
+        skipping.read[0] = skipping.read[1] = block == 19;
+        read.process (s, 48000.0, 512);
+        unread.process (skipping, 48000.0, 512);
+    }
+    EXPECT_EQ (unread.buffer[0], read.buffer[0]);
+    EXPECT_EQ (unread.buffer[1], read.buffer[1]);
+}
+
 TEST (Lfos, PhasesRunOnWhileModulationIsOffAndThroughPanic)
 {
     MyrtoneAudioProcessor proc;
