@@ -259,8 +259,11 @@ bool Voice::renderLaneControls (const Block& block, int start, int numSamples, V
     // Stage by stage over the run: each stage's state is its own, so its samples come out as they would sample
     // by sample. The envelopes go first into the outputs that are not needed yet.
     float* const pitchEnvValues = out.cutoff;
-    pitchEnv.render (pitchEnvValues, numSamples);
     const SampleReads& reads = *out.reads;
+    if (reads.anyPitchEnvOn)
+        pitchEnv.render (pitchEnvValues, numSamples);
+    else // nothing reads its values in this run (it is no cable's source); it moves on all the same
+        pitchEnv.skip (pitchEnvValues, numSamples);
 #if MYR_EXP_LANES_SSE2
     // With the pitch envelope on in any sample of the run, its factors for the whole run at once (exp2f's own bits).
     alignas (16) float factors[kLaneRunLength];
@@ -325,11 +328,23 @@ bool Voice::renderLaneControls (const Block& block, int start, int numSamples, V
     }
     ampEnv.render (out.amp, numSamples);
 
-    if (monitorOut != nullptr || triggerLevel > 0.0f) // a trigger at 0 stays there: nothing to step
+    // The note's taps: all but the trigger hold through the run. A trigger at 0 stays there: nothing to step.
+    float* const trigTap = monitorOut != nullptr ? monitorOut->trig : nullptr;
+    if (monitorOut != nullptr)
+    {
+        const auto hold = [start, numSamples] (float* tap, float value)
+        {
+            if (tap != nullptr)
+                std::fill (tap + start, tap + start + numSamples, value);
+        };
+        hold (monitorOut->gate, gate ? 1.0f : 0.0f);
+        hold (monitorOut->vel, velocity);
+        hold (monitorOut->kybd, keyboardValue());
+    }
+    if (trigTap != nullptr || triggerLevel > 0.0f)
         for (int i = 0; i < numSamples; ++i)
         {
-            if (monitorOut != nullptr)
-                writeNoteTaps (*monitorOut, start + i);
+            writeTap (trigTap, start + i, triggerLevel);
             triggerLevel = std::max (triggerLevel - block.triggerStep, 0.0f);
         }
     return holds;

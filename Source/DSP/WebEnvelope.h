@@ -50,14 +50,21 @@ struct WebEnvelope
     float getNextValue() noexcept;
     // The next numSamples values, as getNextValue would give them. A held sustain (or silence) is one value
     // for the rest of the run; its clock is left standing, as nothing reads it before the next stage resets it.
-    void render (float* out, int numSamples) noexcept;
+    void render (float* out, int numSamples) noexcept { renderRun<true> (out, numSamples); }
+    // Moves on as render would when nothing reads the values: only the last is worked out (out is scratch).
+    void skip (float* out, int numSamples) noexcept { renderRun<false> (out, numSamples); }
     bool isIdle() const noexcept { return stage == kIdle; }
 #if MYR_EXP_LANES_SSE2
     // Up to kCurveRun samples of a decay or release with their exponentials taken together; returns how many (it
     // stops after the stage's last sample).
     static constexpr int kCurveRun = 64;
+    template <bool everyValue>
     int renderCurve (float* out, int numSamples) noexcept;
 #endif
+
+private:
+    template <bool everyValue>
+    void renderRun (float* out, int numSamples) noexcept;
 };
 
 inline float WebEnvelope::getNextValue() noexcept
@@ -110,7 +117,8 @@ inline float WebEnvelope::getNextValue() noexcept
     return value;
 }
 
-inline void WebEnvelope::render (float* out, int numSamples) noexcept
+template <bool everyValue>
+inline void WebEnvelope::renderRun (float* out, int numSamples) noexcept
 {
     for (int i = 0; i < numSamples;)
     {
@@ -123,7 +131,7 @@ inline void WebEnvelope::render (float* out, int numSamples) noexcept
 #if MYR_EXP_LANES_SSE2
         if (stage == kDecay || stage == kRelease)
         {
-            i += renderCurve (out + i, numSamples - i);
+            i += renderCurve<everyValue> (out + i, numSamples - i);
             continue;
         }
 #endif
@@ -132,6 +140,7 @@ inline void WebEnvelope::render (float* out, int numSamples) noexcept
 }
 
 #if MYR_EXP_LANES_SSE2
+template <bool everyValue>
 inline int WebEnvelope::renderCurve (float* out, int numSamples) noexcept
 {
     const bool decaying = stage == kDecay;
@@ -161,14 +170,16 @@ inline int WebEnvelope::renderCurve (float* out, int numSamples) noexcept
         }
     }
     time = clock[n - 1];
-    expInPlace (curve, (n + 3) & ~3);
+    // Skipping, only the last sample's group (the exponentials are taken value by value, whatever the group).
+    const int first = everyValue ? 0 : (n - 1) & ~3;
+    expInPlace (curve + first, ((n + 3) & ~3) - first);
 
     const float target = peak * sustain;
     if (decaying)
-        for (int k = 0; k < n; ++k)
+        for (int k = first; k < n; ++k)
             out[k] = target + (startLevel - target) * curve[k];
     else
-        for (int k = 0; k < n; ++k)
+        for (int k = first; k < n; ++k)
             out[k] = startLevel * curve[k];
     value = out[n - 1];
     if (ends)

@@ -167,28 +167,41 @@ TEST (VoiceEnvelopes, ChangingAKnobAffectsTheNextNoteOnly)
 // lengths (curves go four samples at a time and end mid-group).
 TEST (WebEnvelope, RunsGiveTheSameValuesAsSingleSteps)
 {
+    // Runs, and runs skipped every other time (only their last value kept), against one step at a time.
     for (int runLength : { 1, 3, 4, 7, 64, 100 })
     {
         SCOPED_TRACE (runLength);
-        WebEnvelope stepped, run;
-        for (auto* env : { &stepped, &run })
+        WebEnvelope stepped, run, skipping;
+        for (auto* env : { &stepped, &run, &skipping })
         {
             env->prepare (48000.0);
             env->trigger (0.5f, 1.0f, 4.0f, 0.8f, 0.9f); // 4 ms attack, 18 ms decay, 16 ms release
         }
-        std::vector<float> values ((size_t) runLength);
+        std::vector<float> values ((size_t) runLength), skipped ((size_t) runLength);
         int differences = 0;
-        for (int done = 0; done < 6000; done += runLength)
+        for (int done = 0, runs = 0; done < 6000; done += runLength, ++runs)
         {
             if (done >= 2500 && stepped.stage != WebEnvelope::kRelease && stepped.stage != WebEnvelope::kIdle)
             {
-                stepped.noteOff();
-                run.noteOff();
+                for (auto* env : { &stepped, &run, &skipping })
+                    env->noteOff();
             }
             run.render (values.data(), runLength);
+            const bool skips = runs % 2 == 1;
+            if (skips)
+                skipping.skip (skipped.data(), runLength);
+            else
+                skipping.render (skipped.data(), runLength);
             for (int i = 0; i < runLength; ++i)
-                differences += juce::exactlyEqual (values[(size_t) i], stepped.getNextValue()) ? 0 : 1;
+            {
+                const float want = stepped.getNextValue();
+                differences += juce::exactlyEqual (values[(size_t) i], want) ? 0 : 1;
+                if (! skips || i == runLength - 1)
+                    differences += juce::exactlyEqual (skipped[(size_t) i], want) ? 0 : 1;
+            }
             differences += run.stage == stepped.stage ? 0 : 1;
+            differences +=
+                skipping.stage == stepped.stage && juce::exactlyEqual (skipping.value, stepped.value) ? 0 : 1;
         }
         EXPECT_EQ (differences, 0);
         EXPECT_TRUE (run.isIdle());
