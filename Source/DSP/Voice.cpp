@@ -5,6 +5,7 @@
 #include "DSP/VoiceRenderer.h"
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 
 namespace myr
@@ -308,8 +309,14 @@ bool Voice::renderLaneControls (const Block& block, int start, int numSamples, V
     // An idle envelope's value is 0, which is what the patch bay reads from it.
     *out.ampBefore = ampEnv.value;
     *out.filterBefore = filterEnv.value;
-    filterEnv.render (out.cutoff, numSamples);
-    if (! block.patch.anyCable)
+    const bool anyCable = block.patch.anyCable;
+    *out.cutoffHolds = ! anyCable && filterEnv.holds() && reads.cutoffKnobHolds;
+    *out.ampHolds = ! anyCable && ampEnv.holds();
+    if (*out.cutoffHolds)
+        out.cutoff[0] = cutoffFor (reads.cutoffKnob[0], reads.cutoffReach[0], filterEnv.hold());
+    else
+        filterEnv.render (out.cutoff, numSamples);
+    if (! anyCable && ! *out.cutoffHolds)
     {
         // The knob as read for each sample, four samples at a time, each lane as cutoffFor.
         float* const cutoff = out.cutoff;
@@ -326,7 +333,10 @@ bool Voice::renderLaneControls (const Block& block, int start, int numSamples, V
         for (; i < numSamples; ++i)
             cutoff[i] = cutoffFor (reads.cutoffKnob[i], reads.cutoffReach[i], cutoff[i]);
     }
-    ampEnv.render (out.amp, numSamples);
+    if (*out.ampHolds)
+        out.amp[0] = ampEnv.hold();
+    else
+        ampEnv.render (out.amp, numSamples);
 
     // The note's taps: all but the trigger hold through the run. A trigger at 0 stays there: nothing to step.
     float* const trigTap = monitorOut != nullptr ? monitorOut->trig : nullptr;
@@ -353,12 +363,16 @@ bool Voice::renderLaneControls (const Block& block, int start, int numSamples, V
 void Voice::SampleReads::read (const VoiceParams& params, int numSamples) noexcept
 {
     anyPitchEnvOn = false;
+    cutoffKnobHolds = true;
     for (int i = 0; i < numSamples; ++i)
     {
         pitchEnvOn[i] = isOn (params.pitchEnvOn);
         anyPitchEnvOn = anyPitchEnvOn || pitchEnvOn[i];
         cutoffKnob[i] = params.filterCutoff->load();
-        cutoffReach[i] = envReach (cutoffKnob[i]);
+        // The same knob gives the same reach: worked out again only when the knob moved (bit for bit).
+        const bool same = i > 0 && std::memcmp (&cutoffKnob[i], &cutoffKnob[i - 1], sizeof (float)) == 0;
+        cutoffReach[i] = same ? cutoffReach[i - 1] : envReach (cutoffKnob[i]);
+        cutoffKnobHolds = cutoffKnobHolds && (i == 0 || same);
     }
 }
 

@@ -71,13 +71,16 @@ public:
         float cutoffKnob[kLaneRunLength];
         float cutoffReach[kLaneRunLength]; // envReach of the knob
         bool anyPitchEnvOn;
+        bool cutoffKnobHolds; // every read of the knob gave the same value
 
         void read (const VoiceParams& params, int numSamples) noexcept;
     };
 
     // Where renderLaneControls writes: the first two every `stride` floats (interleaved by lane), the next two
     // one after another: the cutoff (with cables: the filter envelope's value, the cable's share still to
-    // come) and the amplitude envelope's value; and the envelopes' values before the run.
+    // come) and the amplitude envelope's value; and the envelopes' values before the run. Without cables, a
+    // cutoff or an amplitude that holds through the run (its envelope held, the knob unmoved) is written once,
+    // at [0], and its flag set.
     struct LaneControls
     {
         float* frequency;
@@ -88,6 +91,8 @@ public:
         float* ampBefore;
         float* filterBefore;
         const SampleReads* reads;
+        bool* cutoffHolds;
+        bool* ampHolds;
     };
     // The voice's own part of a run whose sources run in lanes: glide, envelopes and the taps the sources do
     // not give, per sample. The oscillators, sub, noise, cables and mixer follow in renderOscillatorLanes.

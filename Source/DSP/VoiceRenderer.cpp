@@ -29,6 +29,9 @@ struct GroupScratch : VoiceControls
     VoiceControls envelopes;
     float ampBefore[kGroup];
     float filterBefore[kGroup];
+    // A voice whose cutoff or amplitude holds through the run has only its first sample written.
+    bool cutoffHolds[kGroup];
+    bool ampHolds[kGroup];
     // Interleaved by lane for the oscillators and the filters.
     alignas (16) float frequency[kRunLength * kGroup];
     alignas (16) float pitchFactor[kRunLength * kGroup];
@@ -89,10 +92,10 @@ void renderControlsInLanes (const VoiceJob* jobs, Voice* const* voices, const in
     {
         const int k = lanes[i];
         auto& envelopes = patch.anyCable ? scratch.envelopes : scratch;
-        holds[i] = voices[k]->renderLaneControls (blocks[k], start, n, jobs[k].monitorOut,
-                                                  { scratch.frequency + i, scratch.pitchFactor + i, kGroup,
-                                                    envelopes.cutoff[k], envelopes.amp[k], &scratch.ampBefore[k],
-                                                    &scratch.filterBefore[k], &reads });
+        holds[i] = voices[k]->renderLaneControls (
+            blocks[k], start, n, jobs[k].monitorOut,
+            { scratch.frequency + i, scratch.pitchFactor + i, kGroup, envelopes.cutoff[k], envelopes.amp[k],
+              &scratch.ampBefore[k], &scratch.filterBefore[k], &reads, &scratch.cutoffHolds[k], &scratch.ampHolds[k] });
         allHold = allHold && holds[i];
     }
     // When every lane voice's frequency and pitch factor hold, the lanes read the first row throughout;
@@ -220,6 +223,8 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
     for (int start = 0; start < numSamples; start += kRunLength)
     {
         const int n = std::min (kRunLength, numSamples - start);
+        std::fill (scratch.cutoffHolds, scratch.cutoffHolds + kGroup, false);
+        std::fill (scratch.ampHolds, scratch.ampHolds + kGroup, false);
         for (int i = 0; i < numAlone; ++i)
         {
             const int k = alone[i];
@@ -234,8 +239,15 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
         const float* filtered[kGroup] {};
         int stride[kGroup] {};
         std::fill (stride, stride + kGroup, 1);
+        // A held cutoff fills its run wherever the filter needs every sample's.
+        const auto fillHeldCutoff = [&scratch, n] (int k)
+        {
+            if (scratch.cutoffHolds[k])
+                std::fill (scratch.cutoff[k] + 1, scratch.cutoff[k] + n, scratch.cutoff[k][0]);
+        };
         if (filterOn && count == 1)
         {
+            fillHeldCutoff (0);
             // One voice: its filter sample by sample, as the lanes would run it.
             for (int j = 0; j < n; ++j)
                 scratch.mix[0][j] = filters[0]->process (scratch.mix[0][j], scratch.cutoff[0][j]);
@@ -246,10 +258,12 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
             // A held note's cutoff often stands still for the whole run: then one set of coefficients serves it.
             bool steady = true;
             for (int k = 0; k < count && steady; ++k)
-                steady = holdsStill (scratch.cutoff[k], n);
+                steady = scratch.cutoffHolds[k] || holdsStill (scratch.cutoff[k], n);
             const int rows = steady ? 1 : n;
             for (int k = 0; k < count; ++k)
             {
+                if (! steady)
+                    fillHeldCutoff (k);
                 filters[k]->coefficients (scratch.cutoff[k], rows, scratch.g1 + k, scratch.h1 + k, scratch.g2 + k,
                                           scratch.h2 + k, kGroup);
                 if (! mixIntoRows)
@@ -277,9 +291,11 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
             const float* amp = scratch.amp[k];
             const float* voiceOut = filtered[k];
             const int step = stride[k];
+            // A held amplitude is read from its first sample throughout.
+            const int ampStep = scratch.ampHolds[k] ? 0 : 1;
             for (int j = 0; j < n; ++j)
             {
-                const float y = voiceOut[j * step] * gain * amp[j];
+                const float y = voiceOut[j * step] * gain * amp[j * ampStep];
                 out0[start + j] += y;
                 if (out1 != nullptr)
                     out1[start + j] += y;

@@ -54,6 +54,10 @@ struct WebEnvelope
     // Moves on as render would when nothing reads the values: only the last is worked out (out is scratch).
     void skip (float* out, int numSamples) noexcept { renderRun<false> (out, numSamples); }
     bool isIdle() const noexcept { return stage == kIdle; }
+    // Whether the value stands still until the next note-on or note-off (sustain or silence).
+    bool holds() const noexcept { return stage == kSustain || stage == kIdle; }
+    // The run of a held value, as render leaves it, without writing it out.
+    float hold() noexcept { return value = stage == kSustain ? peak * sustain : 0.0f; }
 #if MYR_EXP_LANES_SSE2
     // Up to kCurveRun samples of a decay or release with their exponentials taken together; returns how many (it
     // stops after the stage's last sample).
@@ -122,10 +126,11 @@ inline void WebEnvelope::renderRun (float* out, int numSamples) noexcept
 {
     for (int i = 0; i < numSamples;)
     {
-        if (stage == kSustain || stage == kIdle)
+        if (holds())
         {
-            value = stage == kSustain ? peak * sustain : 0.0f;
-            std::fill (out + i, out + numSamples, value);
+            const float held = hold();
+            if (everyValue)
+                std::fill (out + i, out + numSamples, held);
             return;
         }
 #if MYR_EXP_LANES_SSE2
