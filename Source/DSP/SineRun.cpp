@@ -1,6 +1,6 @@
-// The C library's sinf four at a time: on x86-64 the GNU C library's sinf, on processors with AVX2 and FMA, reduces
-// the float in double precision by the nearest multiple of pi / 2 and sums a short polynomial of sin or cos with
-// fused multiply-adds. The same operations on four lanes give the same floats (see SineRunTest) at a fraction of
+// The C library's sinf and cosf four at a time: on x86-64 the GNU C library's sinf, on processors with AVX2 and FMA,
+// reduces the float in double precision by the nearest multiple of pi / 2 and sums a short polynomial of sin or cos
+// with fused multiply-adds. The same operations on four lanes give the same floats (see SineRunTest) at a fraction of
 // four calls. Only the function below takes AVX2 and FMA instructions (a target for it, not a flag for the file).
 
 #include "DSP/SineRun.h"
@@ -43,8 +43,10 @@ constexpr int kSmallestBits = 0x39800000, kLargestBits = 0x42efffff;
   #pragma GCC target("avx2,fma")
  #endif
 
-void sineLanes (const float* phases, float* out, int numValues) noexcept
+// sin (x + quarterTurns * pi / 2): the library's cosf is its sinf a quadrant on.
+void sineLanes (const float* phases, float* out, int numValues, int quarterTurns) noexcept
 {
+    const auto library = [quarterTurns] (float x) { return quarterTurns == 0 ? std::sin (x) : std::cos (x); };
     const __m256d twoOverPi = _mm256_set1_pd (kTwoOverPiShifted), halfPi = _mm256_set1_pd (kHalfPi);
     const __m256i one = _mm256_set1_epi64x (1), two = _mm256_set1_epi64x (2);
     int i = 0;
@@ -57,7 +59,7 @@ void sineLanes (const float* phases, float* out, int numValues) noexcept
         if (_mm_movemask_epi8 (outside) != 0) // also NaN and infinity
         {
             for (int k = i; k < i + 4; ++k)
-                out[k] = std::sin (phases[k]);
+                out[k] = library (phases[k]);
             continue;
         }
         // The quadrant n rounds x * 2 / pi half up (by its truncated 2^24 multiple); x - n pi / 2 with one rounding.
@@ -78,14 +80,14 @@ void sineLanes (const float* phases, float* out, int numValues) noexcept
             _mm256_fmadd_pd (x4, _mm256_set1_pd (c2), _mm256_fmadd_pd (x2, _mm256_set1_pd (c1), _mm256_set1_pd (c0))));
 
         // Odd quadrants take the cosine; quadrants 2 and 3 flip the sign (the library negates the reduced x or its
-        // cosine's coefficients, which negates the result exactly).
-        const __m256i quadrant = _mm256_cvtepi32_epi64 (n);
+        // cosine's coefficients, which negates the result exactly). The cosine is a quadrant on.
+        const __m256i quadrant = _mm256_cvtepi32_epi64 (_mm_add_epi32 (n, _mm_set1_epi32 (quarterTurns)));
         const __m256d odd = _mm256_castsi256_pd (_mm256_cmpeq_epi64 (_mm256_and_si256 (quadrant, one), one));
         const __m256d sign = _mm256_castsi256_pd (_mm256_slli_epi64 (_mm256_and_si256 (quadrant, two), 62));
         _mm_storeu_ps (out + i, _mm256_cvtpd_ps (_mm256_xor_pd (_mm256_blendv_pd (sine, cosine, odd), sign)));
     }
     for (; i < numValues; ++i)
-        out[i] = std::sin (phases[i]);
+        out[i] = library (phases[i]);
 }
 
  #if defined(__clang__)
@@ -103,16 +105,29 @@ bool sineRunInLanes() noexcept
     return inLanes;
 }
 
-void sineRun (const float* phases, float* out, int numValues) noexcept
+namespace
+{
+void quarterTurnRun (const float* phases, float* out, int numValues, int quarterTurns) noexcept
 {
 #if MYR_SINE_LANES
     if (inLanes)
     {
-        sineLanes (phases, out, numValues);
+        sineLanes (phases, out, numValues, quarterTurns);
         return;
     }
 #endif
     for (int i = 0; i < numValues; ++i)
-        out[i] = std::sin (phases[i]);
+        out[i] = quarterTurns == 0 ? std::sin (phases[i]) : std::cos (phases[i]);
+}
+} // namespace
+
+void sineRun (const float* phases, float* out, int numValues) noexcept
+{
+    quarterTurnRun (phases, out, numValues, 0);
+}
+
+void cosineRun (const float* phases, float* out, int numValues) noexcept
+{
+    quarterTurnRun (phases, out, numValues, 1);
 }
 } // namespace myr

@@ -6,7 +6,9 @@ namespace myr
 // library on a processor with AVX2 and FMA (where the library takes its own FMA form), four phases at a time by the
 // library's own steps; elsewhere one call per phase.
 void sineRun (const float* phases, float* out, int numValues) noexcept;
+// The same for std::cos.
+void cosineRun (const float* phases, float* out, int numValues) noexcept;
 
-// Whether sineRun takes the four-at-a-time form on this processor.
+// Whether sineRun and cosineRun take the four-at-a-time form on this processor.
 bool sineRunInLanes() noexcept;
 } // namespace myr

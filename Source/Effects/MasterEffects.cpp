@@ -89,11 +89,11 @@ void MasterEffects::computeModulation (int numSamples, const ModulationSettings&
     if (chorusReads)
     {
         sineRun (chorusPhases, chorusDelayA, numSamples);
+        cosineRun (chorusPhases, chorusDelayB, numSamples);
         for (int i = 0; i < numSamples; ++i)
         {
             chorusDelayA[i] = modulatedDelay (mod.chorusDepthSeconds, chorusDelayA[i], 0.012f, sr, maxChorusA);
-            chorusDelayB[i] =
-                modulatedDelay (mod.chorusDepthSeconds, std::cos (chorusPhases[i]), 0.018f, sr, maxChorusB);
+            chorusDelayB[i] = modulatedDelay (mod.chorusDepthSeconds, chorusDelayB[i], 0.018f, sr, maxChorusB);
         }
     }
     if (mod.flangerOn)

@@ -1,5 +1,5 @@
-// The LFOs' sines taken a run at a time: the same floats as std::sin, bit for bit, over every range of phase the
-// four-at-a-time form handles and the values it hands back to the library.
+// The LFOs' sines and cosines taken a run at a time: the same floats as std::sin and std::cos, bit for bit, over
+// every range of phase the four-at-a-time form handles and the values it hands back to the library.
 
 #include "DSP/SineRun.h"
 
@@ -14,15 +14,15 @@
 
 namespace
 {
-// Indices of phases whose sine differs in any bit from std::sin's (NaNs compared by being NaN).
-std::vector<size_t> differences (const std::vector<float>& phases)
+// Indices of phases whose sine (or cosine) differs in any bit from the library's (NaNs compared by being NaN).
+std::vector<size_t> differences (const std::vector<float>& phases, bool cosine)
 {
     std::vector<float> out (phases.size(), 0.0f);
-    myr::sineRun (phases.data(), out.data(), (int) phases.size());
+    (cosine ? myr::cosineRun : myr::sineRun) (phases.data(), out.data(), (int) phases.size());
     std::vector<size_t> differ;
     for (size_t i = 0; i < phases.size(); ++i)
     {
-        const float want = std::sin (phases[i]);
+        const float want = cosine ? std::cos (phases[i]) : std::sin (phases[i]);
         const bool same = std::isnan (want) ? std::isnan (out[i]) : std::memcmp (&want, &out[i], sizeof (float)) == 0;
         if (! same)
             differ.push_back (i);
@@ -49,9 +49,12 @@ TEST (SineRun, MatchesTheLibraryBitForBit)
             phases.push_back (x);
             phases.push_back (-x);
         }
-    const auto differ = differences (phases);
-    ASSERT_TRUE (differ.empty()) << differ.size() << " of " << phases.size() << " differ, first at "
-                                 << phases[differ.front()];
+    for (bool cosine : { false, true })
+    {
+        const auto differ = differences (phases, cosine);
+        EXPECT_TRUE (differ.empty()) << (cosine ? "cos: " : "sin: ") << differ.size() << " of " << phases.size()
+                                     << " differ, first at " << (differ.empty() ? 0.0f : phases[differ.front()]);
+    }
 }
 
 TEST (SineRun, HandsOddValuesAndShortRunsToTheLibrary)
@@ -67,7 +70,9 @@ TEST (SineRun, HandsOddValuesAndShortRunsToTheLibrary)
             std::vector<float> phases { 1.0f, 2.5f, 4.0f, 5.5f, 6.0f, 0.3f, 3.3f };
             phases.resize ((size_t) length);
             phases[(size_t) (length / 2)] = value;
-            EXPECT_TRUE (differences (phases).empty()) << value << " in a run of " << length;
+            for (bool cosine : { false, true })
+                EXPECT_TRUE (differences (phases, cosine).empty())
+                    << (cosine ? "cos of " : "sin of ") << value << " in a run of " << length;
         }
 }
 } // namespace
