@@ -285,21 +285,30 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
                 filtered[k] = scratch.mix[k];
         }
 
+        // Each sample takes the voices' outputs in voice order (sample by sample, so the output is loaded and
+        // stored once per sample, not once per voice).
+        float gains[kGroup];
+        const float* amps[kGroup];
+        int ampSteps[kGroup];
         for (int k = 0; k < count; ++k)
         {
-            const float gain = blocks[k].settings.masterGain;
-            const float* amp = scratch.amp[k];
-            const float* voiceOut = filtered[k];
-            const int step = stride[k];
-            // A held amplitude is read from its first sample throughout.
-            const int ampStep = scratch.ampHolds[k] ? 0 : 1;
-            for (int j = 0; j < n; ++j)
+            gains[k] = blocks[k].settings.masterGain;
+            amps[k] = scratch.amp[k];
+            ampSteps[k] = scratch.ampHolds[k] ? 0 : 1; // a held amplitude is read from its first sample
+        }
+        for (int j = 0; j < n; ++j)
+        {
+            float left = out0[start + j];
+            float right = out1 != nullptr ? out1[start + j] : 0.0f;
+            for (int k = 0; k < count; ++k)
             {
-                const float y = voiceOut[j * step] * gain * amp[j * ampStep];
-                out0[start + j] += y;
-                if (out1 != nullptr)
-                    out1[start + j] += y;
+                const float y = filtered[k][j * stride[k]] * gains[k] * amps[k][j * ampSteps[k]];
+                left += y;
+                right += y;
             }
+            out0[start + j] = left;
+            if (out1 != nullptr)
+                out1[start + j] = right;
         }
     }
 
