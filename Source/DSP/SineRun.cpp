@@ -1,7 +1,7 @@
 // The C library's sinf and cosf four at a time: on x86-64 the GNU C library's sinf, on processors with AVX2 and FMA,
 // reduces the float in double precision by the nearest multiple of pi / 2 and sums a short polynomial of sin or cos
 // with fused multiply-adds. The same operations on four lanes give the same floats (see SineRunTest) at a fraction of
-// four calls. Only the function below takes AVX2 and FMA instructions (a target for it, not a flag for the file).
+// four calls. Only sineLanes takes AVX2 and FMA instructions (a target for it, not a flag for the file).
 
 #include "DSP/SineRun.h"
 
@@ -95,18 +95,8 @@ void sineLanes (const float* phases, float* out, int numValues, int quarterTurns
  #else
   #pragma GCC pop_options
  #endif
-#else
-constexpr bool inLanes = false;
 #endif
-} // namespace
 
-bool sineRunInLanes() noexcept
-{
-    return inLanes;
-}
-
-namespace
-{
 void quarterTurnRun (const float* phases, float* out, int numValues, int quarterTurns) noexcept
 {
 #if MYR_SINE_LANES

@@ -8,7 +8,4 @@ namespace myr
 void sineRun (const float* phases, float* out, int numValues) noexcept;
 // The same for std::cos.
 void cosineRun (const float* phases, float* out, int numValues) noexcept;
-
-// Whether sineRun and cosineRun take the four-at-a-time form on this processor.
-bool sineRunInLanes() noexcept;
 } // namespace myr
