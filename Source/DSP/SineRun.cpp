@@ -1,7 +1,7 @@
 // The C library's sinf and cosf four at a time: on x86-64 the GNU C library's sinf, on processors with AVX2 and FMA,
 // reduces the float in double precision by the nearest multiple of pi / 2 and sums a short polynomial of sin or cos
 // with fused multiply-adds. The same operations on four lanes give the same floats (see SineRunTest) at a fraction of
-// four calls. Only sineLanes takes AVX2 and FMA instructions (a target for it, not a flag for the file).
+// four calls. Only sineLanes takes AVX2 and FMA instructions (a target on it, not a flag for the file).
 
 #include "DSP/SineRun.h"
 
@@ -36,15 +36,9 @@ constexpr double c0 = 1.0, c1 = -0x1.ffffffd0c621cp-2, c2 = 0x1.55553e1068f19p-5
 // The library's polynomial path: |x| from 2^-12 (below it sin x is x) up to 119.5 (beyond it a longer reduction).
 constexpr int kSmallestBits = 0x39800000, kLargestBits = 0x42efffff;
 
- #if defined(__clang__)
-  #pragma clang attribute push(__attribute__((target("avx2,fma"))), apply_to = function)
- #else
-  #pragma GCC push_options
-  #pragma GCC target("avx2,fma")
- #endif
-
 // sin (x + quarterTurns * pi / 2): the library's cosf is its sinf a quadrant on.
-void sineLanes (const float* phases, float* out, int numValues, int quarterTurns) noexcept
+__attribute__ ((target ("avx2,fma"))) void sineLanes (const float* phases, float* out, int numValues,
+                                                      int quarterTurns) noexcept
 {
     const auto library = [quarterTurns] (float x) { return quarterTurns == 0 ? std::sin (x) : std::cos (x); };
     const __m256d twoOverPi = _mm256_set1_pd (kTwoOverPiShifted), halfPi = _mm256_set1_pd (kHalfPi);
@@ -90,11 +84,6 @@ void sineLanes (const float* phases, float* out, int numValues, int quarterTurns
         out[i] = library (phases[i]);
 }
 
- #if defined(__clang__)
-  #pragma clang attribute pop
- #else
-  #pragma GCC pop_options
- #endif
 #endif
 
 void quarterTurnRun (const float* phases, float* out, int numValues, int quarterTurns) noexcept

@@ -338,25 +338,27 @@ bool Voice::renderLaneControls (const Block& block, int start, int numSamples, V
     else
         ampEnv.render (out.amp, numSamples);
 
-    // The note's taps: all but the trigger hold through the run. A trigger at 0 stays there: nothing to step.
+    // The note's taps: all but a falling trigger hold through the run. A trigger at 0 stays there.
     float* const trigTap = monitorOut != nullptr ? monitorOut->trig : nullptr;
+    const auto hold = [start, numSamples] (float* tap, float value)
+    {
+        if (tap != nullptr)
+            std::fill (tap + start, tap + start + numSamples, value);
+    };
     if (monitorOut != nullptr)
     {
-        const auto hold = [start, numSamples] (float* tap, float value)
-        {
-            if (tap != nullptr)
-                std::fill (tap + start, tap + start + numSamples, value);
-        };
         hold (monitorOut->gate, gate ? 1.0f : 0.0f);
         hold (monitorOut->vel, velocity);
         hold (monitorOut->kybd, keyboardValue());
     }
-    if (trigTap != nullptr || triggerLevel > 0.0f)
+    if (triggerLevel > 0.0f)
         for (int i = 0; i < numSamples; ++i)
         {
             writeTap (trigTap, start + i, triggerLevel);
             triggerLevel = std::max (triggerLevel - block.triggerStep, 0.0f);
         }
+    else
+        hold (trigTap, 0.0f);
     return holds;
 }
 

@@ -35,10 +35,9 @@ void Lfos::process (const Settings& settings, double sampleRate, int numSamples)
     bool takesSine[2];
     for (int k = 0; k < 2; ++k)
         takesSine[k] = settings.shape[k] != square && settings.shape[k] != triangle && settings.shape[k] != randomLevel;
-    const bool anyRead = settings.read[0] || settings.read[1];
     for (int i = 0; i < numSamples; ++i)
     {
-        for (int k = 0; k < 2 && anyRead; ++k)
+        for (int k = 0; k < 2; ++k)
         {
             if (! settings.read[k])
                 continue;
