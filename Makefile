@@ -8,7 +8,8 @@ export CCACHE_DIR ?= $(HOME)/.cache/myrtone/ccache
 export CCACHE_BASEDIR := $(CURDIR)
 export CCACHE_NOHASHDIR := true
 
-.PHONY: deps test-deps web-deps configure build run test check-format test-engine test-asan test-web test-presets wasm web bench-web clean
+.PHONY: deps test-deps web-deps configure build run install uninstall package test check-format test-engine test-asan \
+	test-web test-presets test-install wasm web bench-web clean
 
 deps:
 	bash scripts/install-deps.sh build
@@ -32,6 +33,22 @@ build: configure
 
 run: build
 	./$(BUILD)/Myrtone_artefacts/Release/Standalone/Myrtone
+
+# Per user by default (~/.lv2, ~/.vst3, ~/.local/bin, ~/.local/share); PREFIX=/usr/local for the system folders;
+# DESTDIR is honoured. `make uninstall` (with the same PREFIX and DESTDIR) removes exactly what install wrote.
+install: build
+	PREFIX="$(PREFIX)" DESTDIR="$(DESTDIR)" BUILD="$(BUILD)" bash scripts/install.sh install
+
+uninstall:
+	PREFIX="$(PREFIX)" DESTDIR="$(DESTDIR)" BUILD="$(BUILD)" bash scripts/install.sh uninstall
+
+# build/package/: a .deb installing to /usr and a .tar.gz of the same files.
+package: build
+	BUILD="$(BUILD)" bash scripts/package.sh
+
+# The .deb installed with apt into a minimal Debian 12 (cached under ~/.cache/myrtone), used there and removed.
+test-install: package
+	bash tests/install/runtime-only.sh build/package/myrtone_*.deb build/screenshots
 
 test-engine: test-deps configure
 	cmake --build $(BUILD) -j$(JOBS)
@@ -67,7 +84,7 @@ test-web: test-deps web
 check-format: test-deps
 	bash scripts/check-format.sh
 
-test: check-format test-engine test-presets test-asan test-web
+test: check-format test-engine test-presets test-install test-asan test-web
 
 clean:
 	rm -rf build

@@ -6,6 +6,8 @@
 #include "ResourceProvider.h"
 #include "UserPresets.h"
 
+#include <iostream>
+
 #if JucePlugin_Build_Standalone
  #include <juce_audio_utils/juce_audio_utils.h>
  #include <juce_audio_plugin_client/Standalone/juce_StandaloneFilterWindow.h>
@@ -27,8 +29,36 @@ constexpr int preferredHeight = 1390;
 constexpr int noticeHeight = 28; // one line of 15-point text with room around it
 
 // What the editor says, in the page's language, when the page cannot be shown and when the standalone app has
-// no audio output; the menu names are the standalone window's own.
+// no audio output; the menu names are the standalone window's own. The package names are Debian's and Ubuntu's,
+// where the web view's libraries come as libwebkit2gtk-4.1-0 and libgtk-3-0.
 constexpr const char* pageGoneText = "De editor is gestopt. Sluit dit venster en open het opnieuw.";
+constexpr const char* librariesMissingText =
+    "De editor kan niet starten: de webweergave WebKitGTK ontbreekt op deze computer%s. Installeer haar (Debian en "
+    "Ubuntu: sudo apt install libwebkit2gtk-4.1-0 libgtk-3-0) en open dit venster opnieuw.";
+constexpr const char* helperFailedText =
+    "De editor kan niet starten: de webweergave WebKitGTK start niet. Installeer haar opnieuw (Debian en Ubuntu: "
+    "sudo apt install --reinstall libwebkit2gtk-4.1-0 libgtk-3-0) en open dit venster opnieuw.";
+constexpr const char* pageSilentText =
+    "De editor laadt niet: de pagina antwoordt niet. Sluit dit venster en open het opnieuw; helpt dat niet, "
+    "installeer dan WebKitGTK opnieuw (Debian en Ubuntu: sudo apt install --reinstall libwebkit2gtk-4.1-0).";
+
+// The page's first native call comes well within a second of the web view starting; ten seconds leaves room for a
+// slow machine's first start before the editor says the page does not answer (it takes the page back if it does).
+constexpr int pageStartLimitMs = 10000;
+
+// The framework's reasons (Linux web view) as the editor's message; the line for the terminal names the reason.
+juce::String messageForReason (const juce::String& reason)
+{
+    const juce::String missingPrefix = "The web view's libraries are missing: ";
+    if (reason.startsWith (missingPrefix))
+        return juce::String::fromUTF8 (librariesMissingText)
+            .replace ("%s", " (" + reason.fromFirstOccurrenceOf (missingPrefix, false, false) + ")");
+    if (reason.startsWith ("The web view's libraries"))
+        return juce::String::fromUTF8 (librariesMissingText).replace ("%s", "");
+    if (reason.startsWith ("The web view's helper did not start"))
+        return juce::String::fromUTF8 (helperFailedText);
+    return juce::String::fromUTF8 (pageGoneText);
+}
 constexpr const char* noOutputText =
     "Geen audio-uitgang open: kies een apparaat via Options \xe2\x80\xba Audio/MIDI Settings...";
 
@@ -74,6 +104,7 @@ NativeFunction bridged (MyrtoneAudioProcessorEditor& editor, const juce::String&
     return [&editor, name, body = std::move (body)] (const juce::Array<juce::var>& args,
                                                      juce::WebBrowserComponent::NativeFunctionCompletion completion)
     {
+        editor.pageCalled();
         if (editor.onNativeCall)
             editor.onNativeCall (name);
         completion (body (args));
@@ -180,10 +211,13 @@ void MyrtoneAudioProcessorEditor::paint (juce::Graphics& g)
         g.setColour (juce::Colours::black);
         g.drawText (juce::String::fromUTF8 (noOutputText), strip.reduced (10, 0), juce::Justification::centredLeft);
     }
-    if (pageGone)
+    if (pageMessage.isNotEmpty())
     {
         g.setColour (juce::Colours::white);
-        g.drawText (juce::String::fromUTF8 (pageGoneText), area.reduced (20), juce::Justification::centred);
+        g.drawFittedText (
+            pageMessage,
+            area.reduced (40).withSizeKeepingCentre (juce::jmin (area.getWidth() - 80, 720), area.getHeight() - 80),
+            juce::Justification::centred, 8, 1.0f);
     }
 }
 
@@ -193,12 +227,35 @@ void MyrtoneAudioProcessorEditor::resized()
         webView->setBounds (getLocalBounds().withTrimmedTop (outputNotice ? noticeHeight : 0));
 }
 
-void MyrtoneAudioProcessorEditor::showPageGone()
+void MyrtoneAudioProcessorEditor::showPageMessage (const juce::String& message)
 {
-    pageGone = true;
+    if (pageMessage == juce::String::fromUTF8 (pageGoneText) && message != pageMessage)
+        return; // a page that was gone stays gone
+    pageMessage = message;
     if (webView)
         webView->setVisible (false);
     repaint();
+}
+
+void MyrtoneAudioProcessorEditor::pageCalled()
+{
+    pageHasCalled = true;
+    // A page that answered late after all takes its place back.
+    if (pageMessage == juce::String::fromUTF8 (pageSilentText))
+    {
+        pageMessage.clear();
+        if (webView)
+            webView->setVisible (true);
+        repaint();
+    }
+}
+
+void MyrtoneAudioProcessorEditor::checkPageStarted()
+{
+    if (pageHasCalled || pageMessage.isNotEmpty())
+        return;
+    std::cerr << "Myrtone: the editor's page has not answered within " << pageStartLimitMs / 1000 << " s\n";
+    showPageMessage (juce::String::fromUTF8 (pageSilentText));
 }
 
 void MyrtoneAudioProcessorEditor::timerCallback()
@@ -239,10 +296,22 @@ void MyrtoneAudioProcessorEditor::openWhenOnScreen()
         outputNotice = ! standaloneHasOutput();
 
     webView.emplace (buildWebViewOptions (*this, sliderRelays, comboRelays, toggleRelays, processorRef));
-    webView->onPageGone = [this] { showPageGone(); };
+    webView->onPageGone = [this] (const juce::String& reason)
+    {
+        // One line for the terminal too, so that a host's log says why its editor is empty.
+        std::cerr << "Myrtone: the editor cannot show its page: " << reason
+                  << " (Debian and Ubuntu: sudo apt install libwebkit2gtk-4.1-0 libgtk-3-0)\n";
+        showPageMessage (messageForReason (reason));
+    };
     addAndMakeVisible (*webView);
     resized();
     webView->goToURL (juce::WebBrowserComponent::getResourceProviderRoot());
+    juce::Timer::callAfterDelay (pageStartLimitMs,
+                                 [safe = juce::Component::SafePointer<MyrtoneAudioProcessorEditor> (this)]
+                                 {
+                                     if (safe != nullptr)
+                                         safe->checkPageStarted();
+                                 });
 
     if (processorRef.wrapperType == juce::AudioProcessor::wrapperType_Standalone)
     {

@@ -9,19 +9,20 @@
 #include <optional>
 #include <vector>
 
-// The editor's web view. When its page is gone for good (on Linux: the browser's helper process ended), the
-// editor is told instead of the framework loading an error page into a browser that no longer exists.
+// The editor's web view. When its page cannot be shown (on Linux: the browser's libraries are missing, its helper
+// process did not start or ended), the editor is told why instead of the framework loading an error page into a
+// browser that does not exist.
 class MyrtoneWebView : public juce::WebBrowserComponent
 {
 public:
     using juce::WebBrowserComponent::WebBrowserComponent;
 
-    std::function<void()> onPageGone;
+    std::function<void (const juce::String& reason)> onPageGone;
 
-    bool pageLoadHadNetworkError (const juce::String&) override
+    bool pageLoadHadNetworkError (const juce::String& reason) override
     {
         if (onPageGone)
-            onPageGone();
+            onPageGone (reason);
         return false;
     }
 };
@@ -44,8 +45,12 @@ public:
 
     // The web view once the editor has been put on screen; null before.
     MyrtoneWebView* getWebView() noexcept { return webView ? &*webView : nullptr; }
-    // True once the page is gone (the web view's process ended); the editor then shows a message in its place.
-    bool isPageGone() const noexcept { return pageGone; }
+    // True while the page cannot be shown (the web view could not start, its process ended, or the page has not
+    // called within its start-up time); the editor then shows a message in its place, given by getPageMessage().
+    bool isPageGone() const noexcept { return pageMessage.isNotEmpty(); }
+    const juce::String& getPageMessage() const noexcept { return pageMessage; }
+    // Called as the page calls any native function: the page is alive.
+    void pageCalled();
     // True while the standalone app has no audio output open and the editor says so above the page.
     bool isShowingOutputNotice() const noexcept { return outputNotice; }
     // Called with each native function's name as the page calls it (used by the tests).
@@ -58,7 +63,8 @@ private:
     void parentHierarchyChanged() override;
     void visibilityChanged() override;
     void openWhenOnScreen();
-    void showPageGone();
+    void showPageMessage (const juce::String& message);
+    void checkPageStarted();
     void timerCallback() override;
 
     MyrtoneAudioProcessor& processorRef;
@@ -66,7 +72,8 @@ private:
     std::vector<std::unique_ptr<juce::WebComboBoxRelay>> comboRelays;
     std::vector<std::unique_ptr<juce::WebToggleButtonRelay>> toggleRelays;
     std::optional<MyrtoneWebView> webView;
-    bool pageGone = false;
+    juce::String pageMessage;
+    bool pageHasCalled = false;
     bool outputNotice = false;
     std::vector<std::unique_ptr<juce::WebSliderParameterAttachment>> sliderAttachments;
     std::vector<std::unique_ptr<juce::WebComboBoxParameterAttachment>> comboAttachments;

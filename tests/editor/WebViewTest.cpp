@@ -257,11 +257,67 @@ TEST (EditorWebView, AKilledHelperNeitherBlanksNorFreezesTheEditor)
     EXPECT_TRUE (helperProcesses().isEmpty());
 }
 
+namespace
+{
+// An editor on screen whose page cannot be shown: waits for its message.
+std::unique_ptr<MyrtoneAudioProcessorEditor> openEditorExpectingMessage (MyrtoneAudioProcessor& processor,
+                                                                         int timeoutMs)
+{
+    auto editor = std::make_unique<MyrtoneAudioProcessorEditor> (processor);
+    editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    editor->setVisible (true);
+    if (! pumpUntil ([&] { return editor->isPageGone(); }, timeoutMs))
+        return {};
+    return editor;
+}
+
+// What the editor shows, as a PNG in the folder MYRTONE_SCREENSHOT_DIR names (when it is set).
+void saveSnapshot (juce::Component& component, const char* name)
+{
+    const auto folder = juce::SystemStats::getEnvironmentVariable ("MYRTONE_SCREENSHOT_DIR", {});
+    if (folder.isEmpty())
+        return;
+    const auto file = juce::File (folder).getChildFile (name);
+    file.deleteFile();
+    juce::FileOutputStream out (file);
+    juce::PNGImageFormat().writeImageToStream (component.createComponentSnapshot (component.getLocalBounds()), out);
+}
+} // namespace
+
+// Without WebKit the editor says, in place of the page, what is missing and what to install. Run by
+// hidden-libraries-test.sh with the web view's libraries hidden; skipped otherwise.
+TEST (EditorWebView, WithoutWebKitTheEditorSaysWhatToInstall)
+{
+    if (std::getenv ("MYRTONE_TEST_WEBKIT_HIDDEN") == nullptr)
+        GTEST_SKIP() << "needs the web view's libraries hidden (hidden-libraries-test.sh)";
+    MyrtoneAudioProcessor processor;
+    processor.setUpdateCheckEnabled (false);
+    auto editor = openEditorExpectingMessage (processor, 5000);
+    ASSERT_NE (editor, nullptr) << "the editor shows no message";
+    EXPECT_TRUE (editor->getPageMessage().contains ("libwebkit2gtk-4.1.so.0")) << editor->getPageMessage();
+    EXPECT_TRUE (editor->getPageMessage().contains ("sudo apt install libwebkit2gtk-4.1-0 libgtk-3-0"));
+    EXPECT_FALSE (editor->getWebView()->isVisible());
+    saveSnapshot (*editor, "no-webkit-message.png");
+}
+
+// A helper that cannot start (here it ends at once, as one that cannot be executed does) gives a message too.
+TEST (EditorWebView, AHelperThatDoesNotStartGivesAMessage)
+{
+    setenv ("MYRTONE_TEST_HELPER_FAILS", "1", 1);
+    const juce::ScopeGuard restore { [] { unsetenv ("MYRTONE_TEST_HELPER_FAILS"); } };
+    MyrtoneAudioProcessor processor;
+    processor.setUpdateCheckEnabled (false);
+    auto editor = openEditorExpectingMessage (processor, 15000);
+    ASSERT_NE (editor, nullptr) << "the editor shows no message";
+    EXPECT_TRUE (editor->getPageMessage().contains ("start niet")) << editor->getPageMessage();
+    EXPECT_TRUE (helperProcesses().isEmpty());
+}
+
 int main (int argc, char** argv)
 {
     // The web view runs its browser engine in a copy of this program started with this argument.
     if (argc >= 2 && juce::String (argv[1]) == "--juce-gtkwebkitfork-child")
-        return juce_gtkWebkitMain (argc, argv);
+        return std::getenv ("MYRTONE_TEST_HELPER_FAILS") != nullptr ? 1 : juce_gtkWebkitMain (argc, argv);
 
     // The user's data folder is a temporary one, so the tests neither read nor leave anything in the real one.
     juce::TemporaryFile dataHome;
