@@ -132,6 +132,7 @@
   function createStore(initial) {
     const params = Object.assign({}, initial);
     const listeners = [];
+    const held = /* @__PURE__ */ new Map();
     function notify(ids, change) {
       listeners.forEach(({ only, fn }) => {
         const hit = only ? ids.filter((id) => only.has(id)) : ids;
@@ -158,7 +159,31 @@
           if (set[k] !== void 0) params[k] = set[k];
         });
         notify(Object.keys(params), { kind: "apply" });
-      }
+      },
+      // Values the native side holds now (a host's automation, program or state); listeners hear only the
+      // parameters named, once, as { kind: "host" }.
+      adopt(set) {
+        const ids = Object.keys(set).filter((k) => set[k] !== void 0);
+        if (!ids.length) return;
+        ids.forEach((k) => params[k] = set[k]);
+        notify(ids, { kind: "host" });
+      },
+      // Marks parameters as moved by a pointer gesture until the returned function is called; the native
+      // side's own changes to them wait till then.
+      hold(ids) {
+        ids.forEach((id) => held.set(id, (held.get(id) || 0) + 1));
+        let done = false;
+        return () => {
+          if (done) return;
+          done = true;
+          ids.forEach((id) => {
+            const n = (held.get(id) || 0) - 1;
+            if (n > 0) held.set(id, n);
+            else held.delete(id);
+          });
+        };
+      },
+      isHeld: (id) => held.has(id)
     };
   }
 
@@ -191,7 +216,7 @@
   function pushChangesToNative(store3) {
     store3.subscribe("*", (ids, change) => {
       const b = bridge();
-      if (!b) return;
+      if (!b || change.kind === "host") return;
       try {
         if (change.kind === "apply") b.pushAllParams(store3.params);
         else ids.forEach((id) => b.pushParam(id, store3.get(id)));
@@ -463,7 +488,8 @@
         el.setPointerCapture(e.pointerId);
       } catch (err) {
       }
-      drag = { id: e.pointerId, y: e.clientY, p0: clamp(valueToPos(el, store3.get(c.param)), 0, 1) };
+      if (drag) drag.release();
+      drag = { id: e.pointerId, y: e.clientY, p0: clamp(valueToPos(el, store3.get(c.param)), 0, 1), release: store3.hold([c.param]) };
     });
     el.addEventListener("pointermove", (e) => {
       if (!drag || e.pointerId !== drag.id) return;
@@ -471,6 +497,7 @@
     });
     const end = (e) => {
       if (!drag || e.pointerId !== drag.id) return;
+      drag.release();
       drag = null;
       try {
         el.releasePointerCapture(e.pointerId);
@@ -594,12 +621,15 @@
   function initBpmDisplay(store3, requestUndo3) {
     const f = $("bpmDisplay");
     show(f, store3.get("bpm"));
-    store3.subscribe(["bpm"], () => show(f, store3.get("bpm")));
     let press = null;
     let edited = false;
+    store3.subscribe(["bpm"], () => {
+      if (!edited) show(f, store3.get("bpm"));
+    });
     f.addEventListener("pointerdown", (e) => {
       if (e.button !== void 0 && e.button !== 0) return;
-      press = { y: e.clientY, start: store3.get("bpm"), moved: false, id: e.pointerId };
+      if (press) press.release();
+      press = { y: e.clientY, start: store3.get("bpm"), moved: false, id: e.pointerId, release: store3.hold(["bpm"]) };
     });
     window.addEventListener("pointermove", (e) => {
       if (!press || e.pointerId !== press.id) return;
@@ -616,6 +646,7 @@
     const release = (e) => {
       if (!press || e && e.pointerId !== press.id) return;
       const moved = press.moved;
+      press.release();
       press = null;
       if (moved) {
         requestUndo3();
@@ -670,6 +701,7 @@
     const pad = $("modFxXY");
     const panel = pad.closest(".module");
     let dragId = null;
+    let release = null;
     const moveTo = (e) => {
       if (!store3.get("xyPadOn")) return;
       const r = pad.getBoundingClientRect();
@@ -688,6 +720,9 @@
       } catch (err) {
       }
       dragId = e.pointerId;
+      if (release) release();
+      const targets = [xyControl("xyTargetX"), xyControl("xyTargetY")].filter(Boolean).map((c) => c.dataset.param);
+      release = store3.hold(targets);
       moveTo(e);
     });
     pad.addEventListener("pointermove", (e) => {
@@ -696,6 +731,8 @@
     const end = (e) => {
       if (dragId !== e.pointerId) return;
       dragId = null;
+      release();
+      release = null;
       requestUndo3();
     };
     pad.addEventListener("pointerup", end);
@@ -765,12 +802,16 @@
   }
   var cableListeners = [];
   var onCableChange = (fn) => cableListeners.push(fn);
+  var cableChanges = 0;
+  var cableChangeCount = () => cableChanges;
   function connectPatch(source, target) {
+    cableChanges++;
     patchConnections.push([source, target]);
     callNative("patchConnectFn", [source, target]);
     cableListeners.forEach((fn) => fn(true, source, target));
   }
   function disconnectAt(i) {
+    cableChanges++;
     const [s, t] = patchConnections.splice(i, 1)[0];
     callNative("patchDisconnectFn", [s, t]);
     cableListeners.forEach((fn) => fn(false, s, t));
@@ -836,6 +877,33 @@
     });
     refreshJackVisuals();
     redrawCables();
+  }
+  var NATIVE_TARGET = { LPF_IN: "MOD3", HPF_IN: "MOD3", VCA_IN: "MOD4" };
+  var nativeKey = ([s, t]) => s + ">" + (NATIVE_TARGET[t] || t);
+  function adoptNativeCables(list) {
+    if (!Array.isArray(list)) return false;
+    const pairs = list.filter((pair) => {
+      if (!Array.isArray(pair)) return false;
+      const a = jackEl(pair[0]);
+      const b = jackEl(pair[1]);
+      return a && b && a.dataset.kind === "out" && b.dataset.kind === "in";
+    });
+    const native = new Set(pairs.map(nativeKey));
+    const page = new Set(patchConnections.map(nativeKey));
+    if (native.size === page.size && [...native].every((k) => page.has(k))) return false;
+    const kept = patchConnections.filter((c) => native.has(nativeKey(c)));
+    patchConnections.filter((c) => !native.has(nativeKey(c))).forEach(([s, t]) => cableListeners.forEach((fn) => fn(false, s, t)));
+    const added = pairs.filter((c) => !page.has(nativeKey(c))).map(([s, t]) => [s, t]);
+    patchConnections = kept.concat(added);
+    added.forEach(([s, t]) => cableListeners.forEach((fn) => fn(true, s, t)));
+    const sel = selectedJack && selectedJack.dataset.jack;
+    if (sel && patchConnections.some(([s, t]) => s === sel || t === sel)) {
+      selectedJack = null;
+      setHint(IDLE_HINT);
+    }
+    refreshJackVisuals();
+    redrawCables();
+    return true;
   }
 
   // WebUI/src/keyboard.js
@@ -945,12 +1013,20 @@
     kb.addEventListener("pointercancel", end);
     kb.addEventListener("pointerleave", end);
   }
-  function bindComputerKeyboard() {
+  var typingTarget = (a) => !!a && (a.tagName === "INPUT" || a.tagName === "TEXTAREA" || a.tagName === "SELECT" || a.isContentEditable);
+  function bindComputerKeyboard(shortcuts = {}) {
     window.addEventListener("keydown", (e) => {
       const key = String(e.key || "").toLowerCase();
+      if (e.ctrlKey || e.altKey || e.metaKey) {
+        if (!(e.ctrlKey || e.metaKey) || e.altKey || typingTarget(document.activeElement)) return;
+        const action = key === "z" ? e.shiftKey ? shortcuts.redo : shortcuts.undo : key === "y" && !e.shiftKey ? shortcuts.redo : null;
+        if (!action) return;
+        e.preventDefault();
+        action();
+        return;
+      }
       if (!(key in KEY_MAP)) return;
-      const a = document.activeElement;
-      if (a && (a.tagName === "INPUT" || a.tagName === "TEXTAREA")) return;
+      if (typingTarget(document.activeElement)) return;
       e.preventDefault();
       if (e.repeat) return;
       const n = KEY_MAP[key];
@@ -963,8 +1039,9 @@
       (e) => {
         const key = String(e.key || "").toLowerCase();
         if (!(key in KEY_MAP)) return;
-        e.preventDefault();
         const n = KEY_MAP[key];
+        if (!heldByKeys.has(n)) return;
+        e.preventDefault();
         heldByKeys.delete(n);
         noteOff(n);
       },
@@ -1631,6 +1708,11 @@
           index--;
         }
       },
+      // Values the page did not choose (the native side's): written into every entry, so no undo or redo
+      // puts an older value back over them.
+      adopt(values) {
+        entries.forEach((e) => Object.assign(e, deepCopy(values)));
+      },
       // The entry to apply after moving back (or forward), or null at the end.
       undo: () => index > 0 ? entries[--index] : null,
       redo: () => index < entries.length - 1 ? entries[++index] : null
@@ -1659,20 +1741,96 @@
     };
     store3.subscribe("*", (ids, change) => {
       if (change.undo) requestUndo3();
+      if (change.kind === "host") {
+        const values = {};
+        ids.forEach((id) => values[id] = store3.get(id));
+        history.adopt(values);
+      }
     });
     const step = (entry) => {
       if (entry) store3.apply(entry);
       drawButtons();
     };
+    const undo2 = () => step(history.undo());
+    const redo = () => step(history.redo());
     return {
       history,
       requestUndo: requestUndo3,
+      undo: undo2,
+      redo,
       initButtons() {
-        $("btnUndo").addEventListener("click", () => step(history.undo()));
-        $("btnRedo").addEventListener("click", () => step(history.redo()));
+        $("btnUndo").addEventListener("click", undo2);
+        $("btnRedo").addEventListener("click", redo);
         drawButtons();
       }
     };
+  }
+
+  // WebUI/src/follow.js
+  var QUIET_MS = 300;
+  var RETRY_MS = 100;
+  var NO_FRAME_MS = 250;
+  var CABLE_POLL_MS = 1e3;
+  function followNative(store3) {
+    const b = bridge();
+    if (!b || typeof b.onParamChange !== "function") return;
+    const pushedAt = /* @__PURE__ */ new Map();
+    store3.subscribe("*", (ids, change) => {
+      if (change.kind === "host") return;
+      const t = performance.now();
+      (change.kind === "apply" ? Object.keys(store3.params) : ids).forEach((id) => pushedAt.set(id, t));
+    });
+    const marked = /* @__PURE__ */ new Set();
+    let frame = null;
+    let late = null;
+    let retry = null;
+    const schedule = () => {
+      if (frame !== null) return;
+      frame = requestAnimationFrame(flush);
+      late = setTimeout(flush, NO_FRAME_MS);
+    };
+    function flush() {
+      cancelAnimationFrame(frame);
+      clearTimeout(late);
+      frame = null;
+      const t = performance.now();
+      const changed = {};
+      let waiting = false;
+      marked.forEach((id) => {
+        if (store3.isHeld(id) || t - (pushedAt.get(id) ?? -Infinity) < QUIET_MS) {
+          waiting = true;
+          return;
+        }
+        marked.delete(id);
+        if (b.nativeMatches(id, store3.get(id))) return;
+        const v = b.readParam(id);
+        if (v !== void 0) changed[id] = v;
+      });
+      store3.adopt(changed);
+      if (waiting && retry === null)
+        retry = setTimeout(() => {
+          retry = null;
+          schedule();
+        }, RETRY_MS);
+    }
+    b.onParamChange((id) => {
+      if (!(id in store3.params)) return;
+      marked.add(id);
+      schedule();
+    });
+    if (typeof b.getPatchConnectionsFn !== "function") return;
+    let asking = false;
+    setInterval(() => {
+      if (asking || document.hidden) return;
+      const before = cableChangeCount();
+      const p = callNative("getPatchConnectionsFn");
+      if (!p || typeof p.then !== "function") return;
+      asking = true;
+      p.then((list) => {
+        if (cableChangeCount() === before) adoptNativeCables(list);
+      }).catch(() => {
+      }).finally(() => asking = false);
+    }, CABLE_POLL_MS);
   }
 
   // WebUI/src/ab.js
@@ -1833,7 +1991,7 @@
     const sy = r.height ? r.height / 260 : 1;
     g.setAttribute("transform", `translate(${x.toFixed(2)} ${y.toFixed(2)}) scale(${(1 / sx).toFixed(4)} ${(1 / sy).toFixed(4)})`);
   }
-  function bindNode(node, svg, readout, gestures, end) {
+  function bindNode(node, svg, readout, gestures, end, hold) {
     const show2 = () => {
       if (readout) readout.textContent = gestures.readout();
     };
@@ -1849,7 +2007,8 @@
         node.setPointerCapture(e.pointerId);
       } catch (err) {
       }
-      st = { id: e.pointerId, x: e.clientX, y: e.clientY, s: gestures.start() };
+      if (st) st.release();
+      st = { id: e.pointerId, x: e.clientX, y: e.clientY, s: gestures.start(), release: hold(gestures.params()) };
       node.classList.add("dragging");
     });
     node.addEventListener("pointermove", (e) => {
@@ -1861,6 +2020,7 @@
     });
     const release = (e) => {
       if (!st || st.id !== e.pointerId) return;
+      st.release();
       st = null;
       node.classList.remove("dragging");
       end();
@@ -1902,6 +2062,7 @@
             return parts.join("  ");
           },
           start: () => ({ f: params[b.f], v: isPass(params, b) ? params[b.q] : params[b.g] }),
+          params: () => [b.f, b.q, b.g],
           move: (s, dx, dy) => {
             store3.set(b.f, dragFreq(s.f, dx));
             if (isPass(params, b)) store3.set(b.q, clamp(s.v - dy / 130 * 6, 0.2, 12));
@@ -1910,7 +2071,8 @@
           wheel: (dir, fine) => store3.set(b.q, clamp(params[b.q] * (1 + (fine ? 0.02 : 0.1) * dir), 0.2, 24), { undo: true }),
           reset: () => isPass(params, b) ? store3.set(b.q, 0.707, { undo: true }) : store3.set(b.g, 0, { undo: true })
         },
-        requestUndo3
+        requestUndo3,
+        store3.hold
       );
       return node;
     });
@@ -1946,6 +2108,7 @@
       {
         readout: () => [label(), fmtFreq(params.distFilterFreq) + "Hz", "Q " + distQ(params.distFilterRes).toFixed(2)].join("  "),
         start: () => ({ f: params.distFilterFreq, r: params.distFilterRes }),
+        params: () => ["distFilterFreq", "distFilterRes"],
         move: (s, dx, dy) => {
           store3.set("distFilterFreq", dragFreq(s.f, dx));
           store3.set("distFilterRes", clamp(s.r - dy / 130 * 10, 0, 10));
@@ -1953,7 +2116,8 @@
         wheel: (dir, fine) => store3.set("distFilterRes", clamp(params.distFilterRes + (fine ? 0.05 : 0.3) * dir, 0, 10), { undo: true }),
         reset: () => store3.set("distFilterRes", 0, { undo: true })
       },
-      requestUndo3
+      requestUndo3,
+      store3.hold
     );
     const redraw = () => {
       const c = biquad(params.distFilterType, params.distFilterFreq, distQ(params.distFilterRes), 0);
@@ -2106,17 +2270,22 @@
     ].forEach(([name, fn]) => runStep(name, fn));
     setTimeout(announceUpdateIfAny, 2500);
     setTimeout(announceUpdateIfAny, 9e3);
+    const shortcuts = { undo: undo.undo, redo: undo.redo };
     if (!RUNNING_IN_PLUGIN) {
-      bindComputerKeyboard();
+      bindComputerKeyboard(shortcuts);
       return;
     }
     if (!bridge()) return;
     whenNative("isStandaloneFn", [], (standalone) => {
-      if (standalone === true) bindComputerKeyboard();
+      if (standalone === true) bindComputerKeyboard(shortcuts);
       else installHostFocusRelease();
     });
-    whenNative("getAllParamsFn", [], (set) => store2.apply(set));
+    whenNative("getAllParamsFn", [], (set) => {
+      store2.apply(set);
+      undo.history.adopt(set);
+    });
     whenNative("getPatchConnectionsFn", [], restorePatchesFromNative);
+    followNative(store2);
   }
   window.myrtone = Object.freeze({
     RUNNING_IN_PLUGIN,

@@ -23,6 +23,11 @@ export function createHistory(first, max) {
         index--;
       }
     },
+    // Values the page did not choose (the native side's): written into every entry, so no undo or redo
+    // puts an older value back over them.
+    adopt(values) {
+      entries.forEach((e) => Object.assign(e, deepCopy(values)));
+    },
     // The entry to apply after moving back (or forward), or null at the end.
     undo: () => (index > 0 ? entries[--index] : null),
     redo: () => (index < entries.length - 1 ? entries[++index] : null),

@@ -93,12 +93,25 @@ export function buildKeyboard() {
   kb.addEventListener("pointerleave", end);
 }
 
-export function bindComputerKeyboard() {
+// Fields that take typed keys themselves: a text field, and a drop-down (typing jumps to an entry).
+const typingTarget = (a) => !!a && (a.tagName === "INPUT" || a.tagName === "TEXTAREA" || a.tagName === "SELECT" || a.isContentEditable);
+
+// Binds the note keys (where no host owns the keyboard); `shortcuts`: { undo, redo } for Ctrl+Z and
+// Ctrl+Shift+Z or Ctrl+Y (Cmd on a Mac keyboard).
+export function bindComputerKeyboard(shortcuts = {}) {
   window.addEventListener("keydown", (e) => {
     const key = String(e.key || "").toLowerCase();
+    // a chord is a shortcut, never a note
+    if (e.ctrlKey || e.altKey || e.metaKey) {
+      if (!(e.ctrlKey || e.metaKey) || e.altKey || typingTarget(document.activeElement)) return;
+      const action = key === "z" ? (e.shiftKey ? shortcuts.redo : shortcuts.undo) : key === "y" && !e.shiftKey ? shortcuts.redo : null;
+      if (!action) return;
+      e.preventDefault();
+      action();
+      return;
+    }
     if (!(key in KEY_MAP)) return;
-    const a = document.activeElement;
-    if (a && (a.tagName === "INPUT" || a.tagName === "TEXTAREA")) return;
+    if (typingTarget(document.activeElement)) return;
     e.preventDefault();
     if (e.repeat) return;
     const n = KEY_MAP[key];
@@ -106,14 +119,16 @@ export function bindComputerKeyboard() {
     heldByKeys.add(n);
     noteOn(n, 0.9);
   });
-  // In the capture phase, before any field can stop the key-up on its way.
+  // In the capture phase, before any field can stop the key-up on its way. Only a note a computer key
+  // started ends: releasing a letter typed into a field sends nothing.
   window.addEventListener(
     "keyup",
     (e) => {
       const key = String(e.key || "").toLowerCase();
       if (!(key in KEY_MAP)) return;
-      e.preventDefault();
       const n = KEY_MAP[key];
+      if (!heldByKeys.has(n)) return;
+      e.preventDefault();
       heldByKeys.delete(n);
       noteOff(n);
     },

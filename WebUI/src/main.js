@@ -13,6 +13,7 @@ import { initPatchBay, restorePatchesFromNative, cables, onCableChange } from ".
 import { buildKeyboard, bindComputerKeyboard, installHostFocusRelease, onNoteStart, onNoteEnd } from "./keyboard.js";
 import { PRESETS, applyPreset, initPresetBar, loadUserPresets } from "./presets/presets.js";
 import { createUndo } from "./undo.js";
+import { followNative } from "./follow.js";
 import { initAbSlots } from "./ab.js";
 import { buildEQGraph, buildDistFilterGraph } from "./graphs/graphs.js";
 import {
@@ -88,17 +89,24 @@ function init() {
   setTimeout(announceUpdateIfAny, 2500);
   setTimeout(announceUpdateIfAny, 9000);
 
+  // where no host owns the keys, Ctrl+Z and Ctrl+Shift+Z (or Ctrl+Y) are the page's undo and redo
+  const shortcuts = { undo: undo.undo, redo: undo.redo };
   if (!RUNNING_IN_PLUGIN) {
-    bindComputerKeyboard();
+    bindComputerKeyboard(shortcuts);
     return;
   }
   if (!bridge()) return;
   whenNative("isStandaloneFn", [], (standalone) => {
-    if (standalone === true) bindComputerKeyboard();
+    if (standalone === true) bindComputerKeyboard(shortcuts);
     else installHostFocusRelease();
   });
-  whenNative("getAllParamsFn", [], (set) => store.apply(set));
+  whenNative("getAllParamsFn", [], (set) => {
+    store.apply(set);
+    // the values the editor opened with are where undo ends, not the page's starting set
+    undo.history.adopt(set);
+  });
   whenNative("getPatchConnectionsFn", [], restorePatchesFromNative);
+  followNative(store);
 }
 
 // A small read-only window for tests and debugging; the page never relies on it.

@@ -66,12 +66,19 @@ const cableListeners = [];
 // `fn (connected, source, target)` hears every cable the page connects (true) or removes (false).
 export const onCableChange = (fn) => cableListeners.push(fn);
 
+// Counts the page's own cable changes, so an answer about the native cables that was asked for before
+// the latest one is known to be out of date.
+let cableChanges = 0;
+export const cableChangeCount = () => cableChanges;
+
 export function connectPatch(source, target) {
+  cableChanges++;
   patchConnections.push([source, target]);
   callNative("patchConnectFn", [source, target]);
   cableListeners.forEach((fn) => fn(true, source, target));
 }
 function disconnectAt(i) {
+  cableChanges++;
   const [s, t] = patchConnections.splice(i, 1)[0];
   callNative("patchDisconnectFn", [s, t]);
   cableListeners.forEach((fn) => fn(false, s, t));
@@ -138,4 +145,38 @@ export function restorePatchesFromNative(list) {
   });
   refreshJackVisuals();
   redrawCables();
+}
+
+// The native side names each of the five destinations once: the page's three filter inputs are its MOD3,
+// its two amplifier inputs its MOD4.
+const NATIVE_TARGET = { LPF_IN: "MOD3", HPF_IN: "MOD3", VCA_IN: "MOD4" };
+const nativeKey = ([s, t]) => s + ">" + (NATIVE_TARGET[t] || t);
+// Takes the native side's cables when they differ from the page's (a host loaded a state): cables the
+// native side no longer has go, its new ones are added as at start-up. Nothing is sent back. The page's
+// own names are kept for cables the native side still has (its "FILTER" stays "FILTER").
+export function adoptNativeCables(list) {
+  if (!Array.isArray(list)) return false;
+  const pairs = list.filter((pair) => {
+    if (!Array.isArray(pair)) return false;
+    const a = jackEl(pair[0]);
+    const b = jackEl(pair[1]);
+    return a && b && a.dataset.kind === "out" && b.dataset.kind === "in";
+  });
+  const native = new Set(pairs.map(nativeKey));
+  const page = new Set(patchConnections.map(nativeKey));
+  if (native.size === page.size && [...native].every((k) => page.has(k))) return false;
+  const kept = patchConnections.filter((c) => native.has(nativeKey(c)));
+  patchConnections.filter((c) => !native.has(nativeKey(c))).forEach(([s, t]) => cableListeners.forEach((fn) => fn(false, s, t)));
+  const added = pairs.filter((c) => !page.has(nativeKey(c))).map(([s, t]) => [s, t]);
+  patchConnections = kept.concat(added);
+  added.forEach(([s, t]) => cableListeners.forEach((fn) => fn(true, s, t)));
+  // a half-made cable whose first jack now holds one of the native side's is given up
+  const sel = selectedJack && selectedJack.dataset.jack;
+  if (sel && patchConnections.some(([s, t]) => s === sel || t === sel)) {
+    selectedJack = null;
+    setHint(IDLE_HINT);
+  }
+  refreshJackVisuals();
+  redrawCables();
+  return true;
 }

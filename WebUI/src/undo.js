@@ -25,17 +25,26 @@ export function createUndo(store) {
   };
   store.subscribe("*", (ids, change) => {
     if (change.undo) requestUndo();
+    if (change.kind === "host") {
+      const values = {};
+      ids.forEach((id) => (values[id] = store.get(id)));
+      history.adopt(values);
+    }
   });
   const step = (entry) => {
     if (entry) store.apply(entry);
     drawButtons();
   };
+  const undo = () => step(history.undo());
+  const redo = () => step(history.redo());
   return {
     history,
     requestUndo,
+    undo,
+    redo,
     initButtons() {
-      $("btnUndo").addEventListener("click", () => step(history.undo()));
-      $("btnRedo").addEventListener("click", () => step(history.redo()));
+      $("btnUndo").addEventListener("click", undo);
+      $("btnRedo").addEventListener("click", redo);
       drawButtons();
     },
   };

@@ -44,7 +44,17 @@ export async function launch({ root = null, args = [] } = {}) {
 // protocol is installed before any script runs (see mockJuceScript).
 export async function openPage(
   env,
-  { plugin = false, viewport, init, nativeParams, standalone = true, patches = [], userPresets = [], skippedPresets = [] } = {},
+  {
+    plugin = false,
+    viewport,
+    init,
+    nativeParams,
+    standalone = true,
+    patches = [],
+    userPresets = [],
+    skippedPresets = [],
+    echo = false,
+  } = {},
 ) {
   const page = await env.context.newPage();
   if (viewport) await page.setViewportSize(viewport);
@@ -52,7 +62,14 @@ export async function openPage(
   page.on("console", (m) => logs.push({ type: m.type(), text: m.text() }));
   page.on("pageerror", (e) => logs.push({ type: "pageerror", text: String(e) }));
   if (plugin)
-    await page.addInitScript(mockJuceScript, { nativeParams: nativeParams || null, standalone, patches, userPresets, skippedPresets });
+    await page.addInitScript(mockJuceScript, {
+      nativeParams: nativeParams || null,
+      standalone,
+      patches,
+      userPresets,
+      skippedPresets,
+      echo,
+    });
   if (init) await page.addInitScript(init);
   await page.goto(env.url, { waitUntil: "load" });
   await page.waitForFunction(() => window.myrtone && document.querySelector(".knob .knob-dial-svg"));
@@ -63,8 +80,12 @@ export async function openPage(
 // Runs in the page before its scripts: a stand-in for the native side of juce::WebBrowserComponent.
 // It records every message the framework library posts (window.__JUCE__.postMessage), publishes the
 // relays' properties as the native relays would, and answers native function calls with
-// "__juce__complete" events. Its preset folder (window.__mock.userPresets) starts with `userPresets`.
-export function mockJuceScript({ nativeParams, standalone, patches, userPresets, skippedPresets }) {
+// "__juce__complete" events. Its preset folder (window.__mock.userPresets) starts with `userPresets`; its
+// cables start as `patches` and follow patchConnect, patchDisconnect and patchClear (window.__mock.cables).
+// window.__mock.hostSet(name, value) sends a value as the native side does when a host changes it: a
+// slider's real value, a choice's index, a switch's state. With `echo` (a delay in ms, or true for none),
+// every value the page sends comes back as the native relay's attachment sends it (in single precision).
+export function mockJuceScript({ nativeParams, standalone, patches, userPresets, skippedPresets, echo }) {
   // prettier-ignore
   const RANGES = {
     filterCutoff: { start: 20, end: 20000, skew: 0.3, interval: 1 },
@@ -108,10 +129,24 @@ export function mockJuceScript({ nativeParams, standalone, patches, userPresets,
   const functions = ["noteOn", "noteOff", "patchConnect", "patchDisconnect", "patchClear", "panic", "giveFocusToHost", "isStandalone", "getAllParams", "getPatchConnections", "getViewState", "setUpdateCheck", "openDownloadPage", "listUserPresets", "saveUserPreset", "deleteUserPreset"];
   const sent = []; // every message posted by the page, parsed
   const calls = []; // native function invocations: { name, params }
+  // the native patch table: the page's filter inputs are its MOD3, the amplifier inputs its MOD4
+  const TARGET = { LPF_IN: "MOD3", HPF_IN: "MOD3", VCA_IN: "MOD4" };
+  const cables = patches.map((c) => c.slice());
+  const cableAt = ([s, t]) => cables.findIndex((c) => c[0] === s && c[1] === (TARGET[t] || t));
   const answers = {
     isStandalone: () => standalone,
     getAllParams: () => nativeParams,
-    getPatchConnections: () => patches,
+    getPatchConnections: () => cables.map((c) => c.slice()),
+    patchConnect: (p) => {
+      if (cableAt(p) < 0) cables.push([p[0], TARGET[p[1]] || p[1]]);
+    },
+    patchDisconnect: (p) => {
+      const i = cableAt(p);
+      if (i >= 0) cables.splice(i, 1);
+    },
+    patchClear: () => {
+      cables.length = 0;
+    },
     getViewState: () => ({ version: "0.1.29", updateCheck: true, update: "" }),
     setUpdateCheck: (p) => !!p[0],
     openDownloadPage: () => true,
@@ -133,7 +168,8 @@ export function mockJuceScript({ nativeParams, standalone, patches, userPresets,
     },
   };
   const folder = userPresets.slice();
-  const emit = (eventId, payload) => setTimeout(() => window.__JUCE__.backend.emitByBackend(eventId, JSON.stringify(payload)), 0);
+  const emit = (eventId, payload, delay = 0) =>
+    setTimeout(() => window.__JUCE__.backend.emitByBackend(eventId, JSON.stringify(payload)), delay);
   window.__JUCE__ = {
     initialisationData: {
       __juce__platform: ["linux"],
@@ -153,6 +189,10 @@ export function mockJuceScript({ nativeParams, standalone, patches, userPresets,
         emit("__juce__complete", { promiseId: payload.resultId, result: f ? f(payload.params) : null });
         return;
       }
+      if (echo && payload && payload.eventType === "valueChanged") {
+        const v = typeof payload.value === "number" ? Math.fround(payload.value) : payload.value;
+        emit(eventId, { eventType: "valueChanged", value: v }, Number(echo) || 0);
+      }
       if (payload && payload.eventType === "requestInitialUpdate") {
         if (eventId.startsWith("__juce__slider")) {
           const name = eventId.slice("__juce__slider".length);
@@ -166,7 +206,14 @@ export function mockJuceScript({ nativeParams, standalone, patches, userPresets,
       }
     },
   };
-  window.__mock = { sent, calls, answers, userPresets: folder };
+  // at once, in the caller's task (a test sends several in one task to see them drawn in one frame)
+  const fromBackend = (eventId, payload) => window.__JUCE__.backend.emitByBackend(eventId, JSON.stringify(payload));
+  const hostSet = (name, value) => {
+    if (sliders.includes(name)) fromBackend("__juce__slider" + name, { eventType: "valueChanged", value: Math.fround(value) });
+    else if (toggles.includes(name)) fromBackend("__juce__toggle" + name, { eventType: "valueChanged", value: !!value });
+    else fromBackend("__juce__comboBox" + name, { eventType: "valueChanged", value: value / (CHOICE_COUNTS[name] - 1) });
+  };
+  window.__mock = { sent, calls, answers, userPresets: folder, cables, hostSet };
 }
 
 export function valuesSentTo(page, eventId) {

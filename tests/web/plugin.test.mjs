@@ -68,14 +68,17 @@ test("bridge object, relays for every parameter, masterTune and pitchWheel after
     "giveFocusToHostFn",
     "isStandaloneFn",
     "listUserPresetsFn",
+    "nativeMatches",
     "noteOffFn",
     "noteOnFn",
+    "onParamChange",
     "openDownloadPageFn",
     "panicFn",
     "patchConnectFn",
     "patchDisconnectFn",
     "pushAllParams",
     "pushParam",
+    "readParam",
     "saveUserPresetFn",
     "setUpdateCheckFn",
   ]);
@@ -249,7 +252,8 @@ test("native calls: notes, cables, panic, focus hand-back, update check", async 
   await page.locator("#menuUpdateCheck").click();
   await page.locator("#closeMenuOverlay").click();
   await page.waitForTimeout(50);
-  const c = (await calls()).filter((x) => x.name !== "giveFocusToHost" && x.name !== "getViewState");
+  // (the focus hand-back, the update check's answer and the cable poll come whenever they come)
+  const c = (await calls()).filter((x) => !["giveFocusToHost", "getViewState", "getPatchConnections"].includes(x.name));
   const focus = (await calls()).filter((x) => x.name === "giveFocusToHost").length;
   assert.equal(c[0].name, "noteOn");
   assert.equal(c[0].params[0], 60);

@@ -9,12 +9,16 @@ const show = (f, bpm) => {
 export function initBpmDisplay(store, requestUndo) {
   const f = $("bpmDisplay");
   show(f, store.get("bpm"));
-  store.subscribe(["bpm"], () => show(f, store.get("bpm")));
   let press = null;
   let edited = false;
+  // a tempo being typed is not overwritten; leaving the field shows the stored one again
+  store.subscribe(["bpm"], () => {
+    if (!edited) show(f, store.get("bpm"));
+  });
   f.addEventListener("pointerdown", (e) => {
     if (e.button !== undefined && e.button !== 0) return;
-    press = { y: e.clientY, start: store.get("bpm"), moved: false, id: e.pointerId };
+    if (press) press.release();
+    press = { y: e.clientY, start: store.get("bpm"), moved: false, id: e.pointerId, release: store.hold(["bpm"]) };
   });
   window.addEventListener("pointermove", (e) => {
     if (!press || e.pointerId !== press.id) return;
@@ -31,6 +35,7 @@ export function initBpmDisplay(store, requestUndo) {
   const release = (e) => {
     if (!press || (e && e.pointerId !== press.id)) return;
     const moved = press.moved;
+    press.release();
     press = null;
     if (moved) {
       requestUndo();

@@ -130,7 +130,8 @@ function bindPointer(store, el, c, span, requestUndo) {
     } catch (err) {
       /* the drag works without capture */
     }
-    drag = { id: e.pointerId, y: e.clientY, p0: clamp(valueToPos(el, store.get(c.param)), 0, 1) };
+    if (drag) drag.release();
+    drag = { id: e.pointerId, y: e.clientY, p0: clamp(valueToPos(el, store.get(c.param)), 0, 1), release: store.hold([c.param]) };
   });
   el.addEventListener("pointermove", (e) => {
     if (!drag || e.pointerId !== drag.id) return;
@@ -138,6 +139,7 @@ function bindPointer(store, el, c, span, requestUndo) {
   });
   const end = (e) => {
     if (!drag || e.pointerId !== drag.id) return;
+    drag.release();
     drag = null;
     try {
       el.releasePointerCapture(e.pointerId);

@@ -20,6 +20,7 @@ export function initXYPad(store, requestUndo) {
   const pad = $("modFxXY");
   const panel = pad.closest(".module");
   let dragId = null;
+  let release = null;
   const moveTo = (e) => {
     if (!store.get("xyPadOn")) return;
     const r = pad.getBoundingClientRect();
@@ -39,6 +40,9 @@ export function initXYPad(store, requestUndo) {
       /* the drag works without capture */
     }
     dragId = e.pointerId;
+    if (release) release();
+    const targets = [xyControl("xyTargetX"), xyControl("xyTargetY")].filter(Boolean).map((c) => c.dataset.param);
+    release = store.hold(targets);
     moveTo(e);
   });
   pad.addEventListener("pointermove", (e) => {
@@ -47,6 +51,8 @@ export function initXYPad(store, requestUndo) {
   const end = (e) => {
     if (dragId !== e.pointerId) return;
     dragId = null;
+    release();
+    release = null;
     requestUndo();
   };
   pad.addEventListener("pointerup", end);

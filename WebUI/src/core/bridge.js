@@ -29,11 +29,11 @@ export function whenNative(name, args, then) {
 }
 
 // In the editor every stored value goes to its native relay as it changes, and a whole applied set
-// goes as a whole (the bridge skips what it does not relay).
+// goes as a whole (the bridge skips what it does not relay). Values that came from the native side stay.
 export function pushChangesToNative(store) {
   store.subscribe("*", (ids, change) => {
     const b = bridge();
-    if (!b) return;
+    if (!b || change.kind === "host") return;
     try {
       if (change.kind === "apply") b.pushAllParams(store.params);
       else ids.forEach((id) => b.pushParam(id, store.get(id)));

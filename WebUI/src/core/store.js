@@ -1,9 +1,12 @@
 // The parameter store: one plain object of parameter values (`params`) and the views that listen to it.
 // A view subscribes to the parameters it shows; every change tells its listeners which parameters
-// changed and how: { kind: "set", undo } for one stored value, { kind: "apply" } for a whole set.
+// changed and how: { kind: "set", undo } for one stored value, { kind: "apply" } for a whole set,
+// { kind: "host" } for values the native side changed by itself (they go nowhere but to the views).
 export function createStore(initial) {
   const params = Object.assign({}, initial);
   const listeners = [];
+  // parameters a pointer gesture on the page is moving now: id → number of gestures
+  const held = new Map();
 
   function notify(ids, change) {
     listeners.forEach(({ only, fn }) => {
@@ -33,5 +36,29 @@ export function createStore(initial) {
       });
       notify(Object.keys(params), { kind: "apply" });
     },
+    // Values the native side holds now (a host's automation, program or state); listeners hear only the
+    // parameters named, once, as { kind: "host" }.
+    adopt(set) {
+      const ids = Object.keys(set).filter((k) => set[k] !== undefined);
+      if (!ids.length) return;
+      ids.forEach((k) => (params[k] = set[k]));
+      notify(ids, { kind: "host" });
+    },
+    // Marks parameters as moved by a pointer gesture until the returned function is called; the native
+    // side's own changes to them wait till then.
+    hold(ids) {
+      ids.forEach((id) => held.set(id, (held.get(id) || 0) + 1));
+      let done = false;
+      return () => {
+        if (done) return;
+        done = true;
+        ids.forEach((id) => {
+          const n = (held.get(id) || 0) - 1;
+          if (n > 0) held.set(id, n);
+          else held.delete(id);
+        });
+      };
+    },
+    isHeld: (id) => held.has(id),
   };
 }

@@ -46,8 +46,9 @@ function placeNode(g, svg, x, y) {
   g.setAttribute("transform", `translate(${x.toFixed(2)} ${y.toFixed(2)}) scale(${(1 / sx).toFixed(4)} ${(1 / sy).toFixed(4)})`);
 }
 // Drag, wheel, double click and hover of one node. `gestures`: start() → state, move(state, dx, dy),
-// wheel(direction, fine), reset(), readout() → text; `end` records the undo step.
-function bindNode(node, svg, readout, gestures, end) {
+// wheel(direction, fine), reset(), readout() → text, params() → the parameters a drag moves (held for
+// the drag's length); `end` records the undo step.
+function bindNode(node, svg, readout, gestures, end, hold) {
   const show = () => {
     if (readout) readout.textContent = gestures.readout();
   };
@@ -64,7 +65,8 @@ function bindNode(node, svg, readout, gestures, end) {
     } catch (err) {
       /* the drag works without capture */
     }
-    st = { id: e.pointerId, x: e.clientX, y: e.clientY, s: gestures.start() };
+    if (st) st.release();
+    st = { id: e.pointerId, x: e.clientX, y: e.clientY, s: gestures.start(), release: hold(gestures.params()) };
     node.classList.add("dragging");
   });
   node.addEventListener("pointermove", (e) => {
@@ -76,6 +78,7 @@ function bindNode(node, svg, readout, gestures, end) {
   });
   const release = (e) => {
     if (!st || st.id !== e.pointerId) return;
+    st.release();
     st = null;
     node.classList.remove("dragging");
     end();
@@ -118,6 +121,7 @@ export function buildEQGraph(store, requestUndo) {
           return parts.join("  ");
         },
         start: () => ({ f: params[b.f], v: isPass(params, b) ? params[b.q] : params[b.g] }),
+        params: () => [b.f, b.q, b.g],
         move: (s, dx, dy) => {
           store.set(b.f, dragFreq(s.f, dx));
           if (isPass(params, b)) store.set(b.q, clamp(s.v - (dy / 130) * 6, 0.2, 12));
@@ -127,6 +131,7 @@ export function buildEQGraph(store, requestUndo) {
         reset: () => (isPass(params, b) ? store.set(b.q, 0.707, { undo: true }) : store.set(b.g, 0, { undo: true })),
       },
       requestUndo,
+      store.hold,
     );
     return node;
   });
@@ -163,6 +168,7 @@ export function buildDistFilterGraph(store, requestUndo) {
     {
       readout: () => [label(), fmtFreq(params.distFilterFreq) + "Hz", "Q " + distQ(params.distFilterRes).toFixed(2)].join("  "),
       start: () => ({ f: params.distFilterFreq, r: params.distFilterRes }),
+      params: () => ["distFilterFreq", "distFilterRes"],
       move: (s, dx, dy) => {
         store.set("distFilterFreq", dragFreq(s.f, dx));
         store.set("distFilterRes", clamp(s.r - (dy / 130) * 10, 0, 10));
@@ -171,6 +177,7 @@ export function buildDistFilterGraph(store, requestUndo) {
       reset: () => store.set("distFilterRes", 0, { undo: true }),
     },
     requestUndo,
+    store.hold,
   );
   const redraw = () => {
     const c = biquad(params.distFilterType, params.distFilterFreq, distQ(params.distFilterRes), 0);
