@@ -1013,12 +1013,13 @@
     kb.addEventListener("pointercancel", end);
     kb.addEventListener("pointerleave", end);
   }
-  var typingTarget = (a) => !!a && (a.tagName === "INPUT" || a.tagName === "TEXTAREA" || a.tagName === "SELECT" || a.isContentEditable);
+  var textField = (a) => !!a && (a.tagName === "INPUT" || a.tagName === "TEXTAREA" || a.isContentEditable);
+  var typingTarget = (a) => textField(a) || !!a && a.tagName === "SELECT";
   function bindComputerKeyboard(shortcuts = {}) {
     window.addEventListener("keydown", (e) => {
       const key = String(e.key || "").toLowerCase();
       if (e.ctrlKey || e.altKey || e.metaKey) {
-        if (!(e.ctrlKey || e.metaKey) || e.altKey || typingTarget(document.activeElement)) return;
+        if (!(e.ctrlKey || e.metaKey) || e.altKey || textField(document.activeElement)) return;
         const action = key === "z" ? e.shiftKey ? shortcuts.redo : shortcuts.undo : key === "y" && !e.shiftKey ? shortcuts.redo : null;
         if (!action) return;
         e.preventDefault();

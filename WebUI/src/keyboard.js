@@ -93,8 +93,9 @@ export function buildKeyboard() {
   kb.addEventListener("pointerleave", end);
 }
 
-// Fields that take typed keys themselves: a text field, and a drop-down (typing jumps to an entry).
-const typingTarget = (a) => !!a && (a.tagName === "INPUT" || a.tagName === "TEXTAREA" || a.tagName === "SELECT" || a.isContentEditable);
+// Fields with their own text undo, and fields that take typed letters (a drop-down jumps to an entry).
+const textField = (a) => !!a && (a.tagName === "INPUT" || a.tagName === "TEXTAREA" || a.isContentEditable);
+const typingTarget = (a) => textField(a) || (!!a && a.tagName === "SELECT");
 
 // Binds the note keys (where no host owns the keyboard); `shortcuts`: { undo, redo } for Ctrl+Z and
 // Ctrl+Shift+Z or Ctrl+Y (Cmd on a Mac keyboard).
@@ -103,7 +104,7 @@ export function bindComputerKeyboard(shortcuts = {}) {
     const key = String(e.key || "").toLowerCase();
     // a chord is a shortcut, never a note
     if (e.ctrlKey || e.altKey || e.metaKey) {
-      if (!(e.ctrlKey || e.metaKey) || e.altKey || typingTarget(document.activeElement)) return;
+      if (!(e.ctrlKey || e.metaKey) || e.altKey || textField(document.activeElement)) return;
       const action = key === "z" ? (e.shiftKey ? shortcuts.redo : shortcuts.undo) : key === "y" && !e.shiftKey ? shortcuts.redo : null;
       if (!action) return;
       e.preventDefault();

@@ -45,6 +45,13 @@ test("Ctrl, Alt and Meta chords play nothing; Ctrl+Z undoes, Ctrl+Shift+Z and Ct
   await page.keyboard.press("Control+z");
   assert.equal(await P("voiceMode"), "poly", "a text field keeps Ctrl+Z for itself");
   await page.keyboard.press("Enter");
+  // a drop-down keeps the focus after a choice; Ctrl+Z there is still the page's
+  const bend = 'select[data-select-param="pitchBendRange"]';
+  await page.selectOption(bend, "7");
+  await page.waitForTimeout(250);
+  await page.focus(bend);
+  await page.keyboard.press("Control+z");
+  assert.equal(await P("pitchBendRange"), 2);
 });
 
 test("letters typed into a field or a drop-down neither start nor end a note; a drop-down jumps by letter", async () => {
