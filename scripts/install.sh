@@ -40,7 +40,7 @@ sources=("$artefacts/LV2/Myrtone.lv2" "$artefacts/VST3/Myrtone.vst3" "$artefacts
 written=()
 make_dir() {
     local missing=() d="$1"
-    while [ ! -d "$destdir$d" ]; do
+    while [ "$d" != / ] && [ ! -d "$destdir$d" ]; do
         missing=("$d" "${missing[@]}")
         d="$(dirname "$d")"
     done

@@ -194,6 +194,60 @@ TEST (EditorWebView, PageLoadsCallsNativeFunctionsAndMovesParameters)
     editor.reset();
 }
 
+// What a host does while the editor is open reaches the page: an automation move, and a state it loads with
+// other values, switches, choices and cables. Nothing of it comes back from the page.
+TEST (EditorWebView, PageFollowsTheHost)
+{
+    MyrtoneAudioProcessor processor;
+    processor.setUpdateCheckEnabled (false);
+    auto editor = openEditor (processor);
+    ASSERT_NE (editor, nullptr) << "the page did not load";
+    auto& view = *editor->getWebView();
+    ASSERT_TRUE (waitForScript (view, "window.__myrBridge && window.myrtone", 10000));
+    pumpUntil ([] { return false; }, 1000); // the page's start-up exchange
+
+    const auto pageValue = [&view] (const char* id)
+    { return evaluate (view, juce::String ("window.myrtone.params.") + id).toString(); };
+    auto& state = processor.getValueTreeState();
+    auto* cutoff = state.getParameter ("filterCutoff");
+    cutoff->setValueNotifyingHost (cutoff->convertTo0to1 (1234.0f));
+    EXPECT_TRUE (waitForScript (view, "window.myrtone.params.filterCutoff === 1234", 5000))
+        << pageValue ("filterCutoff");
+    EXPECT_EQ (evaluate (view, "document.querySelector('.knob[data-param=\"filterCutoff\"] + .knob-readout-wrap "
+                               ".knob-readout').textContent")
+                   .toString(),
+               "1.23 kHz");
+
+    MyrtoneAudioProcessor other;
+    auto& otherState = other.getValueTreeState();
+    otherState.getParameter ("osc2On")->setValueNotifyingHost (0.0f);
+    otherState.getParameter ("voiceMode")->setValueNotifyingHost (0.0f); // poly
+    auto* mix = otherState.getParameter ("mixOsc2");
+    mix->setValueNotifyingHost (mix->convertTo0to1 (5.0f));
+    other.connectPatch ("OSC1", "PITCH1");
+    juce::MemoryBlock blob;
+    other.getStateInformation (blob);
+    processor.setStateInformation (blob.getData(), (int) blob.getSize());
+
+    EXPECT_TRUE (
+        waitForScript (view,
+                       "window.myrtone.params.osc2On === false && window.myrtone.params.voiceMode === 'poly' "
+                       "&& window.myrtone.params.mixOsc2 === 5 && window.myrtone.params.filterCutoff === 20000",
+                       5000))
+        << pageValue ("osc2On") << " " << pageValue ("voiceMode") << " " << pageValue ("mixOsc2") << " "
+        << pageValue ("filterCutoff");
+    EXPECT_TRUE (waitForScript (view, "document.getElementById('osc2Module').classList.contains('bypassed')", 2000));
+    EXPECT_TRUE (
+        waitForScript (view, "JSON.stringify(window.myrtone.patchConnections) === '[[\"OSC1\",\"PITCH1\"]]'", 5000))
+        << evaluate (view, "JSON.stringify(window.myrtone.patchConnections)").toString();
+
+    pumpUntil ([] { return false; }, 1000);
+    EXPECT_EQ (state.getRawParameterValue ("mixOsc2")->load(), 5.0f);
+    EXPECT_EQ (state.getRawParameterValue ("voiceMode")->load(), 0.0f);
+    EXPECT_EQ (processor.getPatchMask(), other.getPatchMask());
+    editor.reset();
+}
+
 // The zoom chosen on the page and a preset saved through the page are there when the editor is opened again,
 // and the web view keeps its data in the product's own folder, nowhere else.
 TEST (EditorWebView, ZoomAndSavedPresetSurviveReopening)

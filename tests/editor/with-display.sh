@@ -1,6 +1,11 @@
 #!/usr/bin/env bash
-# Runs a command under the current display, or under a private Xvfb when there is none.
+# Runs a command under the current display, or under a private Xvfb when there is none, with a session bus.
 set -euo pipefail
+# A desktop always has a session bus. Without one, GLib in the web view's helper would start a bus of its own for
+# the display (dbus-launch --autolaunch, where dbus-x11 is installed), which outlives the program under test.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ] && command -v dbus-run-session >/dev/null; then
+    exec dbus-run-session -- bash "$0" "$@"
+fi
 if [ -n "${DISPLAY:-}" ]; then
     exec "$@"
 fi
