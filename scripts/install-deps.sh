@@ -14,7 +14,8 @@ pkgs=(build-essential cmake pkg-config dpkg-dev ccache
 if [ "$what" = test ]; then
     pkgs+=(libgtest-dev libgmock-dev libbenchmark-dev lilv-utils liblilv-dev lv2-dev clang clang-format libclang-rt-14-dev
            chromium x11-utils xdotool imagemagick
-           python3-pil python3-gi python3-gi-cairo ffmpeg fonts-dseg fonts-dejavu-core debootstrap)
+           python3-pil python3-gi python3-gi-cairo ffmpeg fonts-dseg fonts-dejavu-core debootstrap
+           python3-pyatspi at-spi2-core dbus)
     command -v node >/dev/null 2>&1 || pkgs+=(nodejs)
     command -v npm >/dev/null 2>&1 || pkgs+=(npm)
 fi
