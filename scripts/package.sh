@@ -29,6 +29,8 @@ install -m 644 "$root"/WebUI/fonts/*.LICENSE.txt "$doc/"
 mkdir -p "$out/shlibs/debian"
 printf 'Source: myrtone\n\nPackage: myrtone\nArchitecture: any\n' > "$out/shlibs/debian/control"
 mapfile -t elfs < <(find "$stage" -type f -exec sh -c 'head -c 4 "$1" | grep -q ELF' _ {} \; -print | sort)
+# Without their symbol tables, as a distribution ships programs (the build folder keeps them for debugging).
+strip --strip-unneeded "${elfs[@]}"
 linked=$(cd "$out/shlibs" && dpkg-shlibdeps -O "${elfs[@]}" 2>/dev/null | sed -n 's/^shlibs:Depends=//p')
 [ -n "$linked" ] || { echo "package: dpkg-shlibdeps found no dependencies" >&2; exit 1; }
 

@@ -50,7 +50,25 @@ fi
 # Inside a private mount namespace, with DISPLAY set to a private Xvfb.
 base="$1" archives="$2" deb="$3" shots="$4"
 work=$(mktemp -d /var/tmp/myrtone-runtime.XXXXXX)
-trap 'umount -R "$work/root" 2>/dev/null || true; rm -rf "$work"' EXIT
+# Processes still running in the minimal system end first; the folder is removed only once nothing is mounted
+# in it (/dev is a bind of the real one).
+stop_all() {
+    for p in /proc/[0-9]*; do
+        [ "$(readlink "$p/root" 2>/dev/null)" = "$work/root" ] && kill -KILL "${p#/proc/}" 2>/dev/null
+    done
+    true
+}
+clean_up() {
+    stop_all
+    sleep 0.5
+    umount -R "$work/root" 2>/dev/null || umount -R -l "$work/root" 2>/dev/null || true
+    if mountpoint -q "$work/root" || grep -q " $work/" /proc/self/mounts; then
+        echo "runtime-only: $work is still mounted; left in place" >&2
+    else
+        rm -rf "$work"
+    fi
+}
+trap clean_up EXIT
 mkdir -p "$work/upper" "$work/work" "$work/root"
 mount -t overlay overlay -o "lowerdir=$base,upperdir=$work/upper,workdir=$work/work" "$work/root"
 r="$work/root"
@@ -72,7 +90,7 @@ fail() { echo "runtime-only: $*" >&2; exit 1; }
 # Whether a screenshot shows a drawn page: the page's artwork has thousands of colours, where an empty (white or
 # black) window, or one with a line of text, has a few hundred at most.
 painted() {
-    python3 - "$1" <<'EOF'
+    /usr/bin/python3 - "$1" <<'EOF'
 import sys
 from PIL import Image
 image = Image.open(sys.argv[1]).convert("RGB")
@@ -98,7 +116,7 @@ echo "runtime-only: the package and its Depends installed in $(( $(date +%s) - s
 
 # The renderer: a note, not silence.
 in_root myrtone-render --out /tmp/note.wav --seconds 1 --note 60:0.8:0:0.5 || fail "myrtone-render failed"
-python3 - "$r/tmp/note.wav" <<'EOF' || fail "myrtone-render wrote silence"
+/usr/bin/python3 - "$r/tmp/note.wav" <<'EOF' || fail "myrtone-render wrote silence"
 import struct, sys
 data = open(sys.argv[1], "rb").read()
 at = data.index(b"data") + 8
@@ -126,7 +144,7 @@ host=$!
 screenshot_after 20 "$shots/runtime-only-jalv.png"
 kill -- -"$host" 2>/dev/null || kill "$host" 2>/dev/null || true
 wait "$host" 2>/dev/null || true
-in_root sh -c 'pkill jackd; pkill jalv' 2>/dev/null || true
+stop_all
 sleep 1
 painted "$shots/runtime-only-jalv.png" || { cat "$work/jalv.log" >&2; fail "jalv did not show the LV2 editor painted"; }
 
