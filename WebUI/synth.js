@@ -378,9 +378,190 @@
     return e;
   }
 
+  // WebUI/src/access/names.js
+  var CONTROL_NAMES = {};
+  function panel(prefix, names) {
+    Object.keys(names).forEach((id) => CONTROL_NAMES[id] = prefix + " " + names[id]);
+  }
+  panel("Master", { masterVolume: "Volume", masterTune: "Tune", glide: "Glide" });
+  panel("Voice", { voiceMode: "Mode" });
+  panel("Arp", {
+    arpOn: "on",
+    arpMode: "Mode",
+    arpRate: "Rate",
+    arpDivision: "Division",
+    arpSync: "Sync",
+    arpSwing: "Swing",
+    arpGate: "Gate",
+    arpOctaves: "Octaves"
+  });
+  [1, 2].forEach((n) => {
+    const o = "osc" + n;
+    panel("Oscillator " + n, {
+      [o + "On"]: "on",
+      [o + "Wave"]: "Wave",
+      [o + "Tune"]: "Tune",
+      [o + "Detune"]: "Detune",
+      [o + "Voices"]: "Voices",
+      [o + "Spread"]: "Spread",
+      [o + "Octave"]: "Octave"
+    });
+  });
+  panel("Oscillator 2", { osc2Sync: "Sync", fmAmount: "FM" });
+  panel("Sub / noise", { subNoiseOn: "on", subWave: "Sub wave", subOctave: "Sub octave", noiseColor: "Noise color" });
+  panel("Mixer", { mixOsc1: "Oscillator 1", mixOsc2: "Oscillator 2", mixSub: "Sub", mixNoise: "Noise", ringModMix: "Ring" });
+  panel("Filter", { filterOn: "on", filterCutoff: "Cutoff", filterResonance: "Resonance", filterMode: "Mode" });
+  [
+    ["Amp envelope", "env"],
+    ["Filter envelope", "filterEnv"],
+    ["Pitch envelope", "pitchEnv"]
+  ].forEach(
+    ([name, p]) => panel(name, { [p + "Attack"]: "Attack", [p + "Decay"]: "Decay", [p + "Sustain"]: "Sustain", [p + "Release"]: "Release" })
+  );
+  panel("Pitch envelope", { pitchEnvOn: "on" });
+  panel("Wheel", { pitchWheel: "Pitch", modWheel: "Mod", pitchBendRange: "Pitch range" });
+  panel("Modulation", { modOn: "on", modSync: "Sync" });
+  [1, 2].forEach((n) => {
+    const l = "lfo" + n;
+    panel("LFO " + n, {
+      [l + "Rate"]: "Rate",
+      [l + "Division"]: "Division",
+      [l + "Amount"]: "Gain",
+      [l + "Shape"]: "Shape",
+      [l + "ModWheelLink"]: "Modwheel"
+    });
+  });
+  panel("Distortion", {
+    distOn: "on",
+    distFilterOn: "filter on",
+    distFilterType: "filter type",
+    distType: "Type",
+    distDrive: "Drive",
+    distTone: "Tone",
+    distMix: "Mix",
+    distStereo: "Stereo",
+    distOversample: "Oversample"
+  });
+  panel("Chorus", { chorusOn: "on", chorusRate: "Rate", chorusDepth: "Depth", chorusMix: "Mix" });
+  panel("Flanger", { flangerOn: "on", flangerRate: "Rate", flangerDepth: "Depth", flangerFeedback: "Feedback", flangerMix: "Mix" });
+  panel("XY pad", { xyPadOn: "on" });
+  panel("Delay", {
+    delayOn: "on",
+    delayTime: "Time",
+    delayDivision: "Division",
+    delayFeedback: "Feedback",
+    delayMix: "Mix",
+    delaySync: "Sync"
+  });
+  panel("Reverb", {
+    reverbOn: "on",
+    reverbSize: "Size",
+    reverbDecay: "Decay",
+    reverbMix: "Mix",
+    reverbPreDelay: "Pre-delay",
+    reverbLowCut: "Low cut",
+    reverbHighCut: "High cut",
+    reverbWidth: "Width",
+    reverbFreeze: "Freeze"
+  });
+  panel("EQ", {
+    eqOn: "on",
+    eqLowType: "Low band type",
+    eqLowSlope: "Low band slope",
+    eqHighType: "High band type",
+    eqHighSlope: "High band slope"
+  });
+  var NODE_NAMES = {
+    eqLowFreq: "EQ Low band",
+    eqLowMidFreq: "EQ Low mid band",
+    eqHiMidFreq: "EQ High mid band",
+    eqHighFreq: "EQ High band",
+    distFilterFreq: "Distortion filter"
+  };
+  var JACK_NAMES = {
+    OSC1: "Oscillator 1",
+    OSC2: "Oscillator 2",
+    SUB: "Sub",
+    NOISE: "Noise",
+    LPF_IN: "Filter",
+    HPF_IN: "Filter 2",
+    VCA_IN: "Amp",
+    MIX_IN: "Mix",
+    ENV_OUT: "Envelope",
+    LFO1_OUT: "LFO 1",
+    LFO2_OUT: "LFO 2",
+    EG_OUT: "EG",
+    PITCH1: "Pitch 1",
+    PITCH2: "Pitch 2",
+    MOD3: "Filter 3",
+    MOD4: "Amp 2",
+    GATE: "Gate",
+    TRIG: "Trigger",
+    VEL: "Velocity",
+    KYBD: "Keyboard"
+  };
+  function jackName(jack, kind, short = false) {
+    const n = (JACK_NAMES[jack] || jack) + " " + (kind === "in" ? "in" : "out");
+    return short ? n : "Patch bay " + n;
+  }
+  var NOTE_NAMES = ["C", "C♯", "D", "D♯", "E", "F", "F♯", "G", "G♯", "A", "A♯", "B"];
+  var noteName = (n) => NOTE_NAMES[n % 12] + (Math.floor(n / 12) - 1);
+  function labelPanels() {
+    document.querySelectorAll("section.module").forEach((s, i) => {
+      const h = s.querySelector("h2");
+      if (h) {
+        if (!h.id) h.id = "panelHeading" + i;
+        s.setAttribute("aria-labelledby", h.id);
+      } else if (s.classList.contains("module-clock")) s.setAttribute("aria-label", "Clock");
+    });
+  }
+  function nameControls() {
+    const name = (el, id) => {
+      if (CONTROL_NAMES[id]) el.setAttribute("aria-label", CONTROL_NAMES[id]);
+    };
+    document.querySelectorAll("[data-toggle]").forEach((el) => name(el, el.dataset.toggle));
+    document.querySelectorAll("[data-group]").forEach((el) => name(el, el.dataset.group));
+    document.querySelectorAll("select[data-select-param]").forEach((el) => name(el, el.dataset.selectParam));
+    [
+      ["xyTargetX", "XY pad X target"],
+      ["xyTargetY", "XY pad Y target"]
+    ].forEach(([id, n]) => {
+      const el = document.getElementById(id);
+      if (el) el.setAttribute("aria-label", n);
+    });
+  }
+
+  // WebUI/src/access/keys.js
+  var KEY_BURST_MS = 500;
+  function keyBurst(store3, requestUndo3) {
+    let release = null;
+    let timer = null;
+    const finish = () => {
+      if (!release) return;
+      clearTimeout(timer);
+      timer = null;
+      release();
+      release = null;
+      requestUndo3();
+    };
+    return {
+      touch(ids) {
+        if (!release) release = store3.hold(ids);
+        clearTimeout(timer);
+        timer = setTimeout(finish, KEY_BURST_MS);
+      },
+      finish
+    };
+  }
+  var arrowDir = (key) => ({ ArrowUp: 1, ArrowRight: 1, ArrowDown: -1, ArrowLeft: -1 })[key] || 0;
+  function setRovingStop(items, current) {
+    items.forEach((it) => it.setAttribute("tabindex", it === current ? "0" : "-1"));
+  }
+
   // WebUI/src/controls/knobs.js
   var DRAG_PX_KNOB = 220;
   var DRAG_PX_SLIDER = 140;
+  var typedEntry = /* @__PURE__ */ new WeakMap();
   function buildKnob(el) {
     if (el.querySelector(".knob-dial-svg")) return;
     const svg = svgEl("svg", { class: "knob-dial-svg", viewBox: "0 0 64 64", "aria-hidden": "true" });
@@ -398,13 +579,24 @@
       wrap.innerHTML = '<div class="knob-readout"></div><input class="knob-input" type="text" spellcheck="false" autocomplete="off">';
       el.after(wrap);
     }
-    const label = el.parentElement && el.parentElement.querySelector(".ctl-label");
+  }
+  function nameSlider(el, c) {
     el.setAttribute("role", "slider");
-    if (label) el.setAttribute("aria-label", label.textContent);
+    el.setAttribute("tabindex", "0");
+    const label = el.parentElement && el.parentElement.querySelector(".ctl-label");
+    const name = CONTROL_NAMES[c.param] || (label ? label.textContent : c.param);
+    el.setAttribute("aria-label", name);
+    if (!el.classList.contains("knob")) el.setAttribute("aria-orientation", "vertical");
+    el.setAttribute("aria-valuemin", String(c.min));
+    el.setAttribute("aria-valuemax", String(c.max));
+    const input = el.nextElementSibling && el.nextElementSibling.querySelector(".knob-input");
+    if (input) input.setAttribute("aria-label", name);
   }
   function updateControlVisual(el, value) {
     const p = clamp(valueToPos(el, value), 0, 1);
+    if (Number.isFinite(value)) el.setAttribute("aria-valuenow", String(parseFloat(value.toPrecision(6))));
     if (!el.classList.contains("knob")) {
+      el.setAttribute("aria-valuetext", formatKnobValue(el, value, false));
       el.style.setProperty("--pos", (p * 100).toFixed(3) + "%");
       return;
     }
@@ -418,7 +610,7 @@
     if (ro) ro.textContent = text;
     el.setAttribute("aria-valuetext", text);
   }
-  function wheelStep(store3, el, dir, fine) {
+  function stepValue(store3, el, dir, fine) {
     const c = ctlInfo(el);
     const cur = store3.get(c.param);
     const p0 = clamp(valueToPos(el, cur), 0, 1);
@@ -431,7 +623,56 @@
       nv = clamp(fromShown(c.param, reading + dir / f), c.min, c.max);
       if (c.step > 0) nv = parseFloat(nv.toFixed(10));
     }
-    if (nv !== cur && Number.isFinite(nv)) store3.set(c.param, nv, { undo: true });
+    return nv;
+  }
+  function wheelStep(store3, el, dir, fine) {
+    const c = ctlInfo(el);
+    const nv = stepValue(store3, el, dir, fine);
+    if (nv !== store3.get(c.param) && Number.isFinite(nv)) store3.set(c.param, nv, { undo: true });
+  }
+  function bindKeys(store3, el, c, requestUndo3) {
+    const burst = keyBurst(store3, requestUndo3);
+    let springKey = null;
+    el.addEventListener("keydown", (e) => {
+      if (e.ctrlKey || e.altKey || e.metaKey) return;
+      const cur = store3.get(c.param);
+      const p = clamp(valueToPos(el, cur), 0, 1);
+      const dir = arrowDir(e.key);
+      let nv;
+      if (dir) nv = stepValue(store3, el, dir, e.shiftKey);
+      else if (e.key === "PageUp" || e.key === "PageDown") nv = posToValue(el, p + (e.key === "PageUp" ? 0.1 : -0.1));
+      else if (e.key === "Home") nv = c.min;
+      else if (e.key === "End") nv = c.max;
+      else if (e.key === "Delete" || e.key === "Backspace") {
+        e.preventDefault();
+        burst.finish();
+        store3.set(c.param, c.def, { undo: true });
+        return;
+      } else if ((e.key === "Enter" || e.key === "F2") && typedEntry.has(el)) {
+        e.preventDefault();
+        burst.finish();
+        typedEntry.get(el)();
+        return;
+      } else return;
+      e.preventDefault();
+      if (c.center) springKey = e.key;
+      if (!Number.isFinite(nv) || nv === cur) return;
+      burst.touch([c.param]);
+      store3.set(c.param, nv);
+    });
+    el.addEventListener("keyup", (e) => {
+      if (!c.center || e.key !== springKey) return;
+      springKey = null;
+      burst.finish();
+      store3.set(c.param, 0, { undo: true });
+    });
+    el.addEventListener("blur", () => {
+      burst.finish();
+      if (c.center && springKey) {
+        springKey = null;
+        store3.set(c.param, 0, { undo: true });
+      }
+    });
   }
   function bindTypedEntry(store3, el) {
     const wrap = el.nextElementSibling;
@@ -446,13 +687,17 @@
       ro.addEventListener(t, stop);
       input.addEventListener(t, stop);
     });
-    ro.addEventListener("click", (e) => {
-      e.stopPropagation();
+    const openEntry = () => {
       open = true;
       el.classList.add("editing");
       input.value = formatKnobValue(el, store3.get(param), true);
       input.focus();
       input.select();
+    };
+    typedEntry.set(el, openEntry);
+    ro.addEventListener("click", (e) => {
+      e.stopPropagation();
+      openEntry();
     });
     const finish = (commit) => {
       if (!open) return;
@@ -465,15 +710,15 @@
     };
     input.addEventListener("keydown", (e) => {
       e.stopPropagation();
-      if (e.key === "Enter" || e.key === "Tab") {
+      if (e.key === "Enter") {
         e.preventDefault();
         finish(true);
-        input.blur();
+        el.focus();
       } else if (e.key === "Escape") {
         e.preventDefault();
         finish(false);
-        input.blur();
-      }
+        el.focus();
+      } else if (e.key === "Tab") finish(true);
     });
     input.addEventListener("keyup", stop);
     input.addEventListener("blur", () => finish(true));
@@ -533,9 +778,11 @@
         buildKnob(el);
         bindTypedEntry(store3, el);
       }
+      nameSlider(el, c);
       if (store3.get(c.param) === void 0) store3.params[c.param] = c.def;
       updateControlVisual(el, store3.get(c.param));
       bindPointer(store3, el, c, isKnob ? DRAG_PX_KNOB : DRAG_PX_SLIDER, requestUndo3);
+      bindKeys(store3, el, c, requestUndo3);
       if (!byParam.has(c.param)) byParam.set(c.param, []);
       byParam.get(c.param).push(el);
     });
@@ -548,18 +795,45 @@
   // WebUI/src/controls/choices.js
   var numeric = (t) => /^[+-]?\d+(\.\d+)?$/.test(t);
   var groupValue = (btn) => numeric(btn.dataset.value) ? Number(btn.dataset.value) : btn.dataset.value;
+  var choicesOf = (group) => Array.from(group.querySelectorAll("button[data-value]"));
   function refreshGroup(store3, group) {
     const value = store3.get(group.dataset.group);
-    group.querySelectorAll("button[data-value]").forEach((b) => b.classList.toggle("active", groupValue(b) === value));
+    const buttons = choicesOf(group);
+    buttons.forEach((b) => {
+      const on = groupValue(b) === value;
+      b.classList.toggle("active", on);
+      b.setAttribute("aria-checked", on ? "true" : "false");
+    });
+    const lit = buttons.find((b) => b.classList.contains("active"));
+    const focused = buttons.includes(document.activeElement) ? document.activeElement : null;
+    setRovingStop(buttons, lit || focused || buttons[0]);
   }
+  var STEP_KEYS = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 };
   function initButtonGroups(store3) {
     const groups = Array.from(document.querySelectorAll("[data-group]"));
     groups.forEach((group) => {
       const id = group.dataset.group;
+      group.setAttribute("role", "radiogroup");
+      choicesOf(group).forEach((b) => b.setAttribute("role", "radio"));
       refreshGroup(store3, group);
       group.addEventListener("click", (e) => {
         const btn = e.target.closest("button[data-value]");
         if (btn && group.contains(btn)) store3.set(id, groupValue(btn), { undo: true });
+      });
+      group.addEventListener("keydown", (e) => {
+        if (e.ctrlKey || e.altKey || e.metaKey) return;
+        const buttons = choicesOf(group);
+        const at = buttons.indexOf(e.target);
+        if (at < 0) return;
+        let to;
+        if (STEP_KEYS[e.key]) to = (at + STEP_KEYS[e.key] + buttons.length) % buttons.length;
+        else if (e.key === "Home") to = 0;
+        else if (e.key === "End") to = buttons.length - 1;
+        else return;
+        e.preventDefault();
+        setRovingStop(buttons, buttons[to]);
+        buttons[to].focus();
+        store3.set(id, groupValue(buttons[to]), { undo: true });
       });
     });
     store3.subscribe(
@@ -574,8 +848,8 @@
     btn.classList.toggle("active", on);
     btn.setAttribute("aria-pressed", on ? "true" : "false");
     if (btn.classList.contains("section-switch")) {
-      const panel = btn.closest(".module");
-      if (panel) panel.classList.toggle("bypassed", !on);
+      const panel2 = btn.closest(".module");
+      if (panel2) panel2.classList.toggle("bypassed", !on);
     }
     document.querySelectorAll(`.rate-div-swap[data-sync-toggle="${id}"]`).forEach((s) => s.classList.toggle("is-synced", on));
   }
@@ -691,15 +965,49 @@
   }
   function placeDot(store3) {
     const pad = $("modFxXY");
+    if (!pad) return;
     const dot = pad && pad.querySelector(".xy-pad-dot");
     if (!dot) return;
     const at = (c) => c ? clamp(valueToPos(c, store3.get(c.dataset.param)), 0, 1) : 0.5;
     dot.style.left = (at(xyControl("xyTargetX")) * 100).toFixed(3) + "%";
     dot.style.bottom = (at(xyControl("xyTargetY")) * 100).toFixed(3) + "%";
+    const axis = (selId) => {
+      const sel = $(selId);
+      const c = xyControl(selId);
+      if (!sel || !c) return "";
+      const caption = sel.options[sel.selectedIndex] ? sel.options[sel.selectedIndex].textContent : sel.value;
+      return selId.slice(-1) + " " + caption + " " + formatKnobValue(c, store3.get(c.dataset.param), false);
+    };
+    pad.setAttribute("aria-valuenow", String(Math.round(at(xyControl("xyTargetX")) * 100)));
+    pad.setAttribute("aria-valuetext", axis("xyTargetX") + ", " + axis("xyTargetY"));
+  }
+  function bindPadKeys(store3, pad, panel2, requestUndo3) {
+    pad.setAttribute("tabindex", "0");
+    pad.setAttribute("role", "slider");
+    pad.setAttribute("aria-label", "XY pad");
+    pad.setAttribute("aria-valuemin", "0");
+    pad.setAttribute("aria-valuemax", "100");
+    const burst = keyBurst(store3, requestUndo3);
+    pad.addEventListener("blur", burst.finish);
+    pad.addEventListener("keydown", (e) => {
+      if (e.ctrlKey || e.altKey || e.metaKey) return;
+      const dir = arrowDir(e.key);
+      const page = e.key === "PageUp" ? 1 : e.key === "PageDown" ? -1 : 0;
+      if (!dir && !page) return;
+      e.preventDefault();
+      if (!store3.get("xyPadOn") || panel2 && panel2.classList.contains("bypassed")) return;
+      const selId = e.key === "ArrowLeft" || e.key === "ArrowRight" ? "xyTargetX" : "xyTargetY";
+      const c = xyControl(selId);
+      if (!c) return;
+      const id = c.dataset.param;
+      const p = clamp(valueToPos(c, store3.get(id)), 0, 1) + (page ? page * 0.1 : dir * (e.shiftKey ? 2e-3 : 0.01));
+      burst.touch([id]);
+      store3.set(id, posToValue(c, p));
+    });
   }
   function initXYPad(store3, requestUndo3) {
     const pad = $("modFxXY");
-    const panel = pad.closest(".module");
+    const panel2 = pad.closest(".module");
     let dragId = null;
     let release = null;
     const moveTo = (e) => {
@@ -713,7 +1021,7 @@
       if (cy) store3.set(cy.dataset.param, posToValue(cy, y));
     };
     pad.addEventListener("pointerdown", (e) => {
-      if (panel && panel.classList.contains("bypassed")) return;
+      if (panel2 && panel2.classList.contains("bypassed")) return;
       e.preventDefault();
       try {
         pad.setPointerCapture(e.pointerId);
@@ -737,6 +1045,7 @@
     };
     pad.addEventListener("pointerup", end);
     pad.addEventListener("pointercancel", end);
+    bindPadKeys(store3, pad, panel2, requestUndo3);
     ["xyTargetX", "xyTargetY"].forEach((id) => $(id).addEventListener("change", () => placeDot(store3)));
     store3.subscribe("*", () => placeDot(store3));
     placeDot(store3);
@@ -759,23 +1068,31 @@
     const h = $("patchbayHint");
     if (h) h.textContent = t;
   }
+  function farEnds(name) {
+    return patchConnections.filter(([s, t]) => s === name || t === name).map(([s, t]) => s === name ? t : s);
+  }
   function refreshJackVisuals() {
     document.querySelectorAll(".jack").forEach((j) => {
       const n = j.dataset.jack;
-      j.classList.toggle(
-        "connected",
-        patchConnections.some(([s, t]) => s === n || t === n)
-      );
+      const ends = farEnds(n);
+      j.classList.toggle("connected", ends.length > 0);
       j.classList.toggle("selected", j === selectedJack);
+      j.setAttribute("aria-pressed", j === selectedJack ? "true" : "false");
+      const far = ends.map((e) => {
+        const el = jackEl(e);
+        return jackName(e, el ? el.dataset.kind : "", true);
+      });
+      if (far.length) j.setAttribute("aria-description", "connected to " + far.join(", "));
+      else j.removeAttribute("aria-description");
     });
   }
   function redrawCables() {
     const layer = $("cableLayer");
     if (!layer) return;
-    const panel = layer.closest(".module") || layer.parentElement;
-    const pr = panel.getBoundingClientRect();
-    const scale = panel.offsetWidth ? pr.width / panel.offsetWidth : 1;
-    layer.setAttribute("viewBox", `0 0 ${panel.offsetWidth} ${panel.offsetHeight}`);
+    const panel2 = layer.closest(".module") || layer.parentElement;
+    const pr = panel2.getBoundingClientRect();
+    const scale = panel2.offsetWidth ? pr.width / panel2.offsetWidth : 1;
+    layer.setAttribute("viewBox", `0 0 ${panel2.offsetWidth} ${panel2.offsetHeight}`);
     while (layer.firstChild) layer.removeChild(layer.firstChild);
     const centre = (el) => {
       const r = el.getBoundingClientRect();
@@ -852,8 +1169,61 @@
     }
     refreshJackVisuals();
   }
+  function unplugJack(j) {
+    const name = j.dataset.jack;
+    let removed = false;
+    for (let i = patchConnections.length - 1; i >= 0; i--) {
+      const [s, t] = patchConnections[i];
+      if (s === name || t === name) {
+        disconnectAt(i);
+        removed = true;
+      }
+    }
+    if (!removed) return;
+    selectedJack = null;
+    setHint(IDLE_HINT);
+    refreshJackVisuals();
+    redrawCables();
+  }
+  function bindJackKeys(jacks) {
+    const grid = document.querySelector(".jack-grid");
+    if (!grid || !jacks.length) return;
+    grid.setAttribute("role", "group");
+    grid.setAttribute("aria-label", "Patch bay jacks");
+    jacks.forEach((j) => {
+      j.setAttribute("role", "button");
+      j.setAttribute("aria-label", jackName(j.dataset.jack, j.dataset.kind));
+    });
+    setRovingStop(jacks, jacks[0]);
+    const COLS = 4;
+    const moves = { ArrowLeft: -1, ArrowRight: 1, ArrowUp: -COLS, ArrowDown: COLS, Home: -Infinity, End: Infinity };
+    grid.addEventListener("keydown", (e) => {
+      if (e.ctrlKey || e.altKey || e.metaKey) return;
+      const at = jacks.indexOf(e.target);
+      if (at < 0) return;
+      if (e.key in moves) {
+        e.preventDefault();
+        const to = Math.min(jacks.length - 1, Math.max(0, at + moves[e.key]));
+        setRovingStop(jacks, jacks[to]);
+        jacks[to].focus();
+      } else if (e.key === "Enter" || e.key === " ") {
+        e.preventDefault();
+        if (!e.repeat) onJackClick(jacks[at]);
+      } else if (e.key === "Delete" || e.key === "Backspace") {
+        e.preventDefault();
+        unplugJack(jacks[at]);
+      }
+    });
+    grid.addEventListener("focusin", (e) => {
+      if (jacks.includes(e.target)) setRovingStop(jacks, e.target);
+    });
+  }
   function initPatchBay() {
-    document.querySelectorAll(".jack[data-jack]").forEach((j) => j.addEventListener("click", () => onJackClick(j)));
+    const jacks = Array.from(document.querySelectorAll(".jack[data-jack]"));
+    jacks.forEach((j) => j.addEventListener("click", () => onJackClick(j)));
+    bindJackKeys(jacks);
+    const hint = $("patchbayHint");
+    if (hint) hint.setAttribute("aria-live", "polite");
     setHint(IDLE_HINT);
     refreshJackVisuals();
     redrawCables();
@@ -946,13 +1316,19 @@
     callNative("noteOnFn", [note, velocity]);
     noteListeners.forEach((fn) => fn(note, velocity));
     const k = keyElByNote[note];
-    if (k) k.classList.add("held");
+    if (k) {
+      k.classList.add("held");
+      k.setAttribute("aria-pressed", "true");
+    }
   }
   function noteOff(note) {
     callNative("noteOffFn", [note]);
     noteEndListeners.forEach((fn) => fn(note));
     const k = keyElByNote[note];
-    if (k) k.classList.remove("held");
+    if (k) {
+      k.classList.remove("held");
+      k.setAttribute("aria-pressed", "false");
+    }
   }
   function buildKeyboard() {
     const kb = $("keyboard");
@@ -968,9 +1344,13 @@
         k.className = "wkey";
         whites++;
       }
+      k.setAttribute("role", "button");
+      k.setAttribute("aria-label", noteName(n));
+      k.setAttribute("aria-pressed", "false");
       keyElByNote[n] = k;
       kb.appendChild(k);
     }
+    bindKeyboardKeys(kb);
     let current = null;
     let pid = null;
     const velocityAt = (k, e) => {
@@ -1012,6 +1392,43 @@
     kb.addEventListener("pointerup", end);
     kb.addEventListener("pointercancel", end);
     kb.addEventListener("pointerleave", end);
+  }
+  var KEY_VELOCITY = 0.9;
+  function bindKeyboardKeys(kb) {
+    kb.setAttribute("role", "group");
+    kb.setAttribute("aria-label", "Keyboard");
+    const keys = Object.keys(keyElByNote).map((n) => keyElByNote[n]);
+    setRovingStop(keys, keyElByNote[60]);
+    let playing = null;
+    const stop = () => {
+      if (playing === null) return;
+      noteOff(playing);
+      playing = null;
+    };
+    const moves = { ArrowLeft: -1, ArrowRight: 1, ArrowDown: -12, ArrowUp: 12, Home: -Infinity, End: Infinity };
+    kb.addEventListener("keydown", (e) => {
+      if (e.ctrlKey || e.altKey || e.metaKey || !e.target.dataset || !e.target.dataset.note) return;
+      const n = Number(e.target.dataset.note);
+      if (e.key in moves) {
+        e.preventDefault();
+        stop();
+        const to = keyElByNote[clamp(n + moves[e.key], LOW, HIGH)];
+        setRovingStop(keys, to);
+        to.focus();
+      } else if (e.key === " " || e.key === "Enter") {
+        e.preventDefault();
+        if (e.repeat || playing !== null) return;
+        playing = n;
+        noteOn(n, KEY_VELOCITY);
+      }
+    });
+    kb.addEventListener("keyup", (e) => {
+      if (e.key === " " || e.key === "Enter") stop();
+    });
+    kb.addEventListener("focusout", stop);
+    kb.addEventListener("focusin", (e) => {
+      if (e.target.dataset && e.target.dataset.note) setRovingStop(keys, e.target);
+    });
   }
   var textField = (a) => !!a && (a.tagName === "INPUT" || a.tagName === "TEXTAREA" || a.isContentEditable);
   var typingTarget = (a) => textField(a) || !!a && a.tagName === "SELECT";
@@ -1302,22 +1719,41 @@
   }
   function toggleMenuOverlay() {
     if (menuOverlay) {
+      const hadFocus = menuOverlay.contains(document.activeElement) || document.activeElement === document.body;
       menuOverlay.remove();
       menuOverlay = null;
+      const gear = $("btnMenu");
+      if (hadFocus && gear) gear.focus();
       return;
     }
     const ov = document.createElement("div");
     ov.className = "overlay";
-    ov.innerHTML = '<div class="dialog" role="dialog" aria-label="Menu"><h3>Menu</h3><div class="menu-section first"><label class="menu-row"><input type="checkbox" id="menuUpdateCheck">Waarschuw me als er een nieuwe versie beschikbaar is</label><div class="menu-update" id="menuUpdateNotice"></div></div><div class="dialog-actions"><span class="hint" id="menuVersion"></span><button type="button" class="action" id="closeMenuOverlay">Sluiten</button></div></div>';
+    ov.innerHTML = '<div class="dialog" role="dialog" aria-modal="true" aria-labelledby="menuHeading"><h3 id="menuHeading">Menu</h3><div class="menu-section first"><label class="menu-row"><input type="checkbox" id="menuUpdateCheck">Waarschuw me als er een nieuwe versie beschikbaar is</label><div class="menu-update" id="menuUpdateNotice"></div></div><div class="dialog-actions"><span class="hint" id="menuVersion"></span><button type="button" class="action" id="closeMenuOverlay">Sluiten</button></div></div>';
     ov.querySelector("#menuVersion").textContent = "Myrtone " + APP_VERSION;
     ov.addEventListener("click", (e) => {
       if (e.target === ov) toggleMenuOverlay();
     });
     ov.querySelector("#closeMenuOverlay").addEventListener("click", toggleMenuOverlay);
     ov.querySelector("#menuUpdateCheck").addEventListener("change", (e) => toggleUpdateCheck(e.target.checked));
+    ov.addEventListener("keydown", (e) => {
+      if (e.key === "Escape") {
+        e.preventDefault();
+        e.stopPropagation();
+        toggleMenuOverlay();
+        return;
+      }
+      if (e.key !== "Tab") return;
+      const stops = Array.from(ov.querySelectorAll("input, button, select, [tabindex]")).filter((el) => el.tabIndex >= 0);
+      if (!stops.length) return;
+      const at = stops.indexOf(document.activeElement);
+      const to = e.shiftKey ? at <= 0 ? stops.length - 1 : at - 1 : at < 0 || at === stops.length - 1 ? 0 : at + 1;
+      e.preventDefault();
+      stops[to].focus();
+    });
     document.body.appendChild(ov);
     menuOverlay = ov;
     renderMenuUpdateSection();
+    ov.querySelector("#menuUpdateCheck").focus();
   }
   function renderVersionCorner() {
     const v = $("version");
@@ -1360,8 +1796,8 @@
       toastEl.remove();
       toastEl = null;
     }
-    const panel = document.createElement("div");
-    panel.id = "cheer-panel";
+    const panel2 = document.createElement("div");
+    panel2.id = "cheer-panel";
     const t = document.createElement("div");
     t.className = "cheer-title";
     t.textContent = title;
@@ -1379,25 +1815,25 @@
       });
       b.appendChild(a);
     }
-    panel.append(t, b);
+    panel2.append(t, b);
     const close = () => {
-      panel.classList.remove("visible");
+      panel2.classList.remove("visible");
       setTimeout(() => {
-        panel.remove();
-        if (toastEl === panel) toastEl = null;
+        panel2.remove();
+        if (toastEl === panel2) toastEl = null;
       }, 400);
     };
     if (o.dismissable) {
-      panel.classList.add("clickable");
+      panel2.classList.add("clickable");
       const d = document.createElement("div");
       d.className = "cheer-dismiss";
       d.textContent = "click to dismiss";
-      panel.appendChild(d);
-      panel.addEventListener("click", close);
+      panel2.appendChild(d);
+      panel2.addEventListener("click", close);
     }
-    $("synth").appendChild(panel);
-    toastEl = panel;
-    requestAnimationFrame(() => panel.classList.add("visible"));
+    $("synth").appendChild(panel2);
+    toastEl = panel2;
+    requestAnimationFrame(() => panel2.classList.add("visible"));
     if (o.holdMs > 0) setTimeout(close, o.holdMs);
   }
   function initZoomControl() {
@@ -1536,11 +1972,15 @@
     whenNative("saveUserPresetFn", [name, data], reportFailure("saved", name));
   }
   var presetListOpen = null;
-  function closePresetList() {
+  function closePresetList(refocus = false) {
     if (!presetListOpen) return;
     presetListOpen.remove();
     document.removeEventListener("pointerdown", onOutsidePresetList, true);
     presetListOpen = null;
+    const name = $("presetName");
+    if (!name) return;
+    name.setAttribute("aria-expanded", "false");
+    if (refocus) name.focus();
   }
   function onOutsidePresetList(e) {
     if (presetListOpen && !presetListOpen.contains(e.target) && e.target !== $("presetName")) closePresetList();
@@ -1593,13 +2033,35 @@
     search.className = "preset-search field";
     search.placeholder = "Zoek op naam of soort";
     search.spellcheck = false;
+    search.setAttribute("role", "combobox");
+    search.setAttribute("aria-label", "Zoek preset");
+    search.setAttribute("aria-autocomplete", "list");
+    search.setAttribute("aria-expanded", "true");
+    search.setAttribute("aria-controls", "presetListItems");
     const items = document.createElement("div");
     items.className = "preset-list-items";
+    items.id = "presetListItems";
+    items.setAttribute("role", "listbox");
+    items.setAttribute("aria-label", "Presets");
     ov.append(search, items);
     const shown = [];
+    const rows = [];
+    let active = -1;
+    const setActive = (at) => {
+      active = at;
+      rows.forEach((r2, k) => {
+        r2.classList.toggle("active", k === at);
+        r2.setAttribute("aria-selected", k === at ? "true" : "false");
+      });
+      if (at >= 0 && rows[at]) {
+        search.setAttribute("aria-activedescendant", rows[at].id);
+        rows[at].scrollIntoView({ block: "nearest" });
+      } else search.removeAttribute("aria-activedescendant");
+    };
     const render = () => {
       items.innerHTML = "";
       shown.length = 0;
+      rows.length = 0;
       const q = search.value.trim().toLowerCase();
       let lastCat = null;
       PRESETS.forEach((p, i) => {
@@ -1608,43 +2070,69 @@
         if (cat !== lastCat) {
           const dv = document.createElement("div");
           dv.className = "preset-divider";
+          dv.setAttribute("role", "presentation");
+          dv.setAttribute("aria-hidden", "true");
           dv.textContent = cat;
           items.appendChild(dv);
           lastCat = cat;
         }
         const row = document.createElement("div");
         row.className = "preset-item" + (i === presetIdx ? " current" : "");
+        row.id = "presetOption" + i;
+        row.setAttribute("role", "option");
+        row.setAttribute("aria-selected", "false");
         const label = document.createElement("span");
         label.className = "preset-item-name";
         label.textContent = p.name;
         row.appendChild(label);
-        if (isUserPreset(p)) row.appendChild(deleteControl(row, i, render));
+        if (isUserPreset(p)) {
+          const del = deleteControl(row, i, render);
+          del.tabIndex = -1;
+          row.appendChild(del);
+        }
         row.addEventListener("click", () => {
           applyPreset(i);
           closePresetList();
         });
         items.appendChild(row);
         shown.push(i);
+        rows.push(row);
       });
       if (!shown.length) {
         const e = document.createElement("div");
         e.className = "preset-empty hint";
+        e.setAttribute("role", "presentation");
         e.textContent = "Niets gevonden";
         items.appendChild(e);
       }
+      setActive(-1);
     };
     search.addEventListener("input", render);
     search.addEventListener("keydown", (e) => {
       e.stopPropagation();
       if (e.key === "Enter") {
-        if (shown.length) applyPreset(shown[0]);
-        closePresetList();
-      } else if (e.key === "Escape") closePresetList();
+        e.preventDefault();
+        if (shown.length) applyPreset(shown[Math.max(0, active)]);
+        closePresetList(true);
+      } else if (e.key === "Escape") {
+        e.preventDefault();
+        closePresetList(true);
+      } else if (e.key === "Tab") closePresetList(true);
+      else if ((e.key === "ArrowDown" || e.key === "ArrowUp") && shown.length) {
+        e.preventDefault();
+        const cur = shown.indexOf(presetIdx);
+        if (active < 0) setActive(cur >= 0 ? cur : e.key === "ArrowDown" ? 0 : shown.length - 1);
+        else setActive(Math.min(shown.length - 1, Math.max(0, active + (e.key === "ArrowDown" ? 1 : -1))));
+      } else if ((e.key === "PageDown" || e.key === "PageUp") && shown.length) {
+        e.preventDefault();
+        setActive(Math.min(shown.length - 1, Math.max(0, Math.max(0, active) + (e.key === "PageDown" ? 10 : -10))));
+      }
     });
     search.addEventListener("keyup", (e) => e.stopPropagation());
     render();
     document.body.appendChild(ov);
     presetListOpen = ov;
+    $("presetName").setAttribute("aria-expanded", "true");
     search.focus();
     setTimeout(() => document.addEventListener("pointerdown", onOutsidePresetList, true), 0);
   }
@@ -1653,9 +2141,21 @@
     requestUndo = undoRequest;
     $("presetPrev").addEventListener("click", () => applyPreset(presetIdx - 1));
     $("presetNext").addEventListener("click", () => applyPreset(presetIdx + 1));
-    $("presetName").addEventListener("click", (e) => {
+    const name = $("presetName");
+    name.addEventListener("click", (e) => {
       e.stopPropagation();
       togglePresetList();
+    });
+    name.setAttribute("role", "button");
+    name.setAttribute("tabindex", "0");
+    name.setAttribute("aria-haspopup", "listbox");
+    name.setAttribute("aria-expanded", "false");
+    name.setAttribute("aria-description", "Presets");
+    name.addEventListener("keydown", (e) => {
+      if (e.ctrlKey || e.altKey || e.metaKey) return;
+      if (e.key !== "Enter" && e.key !== " " && e.key !== "ArrowDown") return;
+      e.preventDefault();
+      if (!presetListOpen) togglePresetList();
     });
     const input = $("presetInput");
     const bar = $("presetBar");
@@ -1976,8 +2476,15 @@
     g.curve.setAttribute("d", line);
     g.fill.setAttribute("d", line + ` L ${pts[pts.length - 1][0].toFixed(1)} ${gy(0)} L ${pts[0][0].toFixed(1)} ${gy(0)} Z`);
   }
-  function makeNode(svg, cls, label) {
-    const g = svgEl("g", { class: "eq-node " + cls });
+  function makeNode(svg, cls, label, name) {
+    const g = svgEl("g", {
+      class: "eq-node " + cls,
+      tabindex: 0,
+      role: "slider",
+      "aria-label": name,
+      "aria-valuemin": 20,
+      "aria-valuemax": 2e4
+    });
     g.appendChild(svgEl("circle", { class: "hit", r: 20 }));
     g.appendChild(svgEl("circle", { class: "dot", r: 8 }));
     const t = svgEl("text", { y: 3 });
@@ -1992,13 +2499,36 @@
     const sy = r.height ? r.height / 260 : 1;
     g.setAttribute("transform", `translate(${x.toFixed(2)} ${y.toFixed(2)}) scale(${(1 / sx).toFixed(4)} ${(1 / sy).toFixed(4)})`);
   }
-  function bindNode(node, svg, readout, gestures, end, hold) {
+  function bindNode(node, svg, readout, gestures, end, store3) {
+    const hold = store3.hold;
     const show2 = () => {
       if (readout) readout.textContent = gestures.readout();
     };
+    const busy = () => node.classList.contains("dragging") || node === document.activeElement;
     node.addEventListener("pointerenter", show2);
     node.addEventListener("pointerleave", () => {
+      if (readout && !busy()) readout.textContent = "";
+    });
+    const burst = keyBurst(store3, end);
+    node.addEventListener("focus", show2);
+    node.addEventListener("blur", () => {
+      burst.finish();
       if (readout && !node.classList.contains("dragging")) readout.textContent = "";
+    });
+    node.addEventListener("keydown", (e) => {
+      if (e.ctrlKey || e.altKey || e.metaKey) return;
+      if (e.key === "Delete" || e.key === "Backspace") {
+        e.preventDefault();
+        burst.finish();
+        gestures.reset();
+      } else {
+        const params = gestures.params();
+        const before = params.map((id) => store3.get(id));
+        if (!gestures.key(e.key, e.shiftKey)) return;
+        e.preventDefault();
+        if (params.some((id, i) => store3.get(id) !== before[i])) burst.touch(params);
+      }
+      show2();
     });
     let st = null;
     node.addEventListener("pointerdown", (e) => {
@@ -2043,19 +2573,22 @@
     });
   }
   var dragFreq = (f0, dx) => clamp(f0 * Math.pow(2, dx / 1e3 * Math.log2(1e3)), 20, 2e4);
+  var keyFreq = (f, dir, fine) => clamp(f * Math.pow(2, dir / (fine ? 48 : 12)), 20, 2e4);
+  var keyQ = (q, dir, fine, max) => clamp(q * (1 + (fine ? 0.02 : 0.1) * dir), 0.2, max);
   function buildEQGraph(store3, requestUndo3) {
     const params = store3.params;
     const host = $("eqGraph");
     const g = buildGraphSvg(host, [50, 100, 200, 500, 1e3, 2e3, 5e3, 1e4]);
     const readout = $("eqReadout");
+    const nodeReadouts = [];
     const nodes = EQ_BANDS.map((b, i) => {
-      const node = makeNode(g.svg, "band-" + i, b.label);
+      const node = makeNode(g.svg, "band-" + i, b.label, NODE_NAMES[b.f]);
       bindNode(
         node,
         g.svg,
         readout,
         {
-          readout: () => {
+          readout: nodeReadouts[i] = () => {
             const pass = isPass(params, b);
             const parts = [pass ? b.passLabel : b.label, fmtFreq(params[b.f]) + "Hz"];
             if (!pass) parts.push((params[b.g] >= 0 ? "+" : "") + params[b.g].toFixed(1) + "dB");
@@ -2070,10 +2603,20 @@
             else store3.set(b.g, clamp(s.v - dy / 130 * 24, -24, 24));
           },
           wheel: (dir, fine) => store3.set(b.q, clamp(params[b.q] * (1 + (fine ? 0.02 : 0.1) * dir), 0.2, 24), { undo: true }),
-          reset: () => isPass(params, b) ? store3.set(b.q, 0.707, { undo: true }) : store3.set(b.g, 0, { undo: true })
+          reset: () => isPass(params, b) ? store3.set(b.q, 0.707, { undo: true }) : store3.set(b.g, 0, { undo: true }),
+          // Left/Right the frequency, Up/Down the gain (the Q in pass mode, as a drag), Page Up/Down the Q
+          key: (key, fine) => {
+            const dir = arrowDir(key);
+            if (key === "ArrowLeft" || key === "ArrowRight") store3.set(b.f, keyFreq(params[b.f], dir, fine));
+            else if (dir && isPass(params, b)) store3.set(b.q, keyQ(params[b.q], dir, fine, 12));
+            else if (dir) store3.set(b.g, clamp(params[b.g] + dir * (fine ? 0.1 : 0.5), -24, 24));
+            else if (key === "PageUp" || key === "PageDown") store3.set(b.q, keyQ(params[b.q], key === "PageUp" ? 1 : -1, fine, 24));
+            else return false;
+            return true;
+          }
         },
         requestUndo3,
-        store3.hold
+        store3
       );
       return node;
     });
@@ -2085,6 +2628,8 @@
         nodes[i].classList.toggle("pass", pass);
         nodes[i].querySelector("text").textContent = pass ? b.passLabel : b.label;
         placeNode(nodes[i], g.svg, gx(clamp(params[b.f], 20, 2e4)), pass ? gy(0) : gy(clamp(params[b.g], -24, 24)));
+        nodes[i].setAttribute("aria-valuenow", String(Math.round(params[b.f])));
+        nodes[i].setAttribute("aria-valuetext", nodeReadouts[i]());
       });
       const lc = $("eqLowSlopeCombo");
       const hc = $("eqHighSlopeCombo");
@@ -2101,13 +2646,14 @@
     const host = $("distFilterGraph");
     const g = buildGraphSvg(host, [100, 500, 1e3, 5e3, 1e4]);
     const label = () => ({ lowpass: "LP", bandpass: "BP", highpass: "HP" })[params.distFilterType] || "LP";
-    const node = makeNode(g.svg, "dist-filter-node", "LP");
+    const node = makeNode(g.svg, "dist-filter-node", "LP", NODE_NAMES.distFilterFreq);
+    const readoutText = () => [label(), fmtFreq(params.distFilterFreq) + "Hz", "Q " + distQ(params.distFilterRes).toFixed(2)].join("  ");
     bindNode(
       node,
       g.svg,
       $("distFilterReadout"),
       {
-        readout: () => [label(), fmtFreq(params.distFilterFreq) + "Hz", "Q " + distQ(params.distFilterRes).toFixed(2)].join("  "),
+        readout: readoutText,
         start: () => ({ f: params.distFilterFreq, r: params.distFilterRes }),
         params: () => ["distFilterFreq", "distFilterRes"],
         move: (s, dx, dy) => {
@@ -2115,10 +2661,20 @@
           store3.set("distFilterRes", clamp(s.r - dy / 130 * 10, 0, 10));
         },
         wheel: (dir, fine) => store3.set("distFilterRes", clamp(params.distFilterRes + (fine ? 0.05 : 0.3) * dir, 0, 10), { undo: true }),
-        reset: () => store3.set("distFilterRes", 0, { undo: true })
+        reset: () => store3.set("distFilterRes", 0, { undo: true }),
+        // Left/Right the frequency; Up/Down the resonance (as a drag), Page Up/Down in larger steps
+        key: (key, fine) => {
+          const dir = arrowDir(key);
+          const res = (d) => store3.set("distFilterRes", clamp(params.distFilterRes + d, 0, 10));
+          if (key === "ArrowLeft" || key === "ArrowRight") store3.set("distFilterFreq", keyFreq(params.distFilterFreq, dir, fine));
+          else if (dir) res(dir * (fine ? 0.05 : 0.3));
+          else if (key === "PageUp" || key === "PageDown") res((key === "PageUp" ? 1 : -1) * (fine ? 0.3 : 1));
+          else return false;
+          return true;
+        }
       },
       requestUndo3,
-      store3.hold
+      store3
     );
     const redraw = () => {
       const c = biquad(params.distFilterType, params.distFilterFreq, distQ(params.distFilterRes), 0);
@@ -2127,6 +2683,8 @@
       const f = clamp(params.distFilterFreq, 20, 2e4);
       placeNode(node, g.svg, gx(f), gy(clamp(magDb(c, f), -24, 24)));
       g.svg.classList.toggle("off", !params.distFilterOn);
+      node.setAttribute("aria-valuenow", String(Math.round(params.distFilterFreq)));
+      node.setAttribute("aria-valuetext", readoutText());
     };
     store3.subscribe(DIST_PARAMS, redraw);
     redraw();
@@ -2258,6 +2816,13 @@
       ["initButtonGroups", () => initButtonGroups(store2)],
       ["initToggleButtons", () => initToggleButtons(store2)],
       ["initDivisionSelects", () => initDivisionSelects(store2)],
+      [
+        "nameControls",
+        () => {
+          labelPanels();
+          nameControls();
+        }
+      ],
       ["initXYPad", () => initXYPad(store2, requestUndo2)],
       ["initBpmDisplay", () => initBpmDisplay(store2, requestUndo2)],
       ["initPatchBay", initPatchBay],

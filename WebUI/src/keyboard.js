@@ -2,6 +2,8 @@
 import { clamp } from "./core/util.js";
 import { $ } from "./core/dom.js";
 import { callNative, bridgeFn } from "./core/bridge.js";
+import { noteName } from "./access/names.js";
+import { setRovingStop } from "./access/keys.js";
 
 const LOW = 36;
 const HIGH = 91;
@@ -23,13 +25,19 @@ function noteOn(note, velocity) {
   callNative("noteOnFn", [note, velocity]);
   noteListeners.forEach((fn) => fn(note, velocity));
   const k = keyElByNote[note];
-  if (k) k.classList.add("held");
+  if (k) {
+    k.classList.add("held");
+    k.setAttribute("aria-pressed", "true");
+  }
 }
 function noteOff(note) {
   callNative("noteOffFn", [note]);
   noteEndListeners.forEach((fn) => fn(note));
   const k = keyElByNote[note];
-  if (k) k.classList.remove("held");
+  if (k) {
+    k.classList.remove("held");
+    k.setAttribute("aria-pressed", "false");
+  }
 }
 
 export function buildKeyboard() {
@@ -46,9 +54,13 @@ export function buildKeyboard() {
       k.className = "wkey";
       whites++;
     }
+    k.setAttribute("role", "button");
+    k.setAttribute("aria-label", noteName(n));
+    k.setAttribute("aria-pressed", "false");
     keyElByNote[n] = k;
     kb.appendChild(k);
   }
+  bindKeyboardKeys(kb);
   let current = null;
   let pid = null;
   const velocityAt = (k, e) => {
@@ -91,6 +103,47 @@ export function buildKeyboard() {
   kb.addEventListener("pointerup", end);
   kb.addEventListener("pointercancel", end);
   kb.addEventListener("pointerleave", end);
+}
+
+// The keys are one Tab stop (middle C at first): Left/Right move a semitone, Up/Down an octave, Home/End
+// to the ends; Space or Enter plays the focused key while held. The note keys of the computer keyboard
+// (letters and digits) are apart from these and play as ever.
+const KEY_VELOCITY = 0.9;
+function bindKeyboardKeys(kb) {
+  kb.setAttribute("role", "group");
+  kb.setAttribute("aria-label", "Keyboard");
+  const keys = Object.keys(keyElByNote).map((n) => keyElByNote[n]);
+  setRovingStop(keys, keyElByNote[60]);
+  let playing = null;
+  const stop = () => {
+    if (playing === null) return;
+    noteOff(playing);
+    playing = null;
+  };
+  const moves = { ArrowLeft: -1, ArrowRight: 1, ArrowDown: -12, ArrowUp: 12, Home: -Infinity, End: Infinity };
+  kb.addEventListener("keydown", (e) => {
+    if (e.ctrlKey || e.altKey || e.metaKey || !e.target.dataset || !e.target.dataset.note) return;
+    const n = Number(e.target.dataset.note);
+    if (e.key in moves) {
+      e.preventDefault();
+      stop();
+      const to = keyElByNote[clamp(n + moves[e.key], LOW, HIGH)];
+      setRovingStop(keys, to);
+      to.focus();
+    } else if (e.key === " " || e.key === "Enter") {
+      e.preventDefault();
+      if (e.repeat || playing !== null) return;
+      playing = n;
+      noteOn(n, KEY_VELOCITY);
+    }
+  });
+  kb.addEventListener("keyup", (e) => {
+    if (e.key === " " || e.key === "Enter") stop();
+  });
+  kb.addEventListener("focusout", stop);
+  kb.addEventListener("focusin", (e) => {
+    if (e.target.dataset && e.target.dataset.note) setRovingStop(keys, e.target);
+  });
 }
 
 // Fields with their own text undo, and fields that take typed letters (a drop-down jumps to an entry).

@@ -30,6 +30,7 @@ import {
 } from "./topbar.js";
 import { createPreview } from "./preview/preview.js";
 import { $ } from "./core/dom.js";
+import { labelPanels, nameControls } from "./access/names.js";
 
 const store = createStore(STARTING_PARAMS);
 const undo = createUndo(store);
@@ -73,6 +74,13 @@ function init() {
     ["initButtonGroups", () => initButtonGroups(store)],
     ["initToggleButtons", () => initToggleButtons(store)],
     ["initDivisionSelects", () => initDivisionSelects(store)],
+    [
+      "nameControls",
+      () => {
+        labelPanels();
+        nameControls();
+      },
+    ],
     ["initXYPad", () => initXYPad(store, requestUndo)],
     ["initBpmDisplay", () => initBpmDisplay(store, requestUndo)],
     ["initPatchBay", initPatchBay],

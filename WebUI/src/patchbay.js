@@ -1,6 +1,8 @@
 // The patch bay: the page's cable list, jack marks, cable drawing and the native patch table.
 import { $, svgEl } from "./core/dom.js";
 import { callNative } from "./core/bridge.js";
+import { jackName } from "./access/names.js";
+import { setRovingStop } from "./access/keys.js";
 
 const IDLE_HINT = "Klik een jack, klik dan een tweede om te patchen";
 let patchConnections = [];
@@ -21,14 +23,23 @@ function setHint(t) {
   const h = $("patchbayHint");
   if (h) h.textContent = t;
 }
+// A jack's far ends, for its description ("connected to Pitch 1 in").
+function farEnds(name) {
+  return patchConnections.filter(([s, t]) => s === name || t === name).map(([s, t]) => (s === name ? t : s));
+}
 export function refreshJackVisuals() {
   document.querySelectorAll(".jack").forEach((j) => {
     const n = j.dataset.jack;
-    j.classList.toggle(
-      "connected",
-      patchConnections.some(([s, t]) => s === n || t === n),
-    );
+    const ends = farEnds(n);
+    j.classList.toggle("connected", ends.length > 0);
     j.classList.toggle("selected", j === selectedJack);
+    j.setAttribute("aria-pressed", j === selectedJack ? "true" : "false");
+    const far = ends.map((e) => {
+      const el = jackEl(e);
+      return jackName(e, el ? el.dataset.kind : "", true);
+    });
+    if (far.length) j.setAttribute("aria-description", "connected to " + far.join(", "));
+    else j.removeAttribute("aria-description");
   });
 }
 export function redrawCables() {
@@ -119,8 +130,64 @@ function onJackClick(j) {
   }
   refreshJackVisuals();
 }
+// Removes every cable at a jack (Delete on a focused jack) and ends any selection.
+function unplugJack(j) {
+  const name = j.dataset.jack;
+  let removed = false;
+  for (let i = patchConnections.length - 1; i >= 0; i--) {
+    const [s, t] = patchConnections[i];
+    if (s === name || t === name) {
+      disconnectAt(i);
+      removed = true;
+    }
+  }
+  if (!removed) return;
+  selectedJack = null;
+  setHint(IDLE_HINT);
+  refreshJackVisuals();
+  redrawCables();
+}
+// The jack grid is one Tab stop: arrows move through its rows of four, Enter or Space is a click,
+// Delete or Backspace unplugs the jack.
+function bindJackKeys(jacks) {
+  const grid = document.querySelector(".jack-grid");
+  if (!grid || !jacks.length) return;
+  grid.setAttribute("role", "group");
+  grid.setAttribute("aria-label", "Patch bay jacks");
+  jacks.forEach((j) => {
+    j.setAttribute("role", "button");
+    j.setAttribute("aria-label", jackName(j.dataset.jack, j.dataset.kind));
+  });
+  setRovingStop(jacks, jacks[0]);
+  const COLS = 4;
+  const moves = { ArrowLeft: -1, ArrowRight: 1, ArrowUp: -COLS, ArrowDown: COLS, Home: -Infinity, End: Infinity };
+  grid.addEventListener("keydown", (e) => {
+    if (e.ctrlKey || e.altKey || e.metaKey) return;
+    const at = jacks.indexOf(e.target);
+    if (at < 0) return;
+    if (e.key in moves) {
+      e.preventDefault();
+      const to = Math.min(jacks.length - 1, Math.max(0, at + moves[e.key]));
+      setRovingStop(jacks, jacks[to]);
+      jacks[to].focus();
+    } else if (e.key === "Enter" || e.key === " ") {
+      e.preventDefault();
+      if (!e.repeat) onJackClick(jacks[at]);
+    } else if (e.key === "Delete" || e.key === "Backspace") {
+      e.preventDefault();
+      unplugJack(jacks[at]);
+    }
+  });
+  grid.addEventListener("focusin", (e) => {
+    if (jacks.includes(e.target)) setRovingStop(jacks, e.target);
+  });
+}
 export function initPatchBay() {
-  document.querySelectorAll(".jack[data-jack]").forEach((j) => j.addEventListener("click", () => onJackClick(j)));
+  const jacks = Array.from(document.querySelectorAll(".jack[data-jack]"));
+  jacks.forEach((j) => j.addEventListener("click", () => onJackClick(j)));
+  bindJackKeys(jacks);
+  const hint = $("patchbayHint");
+  if (hint) hint.setAttribute("aria-live", "polite");
   setHint(IDLE_HINT);
   refreshJackVisuals();
   redrawCables();

@@ -41,14 +41,18 @@ function toggleUpdateCheck(on) {
 }
 export function toggleMenuOverlay() {
   if (menuOverlay) {
+    const hadFocus = menuOverlay.contains(document.activeElement) || document.activeElement === document.body;
     menuOverlay.remove();
     menuOverlay = null;
+    // the keyboard goes back to the gear it came from
+    const gear = $("btnMenu");
+    if (hadFocus && gear) gear.focus();
     return;
   }
   const ov = document.createElement("div");
   ov.className = "overlay";
   ov.innerHTML =
-    '<div class="dialog" role="dialog" aria-label="Menu"><h3>Menu</h3>' +
+    '<div class="dialog" role="dialog" aria-modal="true" aria-labelledby="menuHeading"><h3 id="menuHeading">Menu</h3>' +
     '<div class="menu-section first"><label class="menu-row"><input type="checkbox" id="menuUpdateCheck">' +
     "Waarschuw me als er een nieuwe versie beschikbaar is</label>" +
     '<div class="menu-update" id="menuUpdateNotice"></div></div>' +
@@ -60,9 +64,26 @@ export function toggleMenuOverlay() {
   });
   ov.querySelector("#closeMenuOverlay").addEventListener("click", toggleMenuOverlay);
   ov.querySelector("#menuUpdateCheck").addEventListener("change", (e) => toggleUpdateCheck(e.target.checked));
+  // the keyboard stays in the menu while it is open: Tab cycles through its controls, Escape closes it
+  ov.addEventListener("keydown", (e) => {
+    if (e.key === "Escape") {
+      e.preventDefault();
+      e.stopPropagation();
+      toggleMenuOverlay();
+      return;
+    }
+    if (e.key !== "Tab") return;
+    const stops = Array.from(ov.querySelectorAll("input, button, select, [tabindex]")).filter((el) => el.tabIndex >= 0);
+    if (!stops.length) return;
+    const at = stops.indexOf(document.activeElement);
+    const to = e.shiftKey ? (at <= 0 ? stops.length - 1 : at - 1) : at < 0 || at === stops.length - 1 ? 0 : at + 1;
+    e.preventDefault();
+    stops[to].focus();
+  });
   document.body.appendChild(ov);
   menuOverlay = ov;
   renderMenuUpdateSection();
+  ov.querySelector("#menuUpdateCheck").focus();
 }
 
 // ---------------------------------------------------------------- version

@@ -1,19 +1,49 @@
 // Choice buttons (data-group), switches (data-toggle) and drop-downs (data-select-param).
+import { setRovingStop } from "../access/keys.js";
+
 const numeric = (t) => /^[+-]?\d+(\.\d+)?$/.test(t);
 export const groupValue = (btn) => (numeric(btn.dataset.value) ? Number(btn.dataset.value) : btn.dataset.value);
 
+// A group is a radio group: one Tab stop (the lit choice, else the first), arrows move the choice.
+const choicesOf = (group) => Array.from(group.querySelectorAll("button[data-value]"));
 function refreshGroup(store, group) {
   const value = store.get(group.dataset.group);
-  group.querySelectorAll("button[data-value]").forEach((b) => b.classList.toggle("active", groupValue(b) === value));
+  const buttons = choicesOf(group);
+  buttons.forEach((b) => {
+    const on = groupValue(b) === value;
+    b.classList.toggle("active", on);
+    b.setAttribute("aria-checked", on ? "true" : "false");
+  });
+  const lit = buttons.find((b) => b.classList.contains("active"));
+  const focused = buttons.includes(document.activeElement) ? document.activeElement : null;
+  setRovingStop(buttons, lit || focused || buttons[0]);
 }
+const STEP_KEYS = { ArrowRight: 1, ArrowDown: 1, ArrowLeft: -1, ArrowUp: -1 };
 export function initButtonGroups(store) {
   const groups = Array.from(document.querySelectorAll("[data-group]"));
   groups.forEach((group) => {
     const id = group.dataset.group;
+    group.setAttribute("role", "radiogroup");
+    choicesOf(group).forEach((b) => b.setAttribute("role", "radio"));
     refreshGroup(store, group);
     group.addEventListener("click", (e) => {
       const btn = e.target.closest("button[data-value]");
       if (btn && group.contains(btn)) store.set(id, groupValue(btn), { undo: true });
+    });
+    group.addEventListener("keydown", (e) => {
+      if (e.ctrlKey || e.altKey || e.metaKey) return;
+      const buttons = choicesOf(group);
+      const at = buttons.indexOf(e.target);
+      if (at < 0) return;
+      let to;
+      if (STEP_KEYS[e.key]) to = (at + STEP_KEYS[e.key] + buttons.length) % buttons.length;
+      else if (e.key === "Home") to = 0;
+      else if (e.key === "End") to = buttons.length - 1;
+      else return;
+      e.preventDefault();
+      setRovingStop(buttons, buttons[to]);
+      buttons[to].focus();
+      store.set(id, groupValue(buttons[to]), { undo: true });
     });
   });
   store.subscribe(

@@ -12,9 +12,13 @@ import {
   parseTypedKnobValue,
 } from "../core/format.js";
 import { ARC_START, ARC_SWEEP, arcPath, valueArc } from "./dial.js";
+import { CONTROL_NAMES } from "../access/names.js";
+import { keyBurst, arrowDir } from "../access/keys.js";
 
 const DRAG_PX_KNOB = 220;
 const DRAG_PX_SLIDER = 140;
+// knob → the function that opens its typed entry
+const typedEntry = new WeakMap();
 
 function buildKnob(el) {
   if (el.querySelector(".knob-dial-svg")) return;
@@ -33,15 +37,28 @@ function buildKnob(el) {
     wrap.innerHTML = '<div class="knob-readout"></div><input class="knob-input" type="text" spellcheck="false" autocomplete="off">';
     el.after(wrap);
   }
-  const label = el.parentElement && el.parentElement.querySelector(".ctl-label");
+}
+
+// Role, name and range of a knob, fader or wheel: a slider a screen reader can read and move.
+function nameSlider(el, c) {
   el.setAttribute("role", "slider");
-  if (label) el.setAttribute("aria-label", label.textContent);
+  el.setAttribute("tabindex", "0");
+  const label = el.parentElement && el.parentElement.querySelector(".ctl-label");
+  const name = CONTROL_NAMES[c.param] || (label ? label.textContent : c.param);
+  el.setAttribute("aria-label", name);
+  if (!el.classList.contains("knob")) el.setAttribute("aria-orientation", "vertical");
+  el.setAttribute("aria-valuemin", String(c.min));
+  el.setAttribute("aria-valuemax", String(c.max));
+  const input = el.nextElementSibling && el.nextElementSibling.querySelector(".knob-input");
+  if (input) input.setAttribute("aria-label", name);
 }
 
 // A knob's rotation, arc and reading, or a slider's or wheel's fill position.
 export function updateControlVisual(el, value) {
   const p = clamp(valueToPos(el, value), 0, 1);
+  if (Number.isFinite(value)) el.setAttribute("aria-valuenow", String(parseFloat(value.toPrecision(6))));
   if (!el.classList.contains("knob")) {
+    el.setAttribute("aria-valuetext", formatKnobValue(el, value, false));
     el.style.setProperty("--pos", (p * 100).toFixed(3) + "%");
     return;
   }
@@ -56,8 +73,9 @@ export function updateControlVisual(el, value) {
   el.setAttribute("aria-valuetext", text);
 }
 
-// One notch: 1 % of the travel (0.2 % fine), or one unit of the reading's last digit when that shows no change.
-function wheelStep(store, el, dir, fine) {
+// One notch or arrow key: 1 % of the travel (0.2 % fine), or one unit of the reading's last digit when
+// that shows no change. Returns the new value.
+function stepValue(store, el, dir, fine) {
   const c = ctlInfo(el);
   const cur = store.get(c.param);
   const p0 = clamp(valueToPos(el, cur), 0, 1);
@@ -70,7 +88,60 @@ function wheelStep(store, el, dir, fine) {
     nv = clamp(fromShown(c.param, reading + dir / f), c.min, c.max);
     if (c.step > 0) nv = parseFloat(nv.toFixed(10));
   }
-  if (nv !== cur && Number.isFinite(nv)) store.set(c.param, nv, { undo: true });
+  return nv;
+}
+function wheelStep(store, el, dir, fine) {
+  const c = ctlInfo(el);
+  const nv = stepValue(store, el, dir, fine);
+  if (nv !== store.get(c.param) && Number.isFinite(nv)) store.set(c.param, nv, { undo: true });
+}
+
+// Keys on a knob, fader or wheel: arrows one step (Shift fine), Page Up/Down a tenth of the travel,
+// Home/End the ends, Delete/Backspace the default; Enter or F2 opens a knob's typed entry. A burst of
+// keys is one undo step; the pitch wheel springs back to the centre when its key is released.
+function bindKeys(store, el, c, requestUndo) {
+  const burst = keyBurst(store, requestUndo);
+  let springKey = null;
+  el.addEventListener("keydown", (e) => {
+    if (e.ctrlKey || e.altKey || e.metaKey) return;
+    const cur = store.get(c.param);
+    const p = clamp(valueToPos(el, cur), 0, 1);
+    const dir = arrowDir(e.key);
+    let nv;
+    if (dir) nv = stepValue(store, el, dir, e.shiftKey);
+    else if (e.key === "PageUp" || e.key === "PageDown") nv = posToValue(el, p + (e.key === "PageUp" ? 0.1 : -0.1));
+    else if (e.key === "Home") nv = c.min;
+    else if (e.key === "End") nv = c.max;
+    else if (e.key === "Delete" || e.key === "Backspace") {
+      e.preventDefault();
+      burst.finish();
+      store.set(c.param, c.def, { undo: true });
+      return;
+    } else if ((e.key === "Enter" || e.key === "F2") && typedEntry.has(el)) {
+      e.preventDefault();
+      burst.finish();
+      typedEntry.get(el)();
+      return;
+    } else return;
+    e.preventDefault();
+    if (c.center) springKey = e.key;
+    if (!Number.isFinite(nv) || nv === cur) return;
+    burst.touch([c.param]);
+    store.set(c.param, nv);
+  });
+  el.addEventListener("keyup", (e) => {
+    if (!c.center || e.key !== springKey) return;
+    springKey = null;
+    burst.finish();
+    store.set(c.param, 0, { undo: true });
+  });
+  el.addEventListener("blur", () => {
+    burst.finish();
+    if (c.center && springKey) {
+      springKey = null;
+      store.set(c.param, 0, { undo: true });
+    }
+  });
 }
 
 function bindTypedEntry(store, el) {
@@ -86,13 +157,17 @@ function bindTypedEntry(store, el) {
     ro.addEventListener(t, stop);
     input.addEventListener(t, stop);
   });
-  ro.addEventListener("click", (e) => {
-    e.stopPropagation();
+  const openEntry = () => {
     open = true;
     el.classList.add("editing");
     input.value = formatKnobValue(el, store.get(param), true);
     input.focus();
     input.select();
+  };
+  typedEntry.set(el, openEntry);
+  ro.addEventListener("click", (e) => {
+    e.stopPropagation();
+    openEntry();
   });
   const finish = (commit) => {
     if (!open) return;
@@ -105,15 +180,16 @@ function bindTypedEntry(store, el) {
   };
   input.addEventListener("keydown", (e) => {
     e.stopPropagation();
-    if (e.key === "Enter" || e.key === "Tab") {
+    // Enter and Escape give the focus back to the knob; Tab commits and moves on
+    if (e.key === "Enter") {
       e.preventDefault();
       finish(true);
-      input.blur();
+      el.focus();
     } else if (e.key === "Escape") {
       e.preventDefault();
       finish(false);
-      input.blur();
-    }
+      el.focus();
+    } else if (e.key === "Tab") finish(true);
   });
   input.addEventListener("keyup", stop);
   input.addEventListener("blur", () => finish(true));
@@ -178,9 +254,11 @@ export function initKnobsAndSliders(store, requestUndo) {
       buildKnob(el);
       bindTypedEntry(store, el);
     }
+    nameSlider(el, c);
     if (store.get(c.param) === undefined) store.params[c.param] = c.def;
     updateControlVisual(el, store.get(c.param));
     bindPointer(store, el, c, isKnob ? DRAG_PX_KNOB : DRAG_PX_SLIDER, requestUndo);
+    bindKeys(store, el, c, requestUndo);
     if (!byParam.has(c.param)) byParam.set(c.param, []);
     byParam.get(c.param).push(el);
   });

@@ -101,11 +101,16 @@ function commitSave() {
 
 // ---------------------------------------------------------------- the list
 let presetListOpen = null;
-function closePresetList() {
+// `refocus`: give the keyboard back to the name display (the list was closed by a key).
+function closePresetList(refocus = false) {
   if (!presetListOpen) return;
   presetListOpen.remove();
   document.removeEventListener("pointerdown", onOutsidePresetList, true);
   presetListOpen = null;
+  const name = $("presetName");
+  if (!name) return;
+  name.setAttribute("aria-expanded", "false");
+  if (refocus) name.focus();
 }
 function onOutsidePresetList(e) {
   if (presetListOpen && !presetListOpen.contains(e.target) && e.target !== $("presetName")) closePresetList();
@@ -159,13 +164,37 @@ function togglePresetList() {
   search.className = "preset-search field";
   search.placeholder = "Zoek op naam of soort";
   search.spellcheck = false;
+  // the search field is a combobox over the list: arrows choose a row, typing narrows the list
+  search.setAttribute("role", "combobox");
+  search.setAttribute("aria-label", "Zoek preset");
+  search.setAttribute("aria-autocomplete", "list");
+  search.setAttribute("aria-expanded", "true");
+  search.setAttribute("aria-controls", "presetListItems");
   const items = document.createElement("div");
   items.className = "preset-list-items";
+  items.id = "presetListItems";
+  items.setAttribute("role", "listbox");
+  items.setAttribute("aria-label", "Presets");
   ov.append(search, items);
   const shown = [];
+  const rows = [];
+  // the row the arrows chose, as a position in `shown`; -1: none yet (Enter loads the first shown row)
+  let active = -1;
+  const setActive = (at) => {
+    active = at;
+    rows.forEach((r, k) => {
+      r.classList.toggle("active", k === at);
+      r.setAttribute("aria-selected", k === at ? "true" : "false");
+    });
+    if (at >= 0 && rows[at]) {
+      search.setAttribute("aria-activedescendant", rows[at].id);
+      rows[at].scrollIntoView({ block: "nearest" });
+    } else search.removeAttribute("aria-activedescendant");
+  };
   const render = () => {
     items.innerHTML = "";
     shown.length = 0;
+    rows.length = 0;
     const q = search.value.trim().toLowerCase();
     let lastCat = null;
     PRESETS.forEach((p, i) => {
@@ -174,43 +203,71 @@ function togglePresetList() {
       if (cat !== lastCat) {
         const dv = document.createElement("div");
         dv.className = "preset-divider";
+        dv.setAttribute("role", "presentation");
+        dv.setAttribute("aria-hidden", "true");
         dv.textContent = cat;
         items.appendChild(dv);
         lastCat = cat;
       }
       const row = document.createElement("div");
       row.className = "preset-item" + (i === presetIdx ? " current" : "");
+      row.id = "presetOption" + i;
+      row.setAttribute("role", "option");
+      row.setAttribute("aria-selected", "false");
       const label = document.createElement("span");
       label.className = "preset-item-name";
       label.textContent = p.name;
       row.appendChild(label);
-      if (isUserPreset(p)) row.appendChild(deleteControl(row, i, render));
+      if (isUserPreset(p)) {
+        const del = deleteControl(row, i, render);
+        // the pointer's own control inside a row; the keys delete nothing
+        del.tabIndex = -1;
+        row.appendChild(del);
+      }
       row.addEventListener("click", () => {
         applyPreset(i);
         closePresetList();
       });
       items.appendChild(row);
       shown.push(i);
+      rows.push(row);
     });
     if (!shown.length) {
       const e = document.createElement("div");
       e.className = "preset-empty hint";
+      e.setAttribute("role", "presentation");
       e.textContent = "Niets gevonden";
       items.appendChild(e);
     }
+    setActive(-1);
   };
   search.addEventListener("input", render);
   search.addEventListener("keydown", (e) => {
     e.stopPropagation();
     if (e.key === "Enter") {
-      if (shown.length) applyPreset(shown[0]);
-      closePresetList();
-    } else if (e.key === "Escape") closePresetList();
+      e.preventDefault();
+      if (shown.length) applyPreset(shown[Math.max(0, active)]);
+      closePresetList(true);
+    } else if (e.key === "Escape") {
+      e.preventDefault();
+      closePresetList(true);
+    } else if (e.key === "Tab") closePresetList(true);
+    else if ((e.key === "ArrowDown" || e.key === "ArrowUp") && shown.length) {
+      e.preventDefault();
+      // the first arrow goes to the current preset's row when it is shown
+      const cur = shown.indexOf(presetIdx);
+      if (active < 0) setActive(cur >= 0 ? cur : e.key === "ArrowDown" ? 0 : shown.length - 1);
+      else setActive(Math.min(shown.length - 1, Math.max(0, active + (e.key === "ArrowDown" ? 1 : -1))));
+    } else if ((e.key === "PageDown" || e.key === "PageUp") && shown.length) {
+      e.preventDefault();
+      setActive(Math.min(shown.length - 1, Math.max(0, Math.max(0, active) + (e.key === "PageDown" ? 10 : -10))));
+    }
   });
   search.addEventListener("keyup", (e) => e.stopPropagation());
   render();
   document.body.appendChild(ov);
   presetListOpen = ov;
+  $("presetName").setAttribute("aria-expanded", "true");
   search.focus();
   setTimeout(() => document.addEventListener("pointerdown", onOutsidePresetList, true), 0);
 }
@@ -221,9 +278,22 @@ export function initPresetBar(theStore, undoRequest) {
   requestUndo = undoRequest;
   $("presetPrev").addEventListener("click", () => applyPreset(presetIdx - 1));
   $("presetNext").addEventListener("click", () => applyPreset(presetIdx + 1));
-  $("presetName").addEventListener("click", (e) => {
+  const name = $("presetName");
+  name.addEventListener("click", (e) => {
     e.stopPropagation();
     togglePresetList();
+  });
+  // the name display is a button that opens the list: Enter, Space or Down
+  name.setAttribute("role", "button");
+  name.setAttribute("tabindex", "0");
+  name.setAttribute("aria-haspopup", "listbox");
+  name.setAttribute("aria-expanded", "false");
+  name.setAttribute("aria-description", "Presets");
+  name.addEventListener("keydown", (e) => {
+    if (e.ctrlKey || e.altKey || e.metaKey) return;
+    if (e.key !== "Enter" && e.key !== " " && e.key !== "ArrowDown") return;
+    e.preventDefault();
+    if (!presetListOpen) togglePresetList();
   });
   const input = $("presetInput");
   const bar = $("presetBar");
