@@ -891,10 +891,16 @@
   // WebUI/src/controls/bpm.js
   var show = (f, bpm) => {
     f.value = String(Math.round(bpm));
+    f.setAttribute("aria-valuenow", f.value);
   };
+  var BPM_KEYS = { ArrowUp: 1, ArrowDown: -1, PageUp: 10, PageDown: -10 };
   function initBpmDisplay(store3, requestUndo3) {
     const f = $("bpmDisplay");
+    f.setAttribute("role", "spinbutton");
+    f.setAttribute("aria-valuemin", "40");
+    f.setAttribute("aria-valuemax", "240");
     show(f, store3.get("bpm"));
+    const burst = keyBurst(store3, requestUndo3);
     let press = null;
     let edited = false;
     store3.subscribe(["bpm"], () => {
@@ -937,10 +943,18 @@
       if (e.key === "Enter") {
         e.preventDefault();
         f.blur();
+      } else if (BPM_KEYS[e.key] && !e.ctrlKey && !e.altKey && !e.metaKey) {
+        e.preventDefault();
+        edited = false;
+        const v = clamp(Math.round(store3.get("bpm")) + BPM_KEYS[e.key], 40, 240);
+        burst.touch(["bpm"]);
+        if (v !== store3.get("bpm")) store3.set("bpm", v);
+        show(f, v);
       }
     });
     f.addEventListener("keyup", (e) => e.stopPropagation());
     f.addEventListener("blur", () => {
+      burst.finish();
       if (!edited) {
         show(f, store3.get("bpm"));
         return;
@@ -1697,10 +1711,14 @@
   function setPreview(on) {
     previewOn = on;
     const b = $("btnPower");
-    if (b) b.classList.toggle("on", on);
+    if (b) {
+      b.classList.toggle("on", on);
+      b.setAttribute("aria-pressed", on ? "true" : "false");
+    }
     previewListeners.forEach((fn) => fn(on));
   }
   function initPowerButton() {
+    $("btnPower").setAttribute("aria-pressed", "false");
     $("btnPower").addEventListener("click", () => setPreview(!previewOn));
   }
   var previewRunning = () => previewOn;
@@ -2151,6 +2169,7 @@
     name.setAttribute("aria-haspopup", "listbox");
     name.setAttribute("aria-expanded", "false");
     name.setAttribute("aria-description", "Presets");
+    name.setAttribute("aria-live", "polite");
     name.addEventListener("keydown", (e) => {
       if (e.ctrlKey || e.altKey || e.metaKey) return;
       if (e.key !== "Enter" && e.key !== " " && e.key !== "ArrowDown") return;
@@ -2229,8 +2248,14 @@
     const drawButtons = () => {
       const u = $("btnUndo");
       const r = $("btnRedo");
-      if (u) u.classList.toggle("dimmed", !history.canUndo());
-      if (r) r.classList.toggle("dimmed", !history.canRedo());
+      if (u) {
+        u.classList.toggle("dimmed", !history.canUndo());
+        u.setAttribute("aria-disabled", String(!history.canUndo()));
+      }
+      if (r) {
+        r.classList.toggle("dimmed", !history.canRedo());
+        r.setAttribute("aria-disabled", String(!history.canRedo()));
+      }
     };
     const requestUndo3 = () => {
       if (timer) clearTimeout(timer);
@@ -2343,6 +2368,8 @@
       if (!b) return;
       const letter = i === 0 ? "A" : "B";
       b.classList.toggle("on", i === abSlot);
+      b.setAttribute("aria-pressed", i === abSlot ? "true" : "false");
+      b.setAttribute("aria-label", "Slot " + letter);
       b.title = i === abSlot ? "Je zit in " + letter : "Naar " + letter;
     });
     document.documentElement.classList.toggle("slot-b", abSlot === 1);

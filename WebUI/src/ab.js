@@ -13,6 +13,8 @@ function drawAbButtons() {
     if (!b) return;
     const letter = i === 0 ? "A" : "B";
     b.classList.toggle("on", i === abSlot);
+    b.setAttribute("aria-pressed", i === abSlot ? "true" : "false");
+    b.setAttribute("aria-label", "Slot " + letter);
     b.title = i === abSlot ? "Je zit in " + letter : "Naar " + letter;
   });
   document.documentElement.classList.toggle("slot-b", abSlot === 1);

@@ -17,10 +17,14 @@ export const onPreviewChange = (fn) => previewListeners.push(fn);
 export function setPreview(on) {
   previewOn = on;
   const b = $("btnPower");
-  if (b) b.classList.toggle("on", on);
+  if (b) {
+    b.classList.toggle("on", on);
+    b.setAttribute("aria-pressed", on ? "true" : "false");
+  }
   previewListeners.forEach((fn) => fn(on));
 }
 export function initPowerButton() {
+  $("btnPower").setAttribute("aria-pressed", "false");
   $("btnPower").addEventListener("click", () => setPreview(!previewOn));
 }
 export const previewRunning = () => previewOn;

@@ -12,8 +12,15 @@ export function createUndo(store) {
   const drawButtons = () => {
     const u = $("btnUndo");
     const r = $("btnRedo");
-    if (u) u.classList.toggle("dimmed", !history.canUndo());
-    if (r) r.classList.toggle("dimmed", !history.canRedo());
+    // dimmed, and for assistive technology unavailable, when there is nothing to undo or redo
+    if (u) {
+      u.classList.toggle("dimmed", !history.canUndo());
+      u.setAttribute("aria-disabled", String(!history.canUndo()));
+    }
+    if (r) {
+      r.classList.toggle("dimmed", !history.canRedo());
+      r.setAttribute("aria-disabled", String(!history.canRedo()));
+    }
   };
   const requestUndo = () => {
     if (timer) clearTimeout(timer);

@@ -216,6 +216,11 @@ test("choice groups are radio groups: arrows move the choice, wrapping; the choi
   assert.equal(await P("voiceMode"), "unison");
   await press("Tab");
   assert.equal(await focused(), "BPM", "one Tab leaves the group");
+  // the tempo field steps by keys as well as taking a typed number
+  await press("ArrowUp");
+  await press("PageDown");
+  assert.equal(await P("bpm"), 111);
+  assert.equal(await attr("aria-valuenow"), "111");
   await press("Shift+Tab");
   assert.equal(await focused(), "Voice Mode: UNISON");
   // a switch by Space

@@ -289,6 +289,8 @@ export function initPresetBar(theStore, undoRequest) {
   name.setAttribute("aria-haspopup", "listbox");
   name.setAttribute("aria-expanded", "false");
   name.setAttribute("aria-description", "Presets");
+  // a preset loaded by the steppers, the list or A/B is announced
+  name.setAttribute("aria-live", "polite");
   name.addEventListener("keydown", (e) => {
     if (e.ctrlKey || e.altKey || e.metaKey) return;
     if (e.key !== "Enter" && e.key !== " " && e.key !== "ArrowDown") return;
