@@ -130,7 +130,7 @@ EOF
 in_root setsid myrtone >"$work/standalone.log" 2>&1 &
 app=$!
 screenshot_after 15 "$shots/runtime-only-standalone.png"
-kill -- -"$app" 2>/dev/null || kill "$app" 2>/dev/null || true
+stop_all
 wait "$app" 2>/dev/null || true
 painted "$shots/runtime-only-standalone.png" ||
     { cat "$work/standalone.log" >&2; fail "the standalone app did not paint its page"; }
@@ -142,9 +142,8 @@ in_root setsid sh -c 'jackd --no-realtime -d dummy -r 48000 -p 512 & sleep 2;
     exec jalv.gtk3 https://myrtone.example.org/plugins/myrtone' >"$work/jalv.log" 2>&1 &
 host=$!
 screenshot_after 20 "$shots/runtime-only-jalv.png"
-kill -- -"$host" 2>/dev/null || kill "$host" 2>/dev/null || true
-wait "$host" 2>/dev/null || true
 stop_all
+wait "$host" 2>/dev/null || true
 sleep 1
 painted "$shots/runtime-only-jalv.png" || { cat "$work/jalv.log" >&2; fail "jalv did not show the LV2 editor painted"; }
 
