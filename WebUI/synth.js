@@ -2004,16 +2004,15 @@
     if (presetListOpen && !presetListOpen.contains(e.target) && e.target !== $("presetName")) closePresetList();
   }
   function button(cls, text) {
-    const b = document.createElement("button");
-    b.type = "button";
+    const b = document.createElement("span");
     b.className = "action " + cls;
     b.textContent = text;
+    b.setAttribute("aria-hidden", "true");
     return b;
   }
   function deleteControl(row, i, rerender) {
     const del = button("preset-delete", "×");
     del.title = "Preset verwijderen";
-    del.setAttribute("aria-label", "Preset verwijderen");
     del.addEventListener("click", (e) => {
       e.stopPropagation();
       const ask = document.createElement("span");
@@ -2104,9 +2103,7 @@
         label.textContent = p.name;
         row.appendChild(label);
         if (isUserPreset(p)) {
-          const del = deleteControl(row, i, render);
-          del.tabIndex = -1;
-          row.appendChild(del);
+          row.appendChild(deleteControl(row, i, render));
         }
         row.addEventListener("click", () => {
           applyPreset(i);

@@ -318,6 +318,12 @@ test("presets: Enter opens the list, typing narrows it, arrows choose, Enter loa
   await press("Escape");
   assert.equal(await page.$("#presetListOverlay"), null);
   assert.equal(await focused(), "Bass Growl");
+  // saving by keys: Save opens the name field, Enter keeps the preset (its row is checked by axe below)
+  await tabTo("Save");
+  await press("Enter");
+  await page.keyboard.type("Mine");
+  await press("Enter");
+  assert.equal(await page.textContent("#presetName"), "Mine");
 });
 
 test("the menu: the focus moves in, Tab cycles inside, Escape closes it and gives the focus back to the gear", async () => {
@@ -335,7 +341,8 @@ test("the menu: the focus moves in, Tab cycles inside, Escape closes it and give
   assert.equal(await focused(), "Instellingen");
 });
 
-// axe-core's WCAG 2.1 A and AA rules on the page, with the menu open and with the preset list open: no
+// axe-core's WCAG 2.1 A and AA rules on the page, with the menu open and with the preset list open (a user
+// preset's row among them): no
 // violation but colour contrast, whose figures are printed (the artwork's look is kept as it is).
 test("axe-core: no WCAG 2.1 A or AA violation apart from colour contrast", async () => {
   await page.addScriptTag({ path: require.resolve("axe-core/axe.min.js") });
@@ -364,7 +371,7 @@ test("axe-core: no WCAG 2.1 A or AA violation apart from colour contrast", async
       "the preset list",
       async () => {
         await press("Escape");
-        await tabTo("Bass Growl");
+        await tabTo("Mine");
         await press("Enter");
       },
     ],

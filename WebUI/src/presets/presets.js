@@ -115,18 +115,19 @@ function closePresetList(refocus = false) {
 function onOutsidePresetList(e) {
   if (presetListOpen && !presetListOpen.contains(e.target) && e.target !== $("presetName")) closePresetList();
 }
+// A row's own small controls are for the pointer: plain elements, hidden from assistive technology (an
+// option of a list box holds no controls of its own).
 function button(cls, text) {
-  const b = document.createElement("button");
-  b.type = "button";
+  const b = document.createElement("span");
   b.className = "action " + cls;
   b.textContent = text;
+  b.setAttribute("aria-hidden", "true");
   return b;
 }
 // A user row's delete control: asks first, in the row itself.
 function deleteControl(row, i, rerender) {
   const del = button("preset-delete", "\u00d7");
   del.title = "Preset verwijderen";
-  del.setAttribute("aria-label", "Preset verwijderen");
   del.addEventListener("click", (e) => {
     e.stopPropagation();
     const ask = document.createElement("span");
@@ -219,10 +220,7 @@ function togglePresetList() {
       label.textContent = p.name;
       row.appendChild(label);
       if (isUserPreset(p)) {
-        const del = deleteControl(row, i, render);
-        // the pointer's own control inside a row; the keys delete nothing
-        del.tabIndex = -1;
-        row.appendChild(del);
+        row.appendChild(deleteControl(row, i, render));
       }
       row.addEventListener("click", () => {
         applyPreset(i);
