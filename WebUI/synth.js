@@ -1226,6 +1226,9 @@
       } else if (e.key === "Delete" || e.key === "Backspace") {
         e.preventDefault();
         unplugJack(jacks[at]);
+      } else if (e.key === "Escape" && selectedJack) {
+        e.preventDefault();
+        onJackClick(selectedJack);
       }
     });
     grid.addEventListener("focusin", (e) => {
@@ -2060,7 +2063,10 @@
     items.id = "presetListItems";
     items.setAttribute("role", "listbox");
     items.setAttribute("aria-label", "Presets");
-    ov.append(search, items);
+    const status = document.createElement("div");
+    status.className = "sr-only";
+    status.setAttribute("role", "status");
+    ov.append(search, items, status);
     const shown = [];
     const rows = [];
     let active = -1;
@@ -2123,9 +2129,31 @@
       setActive(-1);
     };
     search.addEventListener("input", render);
+    let asking = null;
+    const ask = () => {
+      const i = shown[active];
+      const row = rows[active];
+      const del = row && row.querySelector(".preset-delete");
+      if (!del || !isUserPreset(PRESETS[i])) return false;
+      del.click();
+      asking = row;
+      status.textContent = PRESETS[i].name + " verwijderen? Enter: ja, Escape: nee";
+      return true;
+    };
     search.addEventListener("keydown", (e) => {
       e.stopPropagation();
-      if (e.key === "Enter") {
+      if (asking) {
+        const row = asking;
+        asking = null;
+        const name = row.querySelector(".preset-item-name").textContent;
+        if (e.key === "Enter" || e.key === "Escape") e.preventDefault();
+        row.querySelector(e.key === "Enter" ? ".preset-confirm-yes" : ".preset-confirm-no").click();
+        status.textContent = e.key === "Enter" ? name + " verwijderd" : "";
+        if (e.key === "Enter" || e.key === "Escape") return;
+      }
+      if (e.key === "Delete" && active >= 0) {
+        if (ask()) e.preventDefault();
+      } else if (e.key === "Enter") {
         e.preventDefault();
         if (shown.length) applyPreset(shown[Math.max(0, active)]);
         closePresetList(true);
@@ -2193,9 +2221,11 @@
       if (e.key === "Enter") {
         e.preventDefault();
         commitSave();
+        $("btnSave").focus();
       } else if (e.key === "Escape") {
         e.preventDefault();
         bar.classList.remove("saving");
+        $("btnSave").focus();
       }
     });
     input.addEventListener("keyup", (e) => e.stopPropagation());

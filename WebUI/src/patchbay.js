@@ -148,7 +148,7 @@ function unplugJack(j) {
   redrawCables();
 }
 // The jack grid is one Tab stop: arrows move through its rows of four, Enter or Space is a click,
-// Delete or Backspace unplugs the jack.
+// Delete or Backspace unplugs the jack, Escape gives up a half-made cable.
 function bindJackKeys(jacks) {
   const grid = document.querySelector(".jack-grid");
   if (!grid || !jacks.length) return;
@@ -176,6 +176,10 @@ function bindJackKeys(jacks) {
     } else if (e.key === "Delete" || e.key === "Backspace") {
       e.preventDefault();
       unplugJack(jacks[at]);
+    } else if (e.key === "Escape" && selectedJack) {
+      // gives up a half-made cable, as a second click on its first jack does
+      e.preventDefault();
+      onJackClick(selectedJack);
     }
   });
   grid.addEventListener("focusin", (e) => {

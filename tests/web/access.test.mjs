@@ -244,6 +244,9 @@ test("jacks: a cable patched with Enter and Space, told to the native side, and 
   await press("Delete");
   assert.deepEqual(await page.evaluate(() => window.myrtone.patchConnections), []);
   assert.deepEqual(await page.evaluate(() => window.__mock.cables), []);
+  await press("Enter");
+  await press("Escape");
+  assert.equal(await attr("aria-pressed"), "false", "Escape gives up a half-made cable");
   await press("Tab");
   assert.equal(await focused(), "Wheel Pitch", "the grid is one stop");
 });
@@ -318,12 +321,31 @@ test("presets: Enter opens the list, typing narrows it, arrows choose, Enter loa
   await press("Escape");
   assert.equal(await page.$("#presetListOverlay"), null);
   assert.equal(await focused(), "Bass Growl");
-  // saving by keys: Save opens the name field, Enter keeps the preset (its row is checked by axe below)
+  // saving by keys: Save opens the name field, Enter keeps the preset and gives the focus back to Save
   await tabTo("Save");
-  await press("Enter");
-  await page.keyboard.type("Mine");
-  await press("Enter");
-  assert.equal(await page.textContent("#presetName"), "Mine");
+  for (const name of ["Mine", "Yours"]) {
+    await press("Enter");
+    await page.keyboard.type(name);
+    await press("Enter");
+    assert.equal(await page.textContent("#presetName"), name);
+    assert.equal(await focused(), "Save");
+  }
+  // Delete on a chosen user preset asks; Escape keeps it, Enter deletes it (Mine stays for axe below)
+  const userPresets = () => page.evaluate(() => window.__mock.userPresets.map((p) => p.name));
+  await tabTo("Yours", true);
+  for (const [answer, left] of [
+    ["Escape", ["Mine", "Yours"]],
+    ["Enter", ["Mine"]],
+  ]) {
+    await press("Enter");
+    await page.keyboard.type("yours");
+    await press("ArrowDown");
+    await press("Delete");
+    assert.match(await page.textContent("#presetListOverlay [role=status]"), /^Yours verwijderen\?/);
+    await press(answer);
+    assert.deepEqual(await userPresets(), left, answer);
+    await press("Escape");
+  }
 });
 
 test("the menu: the focus moves in, Tab cycles inside, Escape closes it and gives the focus back to the gear", async () => {
@@ -371,7 +393,7 @@ test("axe-core: no WCAG 2.1 A or AA violation apart from colour contrast", async
       "the preset list",
       async () => {
         await press("Escape");
-        await tabTo("Mine");
+        await tabTo(await page.textContent("#presetName"));
         await press("Enter");
       },
     ],

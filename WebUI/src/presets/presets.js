@@ -176,7 +176,11 @@ function togglePresetList() {
   items.id = "presetListItems";
   items.setAttribute("role", "listbox");
   items.setAttribute("aria-label", "Presets");
-  ov.append(search, items);
+  // what the keys did that the list does not show by itself is said here (read out, not drawn)
+  const status = document.createElement("div");
+  status.className = "sr-only";
+  status.setAttribute("role", "status");
+  ov.append(search, items, status);
   const shown = [];
   const rows = [];
   // the row the arrows chose, as a position in `shown`; -1: none yet (Enter loads the first shown row)
@@ -240,9 +244,32 @@ function togglePresetList() {
     setActive(-1);
   };
   search.addEventListener("input", render);
+  // Delete on a chosen user preset asks in its row, as the pointer's ×: Enter deletes, any other key keeps it
+  let asking = null;
+  const ask = () => {
+    const i = shown[active];
+    const row = rows[active];
+    const del = row && row.querySelector(".preset-delete");
+    if (!del || !isUserPreset(PRESETS[i])) return false;
+    del.click();
+    asking = row;
+    status.textContent = PRESETS[i].name + " verwijderen? Enter: ja, Escape: nee";
+    return true;
+  };
   search.addEventListener("keydown", (e) => {
     e.stopPropagation();
-    if (e.key === "Enter") {
+    if (asking) {
+      const row = asking;
+      asking = null;
+      const name = row.querySelector(".preset-item-name").textContent;
+      if (e.key === "Enter" || e.key === "Escape") e.preventDefault();
+      row.querySelector(e.key === "Enter" ? ".preset-confirm-yes" : ".preset-confirm-no").click();
+      status.textContent = e.key === "Enter" ? name + " verwijderd" : "";
+      if (e.key === "Enter" || e.key === "Escape") return;
+    }
+    if (e.key === "Delete" && active >= 0) {
+      if (ask()) e.preventDefault();
+    } else if (e.key === "Enter") {
       e.preventDefault();
       if (shown.length) applyPreset(shown[Math.max(0, active)]);
       closePresetList(true);
@@ -312,12 +339,15 @@ export function initPresetBar(theStore, undoRequest) {
   });
   input.addEventListener("keydown", (e) => {
     e.stopPropagation();
+    // the field hides: the keyboard goes back to Save
     if (e.key === "Enter") {
       e.preventDefault();
       commitSave();
+      $("btnSave").focus();
     } else if (e.key === "Escape") {
       e.preventDefault();
       bar.classList.remove("saving");
+      $("btnSave").focus();
     }
   });
   input.addEventListener("keyup", (e) => e.stopPropagation());
