@@ -979,7 +979,6 @@
   }
   function placeDot(store3) {
     const pad = $("modFxXY");
-    if (!pad) return;
     const dot = pad && pad.querySelector(".xy-pad-dot");
     if (!dot) return;
     const at = (c) => c ? clamp(valueToPos(c, store3.get(c.dataset.param)), 0, 1) : 0.5;
@@ -2558,7 +2557,7 @@
     const show2 = () => {
       if (readout) readout.textContent = gestures.readout();
     };
-    const busy = () => node.classList.contains("dragging") || node === document.activeElement;
+    const busy = () => node.classList.contains("dragging") || node.matches(":focus-visible");
     node.addEventListener("pointerenter", show2);
     node.addEventListener("pointerleave", () => {
       if (readout && !busy()) readout.textContent = "";
@@ -2656,7 +2655,7 @@
             if (isPass(params, b)) store3.set(b.q, clamp(s.v - dy / 130 * 6, 0.2, 12));
             else store3.set(b.g, clamp(s.v - dy / 130 * 24, -24, 24));
           },
-          wheel: (dir, fine) => store3.set(b.q, clamp(params[b.q] * (1 + (fine ? 0.02 : 0.1) * dir), 0.2, 24), { undo: true }),
+          wheel: (dir, fine) => store3.set(b.q, keyQ(params[b.q], dir, fine, 24), { undo: true }),
           reset: () => isPass(params, b) ? store3.set(b.q, 0.707, { undo: true }) : store3.set(b.g, 0, { undo: true }),
           // Left/Right the frequency, Up/Down the gain (the Q in pass mode, as a drag), Page Up/Down the Q
           key: (key, fine) => {

@@ -274,3 +274,15 @@ test("a computer-key note ends on its key-up whatever took the focus, and when t
     await page.keyboard.up("z");
   }
 });
+
+test("a graph node's readout shows while the pointer is over it and empties when it leaves, also after a click", async () => {
+  const dot = page.locator(".eq-node.band-1 .dot");
+  await dot.scrollIntoViewIfNeeded();
+  const b = await dot.boundingBox();
+  await page.mouse.move(b.x + b.width / 2, b.y + b.height / 2);
+  assert.match(await page.textContent("#eqReadout"), /^LM/);
+  await page.mouse.down();
+  await page.mouse.up();
+  await page.mouse.move(b.x + b.width / 2, b.y - 80);
+  assert.equal(await page.textContent("#eqReadout"), "");
+});

@@ -10,7 +10,6 @@ function xyControl(selId) {
 }
 function placeDot(store) {
   const pad = $("modFxXY");
-  if (!pad) return;
   const dot = pad && pad.querySelector(".xy-pad-dot");
   if (!dot) return;
   const at = (c) => (c ? clamp(valueToPos(c, store.get(c.dataset.param)), 0, 1) : 0.5);

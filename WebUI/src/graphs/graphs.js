@@ -63,7 +63,8 @@ function bindNode(node, svg, readout, gestures, end, store) {
   const show = () => {
     if (readout) readout.textContent = gestures.readout();
   };
-  const busy = () => node.classList.contains("dragging") || node === document.activeElement;
+  // a node the keyboard is on keeps its readout when the pointer leaves it
+  const busy = () => node.classList.contains("dragging") || node.matches(":focus-visible");
   node.addEventListener("pointerenter", show);
   node.addEventListener("pointerleave", () => {
     if (readout && !busy()) readout.textContent = "";
@@ -133,7 +134,7 @@ function bindNode(node, svg, readout, gestures, end, store) {
   });
 }
 const dragFreq = (f0, dx) => clamp(f0 * Math.pow(2, (dx / 1000) * Math.log2(1000)), 20, 20000);
-// A key moves the frequency a twelfth of an octave (a 48th fine) and the Q by 10 % (2 % fine), as a wheel notch.
+// A key moves the frequency a twelfth of an octave (a 48th fine); a key or a wheel notch moves the Q by 10 % (2 % fine).
 const keyFreq = (f, dir, fine) => clamp(f * Math.pow(2, dir / (fine ? 48 : 12)), 20, 20000);
 const keyQ = (q, dir, fine, max) => clamp(q * (1 + (fine ? 0.02 : 0.1) * dir), 0.2, max);
 
@@ -164,7 +165,7 @@ export function buildEQGraph(store, requestUndo) {
           if (isPass(params, b)) store.set(b.q, clamp(s.v - (dy / 130) * 6, 0.2, 12));
           else store.set(b.g, clamp(s.v - (dy / 130) * 24, -24, 24));
         },
-        wheel: (dir, fine) => store.set(b.q, clamp(params[b.q] * (1 + (fine ? 0.02 : 0.1) * dir), 0.2, 24), { undo: true }),
+        wheel: (dir, fine) => store.set(b.q, keyQ(params[b.q], dir, fine, 24), { undo: true }),
         reset: () => (isPass(params, b) ? store.set(b.q, 0.707, { undo: true }) : store.set(b.g, 0, { undo: true })),
         // Left/Right the frequency, Up/Down the gain (the Q in pass mode, as a drag), Page Up/Down the Q
         key: (key, fine) => {
