@@ -1843,7 +1843,14 @@
         if (toastEl === panel2) toastEl = null;
       }, 400);
     };
+    panel2.setAttribute("role", "status");
     if (o.dismissable) {
+      panel2.tabIndex = 0;
+      panel2.addEventListener("keydown", (e) => {
+        if (e.target !== panel2 || !["Enter", " ", "Escape"].includes(e.key)) return;
+        e.preventDefault();
+        close();
+      });
       panel2.classList.add("clickable");
       const d = document.createElement("div");
       d.className = "cheer-dismiss";

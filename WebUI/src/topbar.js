@@ -165,7 +165,16 @@ export function showToast(title, body, options) {
       if (toastEl === panel) toastEl = null;
     }, 400);
   };
+  // read out when it appears; one that waits to be clicked away is also a Tab stop that Enter, Space or
+  // Escape closes
+  panel.setAttribute("role", "status");
   if (o.dismissable) {
+    panel.tabIndex = 0;
+    panel.addEventListener("keydown", (e) => {
+      if (e.target !== panel || !["Enter", " ", "Escape"].includes(e.key)) return;
+      e.preventDefault();
+      close();
+    });
     panel.classList.add("clickable");
     const d = document.createElement("div");
     d.className = "cheer-dismiss";

@@ -286,5 +286,12 @@ test("the update notice's link asks the native side to open the download page; t
   );
   assert.ok(await p.locator("#cheer-panel.visible").isVisible(), "the notice stays");
   assert.equal(p.url(), url, "the web view does not navigate");
+  // the keyboard reaches it last and Escape clears it away
+  await p.evaluate(() => document.activeElement && document.activeElement.blur());
+  await p.keyboard.press("Shift+Tab");
+  await p.keyboard.press("Shift+Tab");
+  assert.equal(await p.evaluate(() => document.activeElement.id), "cheer-panel");
+  await p.keyboard.press("Escape");
+  assert.equal(await p.locator("#cheer-panel.visible").count(), 0);
   await p.close();
 });
