@@ -55,9 +55,13 @@ test("Tab goes top bar, panels left to right and top to bottom, keyboard last; a
         role: a.getAttribute("role") || a.tagName.toLowerCase(),
         top: !!a.closest(".topbar"),
         keys: !!a.closest("#keyboard"),
-        panel: panel ? Array.from(document.querySelectorAll("section.module")).indexOf(panel) : -1,
-        family: a.closest("[role=radiogroup], .jack-grid, #keyboard")
-          ? a.closest("[role=radiogroup], .jack-grid, #keyboard").className || "keys"
+        // where the panel sits: its row, its column's left edge, its top within the column
+        at: panel
+          ? [
+              Array.from(document.querySelectorAll(".panel-row")).indexOf(panel.closest(".panel-row")),
+              (panel.closest(".col") || panel).getBoundingClientRect().left,
+              panel.getBoundingClientRect().top,
+            ]
           : null,
         group: a.closest("[role=radiogroup]") ? a.closest("[role=radiogroup]").getAttribute("aria-label") : null,
       };
@@ -67,14 +71,17 @@ test("Tab goes top bar, panels left to right and top to bottom, keyboard last; a
   }
   const where = stops.map((s) => (s.top ? "top" : s.keys ? "keys" : "panel"));
   assert.equal(where.indexOf("panel"), where.lastIndexOf("top") + 1, "the top bar comes first");
-  assert.deepEqual(where.slice(-1), ["keys"], "the keyboard comes last, as one stop");
-  const panels = stops.filter((s) => s.panel >= 0).map((s) => s.panel);
-  assert.deepEqual(
-    panels,
-    panels.slice().sort((a, b) => a - b),
-    "panels in order",
-  );
   const counts = (pred) => stops.filter(pred).length;
+  assert.deepEqual(where.slice(-1), ["keys"], "the keyboard comes last");
+  assert.equal(
+    counts((s) => s.keys),
+    1,
+    "the keys are one stop",
+  );
+  // row by row, left to right, a column's panels top to bottom
+  const placed = stops.filter((s) => s.at).map((s) => s.at);
+  const before = (a, b) => a[0] - b[0] || a[1] - b[1] || a[2] - b[2];
+  placed.forEach((p, i) => assert.ok(i === 0 || before(placed[i - 1], p) <= 0, `panel order at stop ${i}: ${placed[i - 1]} then ${p}`));
   assert.equal(
     counts((s) => s.role === "button" && /^Patch bay /.test(s.name)),
     1,
