@@ -4,7 +4,8 @@
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
 import { createRequire } from "node:module";
-import { launch, openPage } from "./helpers.mjs";
+import path from "node:path";
+import { launch, openPage, SCREENSHOT_DIR } from "./helpers.mjs";
 
 const require = createRequire(import.meta.url);
 let env;
@@ -195,6 +196,8 @@ test("knobs, faders and wheels by keys: steps, fine, coarse, ends, default, type
   await press("Enter");
   assert.equal(await P("filterCutoff"), 2000);
   assert.equal(await focused(), "Filter Cutoff");
+  // the focus ring as the keyboard shows it (build/screenshots/focus-ring.png)
+  await page.locator(".module-filter").screenshot({ path: path.join(SCREENSHOT_DIR, "focus-ring.png") });
   await press("F2");
   await page.keyboard.type("50");
   await press("Escape");
