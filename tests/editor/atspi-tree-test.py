@@ -7,9 +7,13 @@ child by child from its root, to the page's document and to a control of the pag
 that control's parents must lead back to the same application. Focus events alone do not show this: a page
 whose tree hangs off a detached root still sends them.
 
-Usage: atspi-tree-test.py [--control NAME] [--timeout SECONDS] -- COMMAND [ARGS...]
+With --keys it then works the page from the keyboard as a screen-reader user does: Tab until a slider (a knob)
+has the focus, whose focus event must carry the knob's name and value, then Up, after which the value AT-SPI
+reports must have moved.
+
+Usage: atspi-tree-test.py [--control NAME] [--timeout SECONDS] [--keys] -- COMMAND [ARGS...]
    e.g. tests/editor/atspi-tree-test.py -- build/release/Myrtone_artefacts/Release/Standalone/Myrtone
-Needs python3-pyatspi, at-spi2-core, dbus (dbus-run-session) and, without a display, Xvfb.
+Needs python3-pyatspi, at-spi2-core, dbus (dbus-run-session), xdotool for --keys and, without a display, Xvfb.
 Run with Debian's /usr/bin/python3, which has the gi and pyatspi modules.
 """
 import argparse
@@ -28,6 +32,7 @@ def parse_arguments():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("--control", default="Panic", help="accessible name of a control of the page")
     parser.add_argument("--timeout", type=float, default=60.0, help="seconds to wait for the page's tree")
+    parser.add_argument("--keys", action="store_true", help="then Tab onto a knob and move it by a key")
     parser.add_argument("command", nargs=argparse.REMAINDER)
     args = parser.parse_args()
     if args.command and args.command[0] == "--":
@@ -107,6 +112,71 @@ def outline(node, depth=0, max_depth=3):
     return lines
 
 
+def slider_value(node):
+    value = node.queryValue()
+    return value.currentValue, getattr(value, "text", "")
+
+
+def check_keys(pyatspi):
+    """Tab until a slider has the focus, then Up: the focus event names the slider and its value, and the value
+    AT-SPI reports moves with the key."""
+    from gi.repository import GLib
+
+    focused = []
+    pyatspi.Registry.registerEventListener(lambda event: focused.append(event.source),
+                                           "object:state-changed:focused")
+
+    def pump(seconds):
+        end = time.monotonic() + seconds
+        context = GLib.MainContext.default()
+        while time.monotonic() < end:
+            while context.pending():
+                context.iteration(False)
+            time.sleep(0.02)
+
+    def key(name):
+        subprocess.run(["xdotool", "key", name], check=True)
+        pump(0.4)
+
+    # Without a window manager nothing gives the new window the input focus: give it, as a desktop would.
+    windows = subprocess.run(["xdotool", "search", "--name", "^Myrtone$"], capture_output=True, text=True).stdout.split()
+    for window in windows:
+        subprocess.run(["xdotool", "windowfocus", window], capture_output=True)
+    pump(0.5)
+
+    slider = None
+    # The top bar comes first; the first knob is a few dozen stops in at the most.
+    for _ in range(60):
+        key("Tab")
+        for node in reversed(focused):
+            try:
+                if node.getRole() == pyatspi.ROLE_SLIDER and node.getState().contains(pyatspi.STATE_FOCUSED):
+                    slider = node
+                    break
+            except Exception:
+                continue
+        if slider is not None:
+            break
+    if slider is None:
+        names = [describe(n) for n in focused[-5:]]
+        print(f"FAIL: Tab never put the focus on a slider; the last focus events: {names}")
+        return 1
+    before, before_text = slider_value(slider)
+    print(f"focus event: {describe(slider)} value {before} ({before_text!r})")
+    if not slider.name:
+        print("FAIL: the focused slider has no name")
+        return 1
+    key("Up")
+    pump(1.0)
+    after, after_text = slider_value(slider)
+    print(f"after Up: value {after} ({after_text!r})")
+    if after == before:
+        print("FAIL: Up did not move the value AT-SPI reports")
+        return 1
+    print("PASS: a knob reached by Tab is named with its value, and Up moves the value AT-SPI reports")
+    return 0
+
+
 def main():
     args = parse_arguments()
     reexec_in_session()
@@ -153,7 +223,7 @@ def main():
                     print(f"FAIL: the control's parents do not lead back to {describe(application)}")
                     return 1
                 print(f"PASS: the page's document and {args.control!r} are reachable from {describe(application)}")
-                return 0
+                return check_keys(pyatspi) if args.keys else 0
             if program.poll() is not None:
                 print(f"FAIL: the program ended (status {program.returncode}) before its page was reachable")
                 return 1
