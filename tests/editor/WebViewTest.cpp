@@ -367,6 +367,28 @@ TEST (EditorWebView, AHelperThatDoesNotStartGivesAMessage)
     EXPECT_TRUE (helperProcesses().isEmpty());
 }
 
+// A page that does not call within its start-up time gives a message, which goes when the page calls after all.
+// The helper is stopped as soon as it has answered, before the page can call, and let go once the message shows.
+TEST (EditorWebView, APageThatDoesNotAnswerGivesAMessageUntilItDoes)
+{
+    MyrtoneAudioProcessor processor;
+    processor.setUpdateCheckEnabled (false);
+    auto editor = std::make_unique<MyrtoneAudioProcessorEditor> (processor);
+    editor->addToDesktop (juce::ComponentPeer::windowHasTitleBar);
+    editor->setVisible (true);
+    const auto helpers = helperProcesses();
+    ASSERT_EQ (helpers.size(), 1);
+    ::kill (helpers[0], SIGSTOP);
+
+    EXPECT_TRUE (pumpUntil ([&] { return editor->isPageGone(); }, 15000)) << "no message after the start-up time";
+    EXPECT_TRUE (editor->getPageMessage().contains ("laadt niet")) << editor->getPageMessage();
+    EXPECT_FALSE (editor->getWebView()->isVisible());
+
+    ::kill (helpers[0], SIGCONT);
+    EXPECT_TRUE (pumpUntil ([&] { return ! editor->isPageGone(); }, 15000)) << "the page did not take its place back";
+    EXPECT_TRUE (editor->getWebView()->isVisible());
+}
+
 int main (int argc, char** argv)
 {
     // The web view runs its browser engine in a copy of this program started with this argument.
