@@ -9,16 +9,19 @@
 #include <juce_audio_formats/juce_audio_formats.h>
 #include <juce_events/juce_events.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <limits>
 #include <unistd.h>
+#include <utility>
 
 namespace
 {
 const char* const usage =
     "usage: myrtone-render --out FILE.wav [--rate 48000] [--block 512] [--seconds 4]\n"
-    "                      [--set ID=VALUE]... [--patch SOURCE:TARGET]... [--note N:VEL:START:LEN]...\n"
-    "                      [--midi FILE.mid] [--state FILE] [--save-state FILE] [--progress]\n"
+    "                      [--set ID=VALUE]... [--at T:ID=VALUE]... [--patch SOURCE:TARGET]...\n"
+    "                      [--note N:VEL:START:LEN]... [--midi FILE.mid] [--state FILE] [--save-state FILE] "
+    "[--progress]\n"
     "       myrtone-render --effects-input IN.wav --out FILE.wav [--block 512] [--set ID=VALUE]... [--state FILE]\n"
     "       myrtone-render --list-params [--json]\n"
     "       myrtone-render --bench [SECONDS]\n"
@@ -41,6 +44,13 @@ struct NoteEvent
     double start, length;
 };
 
+// A parameter set at a time in the render, as a host's automation point.
+struct TimedSet
+{
+    double time;
+    juce::String assignment;
+};
+
 struct Options
 {
     juce::File out, midi, state, saveState, effectsInput;
@@ -49,6 +59,7 @@ struct Options
     double seconds = 4.0;
     juce::StringArray sets, patches;
     std::vector<NoteEvent> notes;
+    std::vector<TimedSet> timedSets;
     bool progress = false;
     bool listParams = false;
     bool json = false;
@@ -121,6 +132,15 @@ Options parseArgs (const juce::StringArray& args)
             o.sets.add (value());
         else if (flag == "--patch")
             o.patches.add (value());
+        else if (flag == "--at")
+        {
+            const auto text = value();
+            double time = 0;
+            if (! parseNumber (text.upToFirstOccurrenceOf (":", false, false), time) || time < 0.0
+                || ! text.fromFirstOccurrenceOf (":", false, false).contains ("="))
+                fail ("--at: '" + text + "' is not T:ID=VALUE with T in seconds from 0");
+            o.timedSets.push_back ({ time, text.fromFirstOccurrenceOf (":", false, false) });
+        }
         else if (flag == "--note")
         {
             const auto text = value();
@@ -180,8 +200,8 @@ Options parseArgs (const juce::StringArray& args)
         fail ("--json: only with --list-params");
     if (! o.listParams && o.benchSeconds == 0.0 && ! haveOut)
         fail ("--out: missing (where should the WAV file go?)");
-    if (o.effectsInput != juce::File() && (! o.notes.empty() || o.midi != juce::File()))
-        fail ("--effects-input: runs the master chain alone and plays no --note or --midi");
+    if (o.effectsInput != juce::File() && (! o.notes.empty() || o.midi != juce::File() || ! o.timedSets.empty()))
+        fail ("--effects-input: runs the master chain alone and plays no --note, --midi or --at");
     return o;
 }
 
@@ -256,15 +276,17 @@ void listParamsJson()
     std::printf ("]\n");
 }
 
-void applySet (MyrtoneAudioProcessor& proc, const juce::String& assignment)
+// The parameter an ID=VALUE names and the value, normalised; a bad one fails naming the flag it came with.
+std::pair<juce::RangedAudioParameter*, float> resolveSet (MyrtoneAudioProcessor& proc, const juce::String& assignment,
+                                                          const juce::String& flag)
 {
     if (! assignment.contains ("="))
-        fail ("--set: '" + assignment + "' is not ID=VALUE");
+        fail (flag + ": '" + assignment + "' is not ID=VALUE");
     const auto id = assignment.upToFirstOccurrenceOf ("=", false, false).trim();
     const auto text = assignment.fromFirstOccurrenceOf ("=", false, false).trim();
     auto* p = proc.getValueTreeState().getParameter (id);
     if (p == nullptr)
-        fail ("--set: unknown parameter '" + id + "' (see --list-params)");
+        fail (flag + ": unknown parameter '" + id + "' (see --list-params)");
 
     double value = 0;
     if (auto* c = dynamic_cast<juce::AudioParameterChoice*> (p); c != nullptr && c->choices.contains (text))
@@ -273,15 +295,21 @@ void applySet (MyrtoneAudioProcessor& proc, const juce::String& assignment)
              && (text == "on" || text == "true" || text == "off" || text == "false"))
         value = (text == "on" || text == "true") ? 1.0 : 0.0;
     else if (! parseNumber (text, value))
-        fail ("--set: '" + text + "' is not a value of " + id);
+        fail (flag + ": '" + text + "' is not a value of " + id);
 
     // Compared as the parameter stores it: a typed 0.95 is the float end of a 0..0.95 range, not above it.
     const auto& range = p->getNormalisableRange();
     const auto stored = (float) value;
     if (stored < range.start || stored > range.end)
-        fail ("--set: " + id + "=" + text + " is outside " + juce::String (range.start) + ".."
+        fail (flag + ": " + id + "=" + text + " is outside " + juce::String (range.start) + ".."
               + juce::String (range.end));
-    p->setValueNotifyingHost (p->convertTo0to1 (stored));
+    return { p, p->convertTo0to1 (stored) };
+}
+
+void applySet (MyrtoneAudioProcessor& proc, const juce::String& assignment)
+{
+    const auto [parameter, normalised] = resolveSet (proc, assignment, "--set");
+    parameter->setValueNotifyingHost (normalised);
 }
 
 void applyPatch (MyrtoneAudioProcessor& proc, const juce::String& cable)
@@ -441,6 +469,23 @@ int run (const juce::StringArray& args)
             fail ("--save-state: cannot write '" + options.saveState.getFullPathName() + "'");
     }
 
+    // The timed sets, checked before anything is rendered, in time order (equal times in the order given).
+    struct TimedChange
+    {
+        juce::int64 sample;
+        juce::RangedAudioParameter* parameter;
+        float normalised;
+    };
+    std::vector<TimedChange> changes;
+    for (const auto& t : options.timedSets)
+    {
+        const auto [parameter, normalised] = resolveSet (proc, t.assignment, "--at");
+        changes.push_back ({ (juce::int64) std::llround (t.time * options.rate), parameter, normalised });
+    }
+    std::stable_sort (changes.begin(), changes.end(),
+                      [] (const auto& a, const auto& b) { return a.sample < b.sample; });
+    size_t nextChange = 0;
+
     const auto totalSamples = (juce::int64) std::llround (options.seconds * options.rate);
     proc.setPlayConfigDetails (0, 2, options.rate, options.block);
     proc.prepareToPlay (options.rate, options.block);
@@ -451,9 +496,15 @@ int run (const juce::StringArray& args)
     juce::MidiBuffer blockMidi;
     const bool progress = options.progress || isatty (STDERR_FILENO);
 
-    for (juce::int64 pos = 0; pos < totalSamples; pos += options.block)
+    for (juce::int64 pos = 0; pos < totalSamples;)
     {
-        const int n = (int) std::min<juce::int64> (options.block, totalSamples - pos);
+        // A timed set splits the block at its sample, as a host splits its blocks at automation points.
+        for (; nextChange < changes.size() && changes[nextChange].sample <= pos; ++nextChange)
+            changes[nextChange].parameter->setValueNotifyingHost (changes[nextChange].normalised);
+        auto end = std::min<juce::int64> (pos + options.block, totalSamples);
+        if (nextChange < changes.size())
+            end = std::min (end, changes[nextChange].sample);
+        const int n = (int) (end - pos);
         block.setSize (2, n, false, false, true);
         blockMidi.clear();
         blockMidi.addEvents (events, (int) pos, n, -(int) pos);
@@ -462,6 +513,7 @@ int run (const juce::StringArray& args)
             output.copyFrom (ch, (int) pos, block, ch, 0, n);
         if (progress && ((pos / options.block) % 64 == 0))
             showProgress ((double) pos / (double) totalSamples);
+        pos = end;
     }
     if (progress)
         showProgress (1.0);

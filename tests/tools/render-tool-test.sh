@@ -57,6 +57,15 @@ size=$(stat -c %s "$work/fx16.wav" 2>/dev/null || echo 0)
     || fail "--effects-input with a delay failed"
 cmp -s "$work/dry.wav" "$work/echo.wav" && fail "delayMix=0.5 changed nothing"
 
+# A timed set lands on its sample: with --at 0.25 s (sample 12000 at 48 kHz, inside a 512-sample block) the
+# render is the plain one up to sample 11999 and differs from sample 12000 on.
+"$render" --out "$work/plain.wav" --seconds 0.3 --note 60:0.8:0:0.3 2>/dev/null || fail "render for --at failed"
+"$render" --out "$work/at.wav" --seconds 0.3 --note 60:0.8:0:0.3 --at 0.25:masterVolume=-24 2>/dev/null \
+    || fail "--at render failed"
+data=$(( $(grep -obUa 'data' "$work/plain.wav" | head -n 1 | cut -d: -f1) + 8 ))
+cmp -s -n $((12000 * 8)) "$work/plain.wav" "$work/at.wav" || fail "--at changed the sound before its time"
+cmp -s -n 8 -i $((data + 12000 * 8)) "$work/plain.wav" "$work/at.wav" && fail "--at did not change sample 12000"
+
 echo "not a state" > "$work/bad.bin"
 printf 'MThd' > "$work/bad.mid"
 expect_error() {
@@ -76,6 +85,8 @@ expect_error "out of range" "--set" --set filterCutoff=30000
 expect_error "just above a range end" "outside 0..0.95" --set delayFeedback=0.9500001
 expect_error "unknown choice" "--set" --set voiceMode=Chord
 expect_error "bad patch" "--patch" --patch LFO1_OUT:NOWHERE
+expect_error "bad timed set" "--at" --at 0.1:nope=1
+expect_error "bad time" "--at" --at soon:filterCutoff=100
 expect_error "negative length" "--note" --note 60:0.5:0:-1
 expect_error "bad note" "--note" --note 60:0.5
 expect_error "block 0" "--block" --block 0
