@@ -59,6 +59,13 @@ juce::String messageForReason (const juce::String& reason)
         return juce::String::fromUTF8 (helperFailedText);
     return juce::String::fromUTF8 (pageGoneText);
 }
+
+// The framework reports a helper that ended after it had started with this reason; every other one is a start
+// that failed.
+bool helperEnded (const juce::String& reason)
+{
+    return reason.startsWith ("The web view's helper process has ended");
+}
 constexpr const char* noOutputText =
     "Geen audio-uitgang open: kies een apparaat via Options \xe2\x80\xba Audio/MIDI Settings...";
 
@@ -211,7 +218,7 @@ void MyrtoneAudioProcessorEditor::paint (juce::Graphics& g)
         g.setColour (juce::Colours::black);
         g.drawText (juce::String::fromUTF8 (noOutputText), strip.reduced (10, 0), juce::Justification::centredLeft);
     }
-    if (pageMessage.isNotEmpty())
+    if (pageProblem != PageProblem::none)
     {
         g.setColour (juce::Colours::white);
         g.drawFittedText (
@@ -227,10 +234,11 @@ void MyrtoneAudioProcessorEditor::resized()
         webView->setBounds (getLocalBounds().withTrimmedTop (outputNotice ? noticeHeight : 0));
 }
 
-void MyrtoneAudioProcessorEditor::showPageMessage (const juce::String& message)
+void MyrtoneAudioProcessorEditor::showPageProblem (PageProblem problem, const juce::String& message)
 {
-    if (pageMessage == juce::String::fromUTF8 (pageGoneText) && message != pageMessage)
-        return; // a page that was gone stays gone
+    if (pageProblem == PageProblem::ended)
+        return; // a page that has ended stays ended
+    pageProblem = problem;
     pageMessage = message;
     if (webView)
         webView->setVisible (false);
@@ -241,8 +249,9 @@ void MyrtoneAudioProcessorEditor::pageCalled()
 {
     pageHasCalled = true;
     // A page that answered late after all takes its place back.
-    if (pageMessage == juce::String::fromUTF8 (pageSilentText))
+    if (pageProblem == PageProblem::silent)
     {
+        pageProblem = PageProblem::none;
         pageMessage.clear();
         if (webView)
             webView->setVisible (true);
@@ -252,10 +261,10 @@ void MyrtoneAudioProcessorEditor::pageCalled()
 
 void MyrtoneAudioProcessorEditor::checkPageStarted()
 {
-    if (pageHasCalled || pageMessage.isNotEmpty())
+    if (pageHasCalled || pageProblem != PageProblem::none)
         return;
     std::cerr << "Myrtone: the editor's page has not answered within " << pageStartLimitMs / 1000 << " s\n";
-    showPageMessage (juce::String::fromUTF8 (pageSilentText));
+    showPageProblem (PageProblem::silent, juce::String::fromUTF8 (pageSilentText));
 }
 
 void MyrtoneAudioProcessorEditor::timerCallback()
@@ -301,7 +310,8 @@ void MyrtoneAudioProcessorEditor::openWhenOnScreen()
         // One line for the terminal too, so that a host's log says why its editor is empty.
         std::cerr << "Myrtone: the editor cannot show its page: " << reason
                   << " (Debian and Ubuntu: sudo apt install libwebkit2gtk-4.1-0 libgtk-3-0)\n";
-        showPageMessage (messageForReason (reason));
+        showPageProblem (helperEnded (reason) ? PageProblem::ended : PageProblem::cannotStart,
+                         messageForReason (reason));
     };
     addAndMakeVisible (*webView);
     resized();

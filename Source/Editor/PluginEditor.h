@@ -47,7 +47,7 @@ public:
     MyrtoneWebView* getWebView() noexcept { return webView ? &*webView : nullptr; }
     // True while the page cannot be shown (the web view could not start, its process ended, or the page has not
     // called within its start-up time); the editor then shows a message in its place, given by getPageMessage().
-    bool isPageGone() const noexcept { return pageMessage.isNotEmpty(); }
+    bool isPageGone() const noexcept { return pageProblem != PageProblem::none; }
     const juce::String& getPageMessage() const noexcept { return pageMessage; }
     // Called as the page calls any native function: the page is alive.
     void pageCalled();
@@ -63,7 +63,15 @@ private:
     void parentHierarchyChanged() override;
     void visibilityChanged() override;
     void openWhenOnScreen();
-    void showPageMessage (const juce::String& message);
+    // Why the page is not shown: a page that is silent may still come; one that could not start or has ended not.
+    enum class PageProblem
+    {
+        none,
+        silent,
+        cannotStart,
+        ended
+    };
+    void showPageProblem (PageProblem problem, const juce::String& message);
     void checkPageStarted();
     void timerCallback() override;
 
@@ -72,6 +80,7 @@ private:
     std::vector<std::unique_ptr<juce::WebComboBoxRelay>> comboRelays;
     std::vector<std::unique_ptr<juce::WebToggleButtonRelay>> toggleRelays;
     std::optional<MyrtoneWebView> webView;
+    PageProblem pageProblem = PageProblem::none;
     juce::String pageMessage;
     bool pageHasCalled = false;
     bool outputNotice = false;

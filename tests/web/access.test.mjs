@@ -1,24 +1,22 @@
 // The page by keyboard and by screen reader: a walk with Tab and the keys only (no mouse anywhere in this
 // file), the names and values assistive technology reads, and axe-core's WCAG 2.1 A and AA rules. Runs as the
 // standalone application against the mock native side, so notes and cables are seen where they arrive.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { createRequire } from "node:module";
 import path from "node:path";
-import { launch, openPage, SCREENSHOT_DIR } from "./helpers.mjs";
+import { usePage, SCREENSHOT_DIR } from "./helpers.mjs";
 
 const require = createRequire(import.meta.url);
-let env;
 let page;
-before(async () => {
-  env = await launch();
-  page = await openPage(env, { plugin: true, echo: 40, standalone: true, nativeParams: {} });
-  await page.waitForFunction(() => window.__mock.calls.some((c) => c.name === "getPatchConnections"));
-  await page.waitForTimeout(300);
-});
-after(async () => {
-  await env.close();
-});
+usePage(
+  async (p) => {
+    page = p;
+    await page.waitForFunction(() => window.__mock.calls.some((c) => c.name === "getPatchConnections"));
+    await page.waitForTimeout(300);
+  },
+  { plugin: true, echo: 40, standalone: true, nativeParams: {} },
+);
 
 const P = (id) => page.evaluate((i) => window.myrtone.params[i], id);
 const press = (key) => page.keyboard.press(key);

@@ -1,21 +1,19 @@
 // The page follows the native side while it is open: values a host sets reach every kind of control, drawn
 // once a frame, without going back, into undo or under a dragged control; cables a loaded state brings.
 // The mock native side answers every value the page sends, as the framework's relays do, 40 ms later.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { launch, openPage } from "./helpers.mjs";
+import { usePage } from "./helpers.mjs";
 
-let env;
 let page;
-before(async () => {
-  env = await launch();
-  page = await openPage(env, { plugin: true, echo: 40, standalone: true, nativeParams: {} });
-  await page.waitForFunction(() => window.__mock.calls.some((c) => c.name === "getPatchConnections"));
-  await page.waitForTimeout(400);
-});
-after(async () => {
-  await env.close();
-});
+usePage(
+  async (p) => {
+    page = p;
+    await page.waitForFunction(() => window.__mock.calls.some((c) => c.name === "getPatchConnections"));
+    await page.waitForTimeout(400);
+  },
+  { plugin: true, echo: 40, standalone: true, nativeParams: {} },
+);
 
 const P = (id) => page.evaluate((i) => window.myrtone.params[i], id);
 // two display frames: the one that stores what came, and one after it

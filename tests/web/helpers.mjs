@@ -225,12 +225,13 @@ export function valuesSentTo(page, eventId) {
 }
 export { juceJsRoot };
 
-// One browser and one preview page for a whole test file: `onOpen` receives the page before the first test.
+// One browser and one preview page for a whole test file: `onOpen` receives the page before the first test (and
+// may wait on it: the tests start once it has finished).
 export function usePage(onOpen, options) {
   let env;
   before(async () => {
     env = await launch();
-    onOpen(await openPage(env, options));
+    await onOpen(await openPage(env, options));
   });
   after(async () => {
     await env.close();

@@ -1,21 +1,19 @@
 // The computer keys where no host owns them (here the standalone application, against the mock native side;
 // the browser preview binds the same keys): chords are shortcuts, never notes; a key-up ends only a note a
 // computer key started; letters typed into fields and drop-downs stay theirs.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { launch, openPage } from "./helpers.mjs";
+import { usePage } from "./helpers.mjs";
 
-let env;
 let page;
-before(async () => {
-  env = await launch();
-  page = await openPage(env, { plugin: true, standalone: true, nativeParams: {} });
-  await page.waitForFunction(() => window.__mock.calls.some((c) => c.name === "isStandalone"));
-  await page.waitForTimeout(100);
-});
-after(async () => {
-  await env.close();
-});
+usePage(
+  async (p) => {
+    page = p;
+    await page.waitForFunction(() => window.__mock.calls.some((c) => c.name === "isStandalone"));
+    await page.waitForTimeout(100);
+  },
+  { plugin: true, standalone: true, nativeParams: {} },
+);
 
 const P = (id) => page.evaluate((i) => window.myrtone.params[i], id);
 const notes = () => page.evaluate(() => window.__mock.calls.filter((c) => c.name === "noteOn" || c.name === "noteOff").map((c) => c.name));
