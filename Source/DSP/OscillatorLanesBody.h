@@ -56,7 +56,7 @@ forcedinline FloatLanes unitSampleLanes (FloatLanes t, FloatLanes dt, FloatLanes
     }
     else
     {
-        // The library's sine of each lane, for the same samples.
+        // The one-voice sine of each lane, for the same samples.
         alignas (sizeof (FloatLanes)) float x[kLanes];
         storeLanes (x, broadcastLanes (6.2831855f) * t);
         sineRun (x, x, kLanes);

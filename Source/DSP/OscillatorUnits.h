@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DSP/Maths.h"
 #include <cmath>
 
 namespace myr
@@ -74,7 +75,7 @@ inline float unitSample (float t, float dt, float& triangleState) noexcept
     }
     else
     {
-        return std::sin (6.2831855f * t);
+        return maths::sin (6.2831855f * t);
     }
 }
 

@@ -2,10 +2,9 @@
 
 namespace myr
 {
-// out[i] = std::sin (phases[i]) for a run of LFO phases, the same floats the C library gives. With the GNU C
-// library on a processor with AVX2 and FMA (where the library takes its own FMA form), four phases at a time by the
-// library's own steps; elsewhere one call per phase.
+// out[i] = maths::sin (phases[i]) for a run of phases (LFOs, the chorus, the sine oscillators), the same floats
+// bit for bit, four at a time where the processor has SSE2.
 void sineRun (const float* phases, float* out, int numValues) noexcept;
-// The same for std::cos.
+// The same for maths::cos.
 void cosineRun (const float* phases, float* out, int numValues) noexcept;
 } // namespace myr

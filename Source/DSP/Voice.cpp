@@ -15,7 +15,7 @@ namespace
 
 float noteFrequency (int midiNote) noexcept
 {
-    return (float) (440.0 * std::pow (2.0, (midiNote - 69) / 12.0));
+    return (float) (440.0 * maths::expDouble ((midiNote - 69) * 0.057762265046662105)); // 2^(n / 12) = e^(n ln 2 / 12)
 }
 
 void fillTap (float* tap, int numSamples, float value) noexcept
@@ -58,7 +58,7 @@ void Voice::noteOn (int midiNote, float vel, const VoiceParams& params, float de
     note = midiNote;
     active = true;
     gate = true;
-    currentFrequency = targetFrequency = noteFrequency (midiNote) * exp2f (detuneCents / 1200.0f);
+    currentFrequency = targetFrequency = noteFrequency (midiNote) * maths::exp2 (detuneCents / 1200.0f);
     glideStep = 0.0f;
     glideSamplesLeft = 0;
     velocity = vel;
@@ -132,7 +132,7 @@ inline Voice::Frequencies Voice::oscillatorFrequencies (const VoiceBlockSettings
 {
     // The pitch envelope peaks at the velocity: up to an octave.
     const float pitchEnvValue = pitchEnv.getNextValue();
-    const float pitchFactor = isOn (params.pitchEnvOn) ? exp2f (pitchEnvValue) : 1.0f;
+    const float pitchFactor = isOn (params.pitchEnvOn) ? maths::exp2 (pitchEnvValue) : 1.0f;
     const float f1Base = s.osc1Ratio * currentFrequency;
     Frequencies f;
     f.osc1 = f1Base * pitchFactor;
@@ -266,7 +266,8 @@ bool Voice::renderLaneControls (const Block& block, int start, int numSamples, V
     else // nothing reads its values in this run (it is no cable's source); it moves on all the same
         pitchEnv.skip (pitchEnvValues, numSamples);
 #if MYR_EXP_LANES_SSE2
-    // With the pitch envelope on in any sample of the run, its factors for the whole run at once (exp2f's own bits).
+    // With the pitch envelope on in any sample of the run, its factors for the whole run at once (maths::exp2's own
+    // bits).
     alignas (16) float factors[kLaneRunLength];
     const bool haveFactors = reads.anyPitchEnvOn && numSamples <= kLaneRunLength;
     if (haveFactors)
@@ -304,7 +305,7 @@ bool Voice::renderLaneControls (const Block& block, int start, int numSamples, V
     if (! holds)
         for (int i = 0; i < numSamples; ++i)
             pitchFactor[i * stride] =
-                reads.pitchEnvOn[i] ? (haveFactors ? factors[i] : exp2f (pitchEnvValues[i])) : 1.0f;
+                reads.pitchEnvOn[i] ? (haveFactors ? factors[i] : maths::exp2 (pitchEnvValues[i])) : 1.0f;
 
     // An idle envelope's value is 0, which is what the patch bay reads from it.
     *out.ampBefore = ampEnv.value;

@@ -24,7 +24,7 @@ void fillIncrements (float* incrementPerHz, int units, float spreadCents, double
     for (int k = 0; k < units; ++k)
     {
         const float detune =
-            units >= 2 ? exp2f ((((float) k / (float) (units - 1)) - 0.5f) * 2.0f * spreadCents / 1200.0f) : 1.0f;
+            units >= 2 ? maths::exp2 ((((float) k / (float) (units - 1)) - 0.5f) * 2.0f * spreadCents / 1200.0f) : 1.0f;
         incrementPerHz[k] = (float) (detune / sampleRate);
     }
 }
@@ -40,12 +40,12 @@ VoiceBlockSettings VoiceBlockSettings::read (const VoiceParams& p, double sample
 
     const float bend = std::clamp (load (p.pitchWheel, 0.0f) + load (p.midiPitchBend, 0.0f), -1.0f, 1.0f);
     const float bendRange = (float) std::clamp ((int) load (p.pitchBendRange, 2.0f), 0, 24);
-    const float common = exp2f (load (p.masterTune, 0.0f) / 12.0f) * exp2f (bendRange * bend / 12.0f);
-    s.osc1Ratio = exp2f (p.osc1Detune->load() / 1200.0f) * exp2f (p.osc1Tune->load() / 12.0f)
-                  * exp2f (p.osc1Octave->load()) * common;
-    s.osc2Ratio = exp2f (p.osc2Detune->load() / 1200.0f) * exp2f (p.osc2Tune->load() / 12.0f)
-                  * exp2f (p.osc2Octave->load()) * common;
-    s.subRatio = exp2f (p.subOctave->load());
+    const float common = maths::exp2 (load (p.masterTune, 0.0f) / 12.0f) * maths::exp2 (bendRange * bend / 12.0f);
+    s.osc1Ratio = maths::exp2 (p.osc1Detune->load() / 1200.0f) * maths::exp2 (p.osc1Tune->load() / 12.0f)
+                  * maths::exp2 (p.osc1Octave->load()) * common;
+    s.osc2Ratio = maths::exp2 (p.osc2Detune->load() / 1200.0f) * maths::exp2 (p.osc2Tune->load() / 12.0f)
+                  * maths::exp2 (p.osc2Octave->load()) * common;
+    s.subRatio = maths::exp2 (p.subOctave->load());
 
     s.osc1Units = unitCount (p.osc1Voices->load());
     s.osc2Units = unitCount (p.osc2Voices->load());

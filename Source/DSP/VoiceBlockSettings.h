@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DSP/Maths.h"
 #include "DSP/OscillatorUnits.h"
 #include "DSP/VoiceParams.h"
 
@@ -11,7 +12,7 @@ inline constexpr int subShapeForChoice[3] = { kShapeSquare, kShapeSine, kShapeTr
 // Master volume in dB to gain; the bottom of the knob (-24 dB) is silence.
 inline float masterGain (float volumeDb) noexcept
 {
-    return volumeDb > -24.0f ? std::pow (10.0f, volumeDb / 20.0f) : 0.0f;
+    return volumeDb > -24.0f ? maths::exp (volumeDb * 0.11512925f) : 0.0f; // 10^(dB / 20) = e^(dB ln 10 / 20)
 }
 
 // Everything a voice reads once per render call.

@@ -23,15 +23,10 @@ inline float envReach (float cutoff) noexcept
     return juce::jlimit (0.0f, 1.0f, (cutoff - 20.0f) / 480.0f);
 }
 
-// e^x in double precision for the clipper: the exponential lanes' own (within two units in the last place, no
-// library call, and the same bits whether one voice or eight run side by side), or the library's without SSE2.
+// e^x in double precision for the clipper (the same bits whether one voice or eight run side by side).
 inline double clipperExp (double x) noexcept
 {
-#if MYR_EXP_LANES_SSE2
-    return _mm_cvtsd_f64 (exp_lanes_detail::expDoublePair (_mm_set1_pd (x)));
-#else
-    return std::exp (x);
-#endif
+    return maths::expDouble (x);
 }
 
 // tanh through one double-precision exponential: the float result matches std::tanh (float) to rounding and

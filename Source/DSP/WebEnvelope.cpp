@@ -1,5 +1,6 @@
 #include "DSP/WebEnvelope.h"
 
+#include "DSP/Maths.h"
 #include <algorithm>
 #include <cmath>
 
@@ -12,21 +13,27 @@ float knobFraction (float x) noexcept
     return std::min (x, 10.0f) / 10.0f;
 }
 
+// The knob's time, shortest * (longest / shortest)^fraction, as an exponential: logRatio = ln (longest / shortest).
+float knobSeconds (float x, float shortest, double logRatio) noexcept
+{
+    return x < 0.0f ? shortest : shortest * maths::exp ((float) (knobFraction (x) * logRatio));
+}
+
 } // namespace
 
 float WebEnvelope::attackSeconds (float x) noexcept
 {
-    return x < 0.0f ? 0.003f : 0.003f * std::pow (667.6667f, knobFraction (x));
+    return knobSeconds (x, 0.003f, 6.503789077469579); // 3 ms to 2 s
 }
 
 float WebEnvelope::decaySeconds (float x) noexcept
 {
-    return x < 0.0f ? 0.01f : 0.01f * std::pow (301.0f, knobFraction (x));
+    return knobSeconds (x, 0.01f, 5.707110264748875); // 10 ms to 3.01 s
 }
 
 float WebEnvelope::releaseSeconds (float x) noexcept
 {
-    return x < 0.0f ? 0.01f : 0.01f * std::pow (401.00003f, knobFraction (x));
+    return knobSeconds (x, 0.01f, 5.993961503410253); // 10 ms to 4.01 s
 }
 
 void WebEnvelope::prepare (double newSampleRate) noexcept

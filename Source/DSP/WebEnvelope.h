@@ -92,7 +92,7 @@ inline float WebEnvelope::getNextValue() noexcept
     {
         const float target = peak * sustain;
         const float p = std::min (time / std::max (decay, kMinStageSeconds), 1.0f);
-        value = target + (startLevel - target) * std::exp (-kEnvCurve * p);
+        value = target + (startLevel - target) * maths::exp (-kEnvCurve * p);
         if (p >= 1.0f)
         {
             stage = kSustain;
@@ -106,7 +106,7 @@ inline float WebEnvelope::getNextValue() noexcept
     case kRelease:
     {
         const float p = std::min (time / std::max (release, kMinStageSeconds), 1.0f);
-        value = startLevel * std::exp (-kEnvCurve * p);
+        value = startLevel * maths::exp (-kEnvCurve * p);
         if (p >= 1.0f)
         {
             stage = kIdle;

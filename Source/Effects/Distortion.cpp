@@ -1,5 +1,7 @@
 #include "Effects/Distortion.h"
 
+#include "DSP/Maths.h"
+
 namespace myr
 {
 DistortionShaper DistortionShaper::make (int typeIndex, float drive) noexcept
@@ -26,7 +28,7 @@ DistortionShaper DistortionShaper::make (int typeIndex, float drive) noexcept
         s.gain = 1.0f + 10.0f * s.d;
         break;
     case ShaperType::bitcrush:
-        s.levels = std::exp2 (16.0f - 13.0f * s.d);
+        s.levels = maths::exp2 (16.0f - 13.0f * s.d);
         break;
     case ShaperType::soft:
     default:

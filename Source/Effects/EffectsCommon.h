@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DSP/Maths.h"
 #include "Effects/Biquad.h"
 #include "Effects/LinearDelayLine.h"
 
@@ -45,6 +46,6 @@ inline void prepareLine (EffectDelayLine& line, double sampleRate, int maxBlockS
 // tanh through one exponential: much cheaper than the library's tanhf, within 1e-7 of it.
 inline float fastTanh (float x) noexcept
 {
-    return 1.0f - 2.0f / (std::exp (2.0f * x) + 1.0f);
+    return 1.0f - 2.0f / (maths::exp (2.0f * x) + 1.0f);
 }
 } // namespace myr

@@ -1,5 +1,6 @@
 #include "Effects/ReverbStage.h"
 
+#include "DSP/Maths.h"
 #include "Effects/MasterEffects.h"
 
 #include <cmath>
@@ -10,7 +11,8 @@ float ReverbSettings::roomSizeForDecay (float decaySeconds) noexcept
 {
     if (decaySeconds < 0.6f)
         return 0.03712582f;
-    const float g = std::pow (0.001f, 0.0297f / juce::jmin (decaySeconds, 8.0f));
+    // 0.001^(0.0297 / decay) = e^(ln 0.001 * 0.0297 / decay): a 60 dB fall over the decay time.
+    const float g = maths::exp (-6.9077552f * 0.0297f / juce::jmin (decaySeconds, 8.0f));
     return juce::jlimit (0.0f, 1.0f, (g - 0.7f) / 0.28f);
 }
 

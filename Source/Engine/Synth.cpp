@@ -1,5 +1,6 @@
 #include "Engine/Synth.h"
 
+#include "DSP/Maths.h"
 #include "DSP/VoiceRenderer.h"
 
 #include <cmath>
@@ -290,7 +291,7 @@ void Synth::handleNoteOn (int noteNumber, float velocity, VoiceMode mode, float 
         if (wasEmpty)
             voices[(size_t) k].noteOn (noteNumber, velocity, voiceParams, unisonDetuneCents[k]);
         else
-            voices[(size_t) k].glideTo (noteNumber, std::exp2 (unisonDetuneCents[k] / 1200.0f), glideSeconds);
+            voices[(size_t) k].glideTo (noteNumber, maths::exp2 (unisonDetuneCents[k] / 1200.0f), glideSeconds);
     }
 }
 
@@ -314,7 +315,7 @@ void Synth::handleNoteOff (int noteNumber, VoiceMode mode, float glideSeconds)
         if (noteStack.empty())
             v.release();
         else
-            v.glideTo (noteStack.back(), mode == VoiceMode::mono ? 1.0f : std::exp2 (unisonDetuneCents[k] / 1200.0f),
+            v.glideTo (noteStack.back(), mode == VoiceMode::mono ? 1.0f : maths::exp2 (unisonDetuneCents[k] / 1200.0f),
                        glideSeconds);
     }
 }
