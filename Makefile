@@ -64,9 +64,9 @@ test-asan: test-deps
 test-presets: test-engine
 	node tools/check-presets.mjs --renderer $(BUILD)/myrtone-render
 
-# The engine compiled to WebAssembly for the browser preview (Source/Web/CMakeLists.txt): build/wasm/myrtone.wasm.
+# The engine compiled to WebAssembly for the browser preview (Source/Wasm/CMakeLists.txt): build/wasm/myrtone.wasm.
 wasm: web-deps
-	emcmake cmake -S Source/Web -B build/wasm >/dev/null
+	emcmake cmake -S Source/Wasm -B build/wasm >/dev/null
 	cmake --build build/wasm -j$(JOBS)
 
 # build/web/: the page with the browser preview's engine, a folder any static server can serve.

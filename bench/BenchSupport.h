@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PluginProcessor.h"
+#include "Plugin/PluginProcessor.h"
 
 #include <benchmark/benchmark.h>
 

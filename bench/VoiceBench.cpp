@@ -2,7 +2,7 @@
 // Each reports ns per sample and the real-time factor (seconds of audio per second of CPU).
 
 #include "BenchSupport.h"
-#include "Parameters.h"
+#include "Engine/Parameters.h"
 
 #include <benchmark/benchmark.h>
 #include <juce_events/juce_events.h>

@@ -2,8 +2,8 @@
 
 #include "PluginEditor.h"
 #include "Engine/PatchBay.h"
-#include "PluginProcessor.h"
-#include "NumberText.h"
+#include "Plugin/PluginProcessor.h"
+#include "Plugin/NumberText.h"
 #include "UserPresets.h"
 
 #include <cmath>

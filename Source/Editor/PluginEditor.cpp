@@ -2,7 +2,7 @@
 
 #include "FocusHandoff.h"
 #include "NativeFunctions.h"
-#include "Parameters.h"
+#include "Engine/Parameters.h"
 #include "ResourceProvider.h"
 #include "UserPresets.h"
 

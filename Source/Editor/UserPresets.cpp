@@ -1,6 +1,6 @@
 #include "UserPresets.h"
 
-#include "NumberText.h"
+#include "Plugin/NumberText.h"
 
 namespace myr
 {

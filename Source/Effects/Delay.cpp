@@ -1,6 +1,6 @@
 #include "Effects/Delay.h"
 
-#include "Engine/TempoDivisions.h"
+#include "Effects/TempoDivisions.h"
 
 namespace myr
 {

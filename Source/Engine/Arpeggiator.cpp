@@ -1,6 +1,6 @@
 #include "Engine/Arpeggiator.h"
 
-#include "Engine/TempoDivisions.h"
+#include "Effects/TempoDivisions.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #include "Engine/Lfos.h"
 
 #include "DSP/SineRun.h"
-#include "Engine/TempoDivisions.h"
+#include "Effects/TempoDivisions.h"
 
 #include <cmath>
 

@@ -7,7 +7,7 @@
 #include "Engine/Lfos.h"
 #include "Engine/PatchBay.h"
 #include "Engine/PerformanceParams.h"
-#include "Parameters.h"
+#include "Engine/Parameters.h"
 
 #include <juce_audio_basics/juce_audio_basics.h>
 

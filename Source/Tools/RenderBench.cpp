@@ -1,6 +1,6 @@
 #include "Tools/RenderBench.h"
 
-#include "PluginProcessor.h"
+#include "Plugin/PluginProcessor.h"
 
 #include <algorithm>
 #include <chrono>

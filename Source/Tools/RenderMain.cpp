@@ -1,9 +1,9 @@
 // myrtone-render: plays the instrument without a host and writes what it hears to a WAV file.
 
 #include "Engine/PatchBay.h"
-#include "Parameters.h"
-#include "Update/UpdateCheck.h"
-#include "PluginProcessor.h"
+#include "Engine/Parameters.h"
+#include "Plugin/UpdateCheck.h"
+#include "Plugin/PluginProcessor.h"
 #include "Tools/RenderBench.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>

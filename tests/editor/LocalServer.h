@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Update/UpdateCheck.h"
+#include "Plugin/UpdateCheck.h"
 
 #include <juce_core/juce_core.h>
 

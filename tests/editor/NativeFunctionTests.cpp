@@ -1,7 +1,7 @@
 #include "Editor/NativeFunctions.h"
 #include "Editor/PluginEditor.h"
 #include "LocalServer.h"
-#include "PluginProcessor.h"
+#include "Plugin/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The editor with its real web view: the page loads from the compiled-in files, reaches the native functions and
 // moves a parameter through its relay. Needs a display (the CTest entry starts Xvfb when there is none).
 #include "Editor/PluginEditor.h"
-#include "PluginProcessor.h"
+#include "Plugin/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 

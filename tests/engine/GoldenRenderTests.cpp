@@ -5,7 +5,7 @@
 //   MYRTONE_REGENERATE_GOLDEN=1 build/release/tests/myrtone-tests --gtest_filter='GoldenRender.*'
 
 #include "DSP/LaneWidth.h"
-#include "PluginProcessor.h"
+#include "Plugin/PluginProcessor.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
 

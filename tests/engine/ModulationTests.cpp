@@ -1,7 +1,7 @@
 #include "Engine/Lfos.h"
 #include "Engine/PatchBay.h"
-#include "Engine/TempoDivisions.h"
-#include "PluginProcessor.h"
+#include "Effects/TempoDivisions.h"
+#include "Plugin/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 

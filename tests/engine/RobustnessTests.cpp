@@ -1,4 +1,4 @@
-#include "PluginProcessor.h"
+#include "Plugin/PluginProcessor.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Calls the page's native functions with arbitrary argument lists: whatever the page sends, a function
 // completes, changes nothing it should not, and never sets a patch bit outside the twelve sources.
 #include "Editor/NativeFunctions.h"
-#include "PluginProcessor.h"
-#include "Update/UpdateCheck.h"
+#include "Plugin/PluginProcessor.h"
+#include "Plugin/UpdateCheck.h"
 
 #include <cmath>
 #include <cstdint>

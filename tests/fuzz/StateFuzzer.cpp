@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to setStateInformation: a bad blob must change nothing and never crash,
 // and a blob that loads must leave every parameter inside its range.
-#include "PluginProcessor.h"
+#include "Plugin/PluginProcessor.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Parameters.h"
+#include "Engine/Parameters.h"
 
 // The parameter table's rows by engine record, for fixtures that stand in for the processor's parameters:
 // MYR_RECORD_ROWS_V (voices), MYR_RECORD_ROWS_E (effects) and MYR_RECORD_ROWS_P (performance) expand

@@ -1,4 +1,4 @@
-// The instrument's engine compiled to WebAssembly (build/web/preview/myrtone.wasm, from Source/Web/EngineApi.h),
+// The instrument's engine compiled to WebAssembly (build/web/preview/myrtone.wasm, from Source/Wasm/EngineApi.h),
 // wrapped for JavaScript: the audio worklet plays it, node's tests and benchmark drive it the same way.
 // No imports: the worklet's bundle and node both load this module as it is.
 

@@ -1,4 +1,4 @@
-#include "NumberText.h"
+#include "Plugin/NumberText.h"
 
 #include <limits>
 

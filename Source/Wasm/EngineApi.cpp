@@ -1,8 +1,8 @@
-#include "Web/EngineApi.h"
+#include "Wasm/EngineApi.h"
 
 #include "Engine/PatchBay.h"
 #include "Engine/Synth.h"
-#include "Parameters.h"
+#include "Engine/Parameters.h"
 
 #include <array>
 #include <atomic>

@@ -1,8 +1,8 @@
 // Saving and loading the processor's state: every parameter, the patch cables and the update-check setting.
 
-#include "PluginProcessor.h"
+#include "Plugin/PluginProcessor.h"
 
-#include "NumberText.h"
+#include "Plugin/NumberText.h"
 
 #include <cstdlib>
 #include <cstring>

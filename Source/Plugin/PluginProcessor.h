@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Engine/Synth.h"
-#include "Update/UpdateCheck.h"
+#include "Plugin/UpdateCheck.h"
 
 #include <juce_audio_processors/juce_audio_processors.h>
 

@@ -1,4 +1,4 @@
-#include "PluginProcessor.h"
+#include "Plugin/PluginProcessor.h"
 
 std::function<juce::AudioProcessorEditor*(MyrtoneAudioProcessor&)> MyrtoneAudioProcessor::editorFactory;
 
@@ -41,6 +41,12 @@ void MyrtoneAudioProcessor::setAvailableUpdate (const juce::String& version)
 {
     const juce::ScopedLock lock (updateLock);
     availableUpdate = version;
+}
+
+void MyrtoneAudioProcessor::checkForUpdate()
+{
+    if (updateCheck.load() && ! updateCheckRunning.exchange (true))
+        updateGuard.launch();
 }
 
 juce::AudioProcessorEditor* MyrtoneAudioProcessor::createEditor()

@@ -1,6 +1,4 @@
-#include "Update/UpdateCheck.h"
-
-#include "PluginProcessor.h"
+#include "Plugin/UpdateCheck.h"
 
 namespace
 {
@@ -113,9 +111,3 @@ void UpdateCheckGuard::launch()
             link->running->store (false);
 }
 } // namespace myr
-
-void MyrtoneAudioProcessor::checkForUpdate()
-{
-    if (updateCheck.load() && ! updateCheckRunning.exchange (true))
-        updateGuard.launch();
-}

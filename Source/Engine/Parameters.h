@@ -5,14 +5,12 @@
 
 #include "DSP/VoiceParams.h"
 #include "Effects/MasterEffectsParams.h"
+#include "Effects/TempoDivisions.h"
 #include "Engine/PerformanceParams.h"
 
 #include <juce_core/juce_core.h>
 
 #include <iterator>
-
-// The seven tempo divisions shared by the delay, the arpeggiator and the two LFOs.
-#define MYR_DIVISIONS "1/1|1/2|1/4|1/8|1/16|1/8t|1/4t"
 
 // One row per parameter, in one of four shapes:
 //   F (id, name, min, max, default, editorIndex, record)              continuous, linear, no step
@@ -226,8 +224,6 @@ constexpr bool editorIndicesArePermutations()
 }
 static_assert (numParameters == 122);
 static_assert (editorIndicesArePermutations());
-
-extern const juce::StringArray divisionChoices;
 
 // A choice parameter's names in index order; empty for other kinds.
 juce::StringArray choiceNames (const ParamRow& row);

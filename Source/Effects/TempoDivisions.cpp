@@ -1,9 +1,9 @@
-#include "Engine/TempoDivisions.h"
-
-#include "Parameters.h"
+#include "Effects/TempoDivisions.h"
 
 namespace myr
 {
+const juce::StringArray divisionChoices = juce::StringArray::fromTokens (MYR_DIVISIONS, "|", "");
+
 double divisionBeats (const juce::String& name) noexcept
 {
     struct Entry

@@ -1,11 +1,9 @@
-#include "Parameters.h"
+#include "Engine/Parameters.h"
 
 #include <algorithm>
 
 namespace myr
 {
-const juce::StringArray divisionChoices = juce::StringArray::fromTokens (MYR_DIVISIONS, "|", "");
-
 juce::StringArray choiceNames (const ParamRow& row)
 {
     if (row.kind != ParamKind::choice)

@@ -1,5 +1,5 @@
 #include "Editor/PluginEditor.h"
-#include "PluginProcessor.h"
+#include "Plugin/PluginProcessor.h"
 
 juce::AudioProcessor* JUCE_CALLTYPE createPluginFilter()
 {

@@ -1,8 +1,8 @@
 // The host parameters, built from the parameter table.
 
-#include "PluginProcessor.h"
+#include "Plugin/PluginProcessor.h"
 
-#include "Parameters.h"
+#include "Engine/Parameters.h"
 
 juce::AudioProcessorValueTreeState::ParameterLayout MyrtoneAudioProcessor::createParameterLayout()
 {
