@@ -1,60 +1,15 @@
 // Myrtone — the page's parameter lists and how a page value becomes a native value. One module for the
 // bridge (juce-bridge.js, in the editor) and the browser preview's engine (WebUI/src/preview/), so both
 // send the instrument the same numbers.
+import { PARAMS, SLIDER_IDS, COMBO_IDS, TOGGLE_IDS } from "./param-facts.js";
 
-// Same IDs as the native sliderParamIds, except that masterTune and pitchWheel follow glide.
-// prettier-ignore
-export const sliderParamNames = [
-  "masterVolume", "osc1Tune", "osc1Detune", "osc1Octave", "osc2Tune", "osc2Detune", "osc2Octave",
-  "osc1Voices", "osc1Spread", "osc2Voices", "osc2Spread", "subOctave",
-  "mixOsc1", "mixOsc2", "mixSub", "mixNoise", "ringModMix", "fmAmount", "glide", "masterTune", "pitchWheel",
-  "filterCutoff", "filterResonance",
-  "envAttack", "envDecay", "envSustain", "envRelease",
-  "filterEnvAttack", "filterEnvDecay", "filterEnvSustain", "filterEnvRelease",
-  "pitchEnvAttack", "pitchEnvDecay", "pitchEnvSustain", "pitchEnvRelease",
-  "eqLowFreq", "eqLowGain", "eqLowQ", "eqLowMidFreq", "eqLowMidGain", "eqLowMidQ",
-  "eqHiMidFreq", "eqHiMidGain", "eqHiMidQ", "eqHighFreq", "eqHighGain", "eqHighQ",
-  "distDrive", "distTone", "distMix", "distFilterFreq", "distFilterRes",
-  "delayTime", "delayFeedback", "delayMix",
-  "chorusRate", "chorusDepth", "chorusMix",
-  "flangerRate", "flangerDepth", "flangerFeedback", "flangerMix",
-  "reverbSize", "reverbDecay", "reverbMix", "reverbPreDelay", "reverbLowCut", "reverbHighCut", "reverbWidth",
-  "bpm", "arpRate", "arpSwing", "arpGate", "lfo1Rate", "lfo1Amount", "lfo2Rate", "lfo2Amount", "modWheel",
-];
-
-const DIVISIONS = ["1/1", "1/2", "1/4", "1/8", "1/16", "1/8t", "1/4t"];
-
-// Each choice parameter's page values by choice index (the host's parameter order). Numbers are numbers.
-export const comboParamChoices = {
-  voiceMode: ["poly", "unison", "mono"],
-  osc1Wave: ["sawtooth", "square", "triangle"],
-  osc2Wave: ["sawtooth", "square", "triangle"],
-  subWave: ["square", "sine", "triangle"],
-  noiseColor: ["white", "pink", "red", "blue"],
-  filterMode: ["lowpass", "bandpass", "highpass"],
-  distType: ["soft", "hard", "overdrive", "fold", "tube", "bitcrush"],
-  distFilterType: ["lowpass", "bandpass", "highpass"],
-  delayDivision: DIVISIONS.slice(),
-  arpMode: ["up", "down", "updown", "random"],
-  arpDivision: DIVISIONS.slice(),
-  arpOctaves: [1, 2, 3],
-  pitchBendRange: Array.from({ length: 25 }, (_, i) => i),
-  lfo1Shape: ["sine", "square", "triangle", "random"],
-  lfo1Division: DIVISIONS.slice(),
-  lfo2Shape: ["sine", "square", "triangle", "random"],
-  lfo2Division: DIVISIONS.slice(),
-  eqLowType: ["shelf", "highpass"],
-  eqLowSlope: [12, 24, 36, 48],
-  eqHighType: ["shelf", "lowpass"],
-  eqHighSlope: [12, 24, 36, 48],
-};
-
-// prettier-ignore
-export const toggleParamNames = [
-  "delaySync", "arpOn", "arpSync", "modSync", "osc1On", "osc2On", "subNoiseOn", "filterOn", "modOn", "eqOn",
-  "distOn", "chorusOn", "flangerOn", "delayOn", "reverbOn", "reverbFreeze", "distStereo", "distOversample",
-  "distFilterOn", "lfo1ModWheelLink", "lfo2ModWheelLink", "pitchEnvOn", "osc2Sync",
-];
+// The relay lists and each choice parameter's page words by choice index (the host's parameter order; numbers
+// are numbers), as the native parameter table gives them (param-facts.js). The page relays its sliders (and pushes a whole set) in the table's order, except that these two follow glide
+const FOLLOW_GLIDE = ["masterTune", "pitchWheel"];
+export const sliderParamNames = SLIDER_IDS.filter((id) => !FOLLOW_GLIDE.includes(id));
+sliderParamNames.splice(sliderParamNames.indexOf("glide") + 1, 0, ...FOLLOW_GLIDE);
+export const comboParamChoices = Object.fromEntries(COMBO_IDS.map((id) => [id, PARAMS[id].choices.slice()]));
+export const toggleParamNames = TOGGLE_IDS.slice();
 
 export const allBridgedNames = [...sliderParamNames, ...Object.keys(comboParamChoices), ...toggleParamNames];
 

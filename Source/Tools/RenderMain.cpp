@@ -25,7 +25,21 @@ const char* const usage =
     "       myrtone-render --effects-input IN.wav --out FILE.wav [--block 512] [--set ID=VALUE]... [--state FILE]\n"
     "       myrtone-render --list-params [--json]\n"
     "       myrtone-render --bench [SECONDS]\n"
-    "       myrtone-render --version\n";
+    "       myrtone-render --version\n"
+    "--seconds is 4 unless given, except with --midi: then the whole file is played and its tails until the output\n"
+    "has been exactly zero for 2.5 s after the last event, at most 30 s after it.\n";
+
+// The longest render --seconds takes, and the longest MIDI file played whole.
+constexpr double kMaxSeconds = 3600.0;
+// A MIDI file played whole ends once its output has been exactly zero for this long after its last event (the file
+// ends with that silence): longer than the longest pause the master chain can leave between two echoes with nothing
+// playing (the delay line's 1.99 s and the reverb's pre-delay of 0.2 s), so such a pause is not taken for the end.
+constexpr double kSilenceSeconds = 2.5;
+// ... and at the latest this long after its last event. Exact zero comes late: an echo fades until it drops below
+// float's smallest normal value, 760 dB down, so the default delay (0.3 s, feedback 0.25) falls silent about 19 s
+// after the last note. What still sounds at 30 s would go on for minutes (a delay with more feedback or a longer
+// time) or for ever (a note the file never releases, a frozen reverb, the reverb's rounding floor near -116 dBFS).
+constexpr double kMaxTailSeconds = 30.0;
 
 struct UsageError
 {
@@ -57,6 +71,7 @@ struct Options
     double rate = 48000.0;
     int block = 512;
     double seconds = 4.0;
+    bool secondsGiven = false;
     juce::StringArray sets, patches;
     std::vector<NoteEvent> notes;
     std::vector<TimedSet> timedSets;
@@ -125,7 +140,8 @@ Options parseArgs (const juce::StringArray& args)
         else if (flag == "--seconds")
         {
             o.seconds = numberArg (flag, value());
-            if (o.seconds < 0.0 || o.seconds > 3600.0)
+            o.secondsGiven = true;
+            if (o.seconds < 0.0 || o.seconds > kMaxSeconds)
                 fail ("--seconds: must be from 0 to 3600");
         }
         else if (flag == "--set")
@@ -331,7 +347,9 @@ void loadState (MyrtoneAudioProcessor& proc, const juce::File& file)
         fail ("--state: '" + file.getFullPathName() + "' is not a Myrtone state (the processor ignores it)");
 }
 
-void addMidiFile (juce::MidiBuffer& all, const juce::File& file, double rate)
+// Adds the file's events and returns its length in seconds (its last event, meta events such as the end of a track
+// included).
+double addMidiFile (juce::MidiBuffer& all, const juce::File& file, double rate)
 {
     juce::FileInputStream in (file);
     juce::MidiFile midi;
@@ -342,6 +360,7 @@ void addMidiFile (juce::MidiBuffer& all, const juce::File& file, double rate)
         for (const auto* e : *midi.getTrack (t))
             if (! e->message.isMetaEvent())
                 all.addEvent (e->message, (int) std::llround (e->message.getTimeStamp() * rate));
+    return midi.getLastTimestamp();
 }
 
 void showProgress (double fraction)
@@ -451,15 +470,20 @@ int run (const juce::StringArray& args)
         return runEffectsOnly (proc, options);
 
     juce::MidiBuffer events;
+    juce::int64 eventsEnd = 0; // the sample of the last note, MIDI event or timed set
     for (const auto& n : options.notes)
     {
         const auto on = (int) std::llround (n.start * options.rate);
         const auto off = (int) std::llround ((n.start + n.length) * options.rate);
         events.addEvent (juce::MidiMessage::noteOn (1, n.note, n.velocity), on);
         events.addEvent (juce::MidiMessage::noteOff (1, n.note), juce::jmax (on, off));
+        eventsEnd = std::max<juce::int64> (eventsEnd, juce::jmax (on, off));
     }
     if (options.midi != juce::File())
-        addMidiFile (events, options.midi, options.rate);
+    {
+        const auto fileSeconds = addMidiFile (events, options.midi, options.rate);
+        eventsEnd = std::max (eventsEnd, (juce::int64) std::llround (fileSeconds * options.rate));
+    }
 
     if (options.saveState != juce::File())
     {
@@ -481,12 +505,24 @@ int run (const juce::StringArray& args)
     {
         const auto [parameter, normalised] = resolveSet (proc, t.assignment, "--at");
         changes.push_back ({ (juce::int64) std::llround (t.time * options.rate), parameter, normalised });
+        eventsEnd = std::max (eventsEnd, changes.back().sample);
     }
     std::stable_sort (changes.begin(), changes.end(),
                       [] (const auto& a, const auto& b) { return a.sample < b.sample; });
     size_t nextChange = 0;
 
-    const auto totalSamples = (juce::int64) std::llround (options.seconds * options.rate);
+    // --midi without --seconds plays the whole file and its tails: it ends once the output has been exactly zero for
+    // kSilenceSeconds after the last event, or kMaxTailSeconds after it, whichever comes first.
+    const bool untilSilence = options.midi != juce::File() && ! options.secondsGiven;
+    if (untilSilence && (double) eventsEnd > kMaxSeconds * options.rate)
+        fail ("--midi: the last event comes " + juce::String ((double) eventsEnd / options.rate, 1)
+              + " s in; a render without --seconds plays at most 3600 s");
+    const auto silentRun = (juce::int64) std::llround (kSilenceSeconds * options.rate);
+    const auto totalSamples = untilSilence ? eventsEnd + (juce::int64) std::llround (kMaxTailSeconds * options.rate)
+                                           : (juce::int64) std::llround (options.seconds * options.rate);
+    juce::int64 renderedSamples = totalSamples;
+    bool fellSilent = false;
+    juce::int64 zerosAtEnd = 0; // how many samples at the end of the output so far are exactly zero in both channels
     proc.setPlayConfigDetails (0, 2, options.rate, options.block);
     proc.prepareToPlay (options.rate, options.block);
 
@@ -513,12 +549,35 @@ int run (const juce::StringArray& args)
             output.copyFrom (ch, (int) pos, block, ch, 0, n);
         if (progress && ((pos / options.block) % 64 == 0))
             showProgress ((double) pos / (double) totalSamples);
+        if (untilSilence)
+        {
+            // exact zeros at the block's end extend the silent run, or start it anew after the block's last sound
+            const float* left = block.getReadPointer (0);
+            const float* right = block.getReadPointer (1);
+            int i = n;
+            while (i > 0 && juce::exactlyEqual (left[i - 1], 0.0f) && juce::exactlyEqual (right[i - 1], 0.0f))
+                --i;
+            zerosAtEnd = i == 0 ? zerosAtEnd + n : n - i;
+            // ends exactly where the silent run after the last event reaches its length
+            const auto runStart = std::max (eventsEnd, end - zerosAtEnd);
+            if (end - runStart >= silentRun)
+            {
+                renderedSamples = runStart + silentRun;
+                fellSilent = true;
+                break;
+            }
+        }
         pos = end;
     }
     if (progress)
         showProgress (1.0);
+    if (untilSilence && ! fellSilent)
+        std::fprintf (stderr,
+                      "myrtone-render: still sounding %g s after the last event; stopped there (--seconds "
+                      "renders a set length)\n",
+                      kMaxTailSeconds);
 
-    writeWav (options.out, output, options.rate, (int) totalSamples);
+    writeWav (options.out, output, options.rate, (int) renderedSamples);
     return 0;
 }
 } // namespace

@@ -66,6 +66,65 @@ data=$(( $(grep -obUa 'data' "$work/plain.wav" | head -n 1 | cut -d: -f1) + 8 ))
 cmp -s -n $((12000 * 8)) "$work/plain.wav" "$work/at.wav" || fail "--at changed the sound before its time"
 cmp -s -n 8 -i $((data + 12000 * 8)) "$work/plain.wav" "$work/at.wav" && fail "--at did not change sample 12000"
 
+# --midi without --seconds: the whole file and its tails, ending with 2.5 s of exact silence after the last event, at
+# the latest 30 s after it. midi FILE SPEC...: a one-track file at 120 BPM (960 ticks a second), each SPEC
+# on|off:NOTE:SECONDS in time order; the end of the track comes with the last.
+midi() {
+    python3 - "$@" <<'PY'
+import struct, sys
+def vlq(n):
+    out = [n & 127]
+    while n > 127:
+        n >>= 7
+        out.insert(0, 128 | (n & 127))
+    return bytes(out)
+track, now = b"", 0
+for spec in sys.argv[2:]:
+    kind, note, at = spec.split(":")
+    tick = round(float(at) * 960)
+    track += vlq(tick - now) + bytes([0x90 if kind == "on" else 0x80, int(note), 100])
+    now = tick
+track += b"\x00\xff\x2f\x00"
+with open(sys.argv[1], "wb") as f:
+    f.write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 480) + b"MTrk" + struct.pack(">I", len(track)) + track)
+PY
+}
+# wav_facts FILE SECONDS: the length in frames, the frames of exact silence at the end, and the last frame that
+# sounds after SECONDS (-1 if none); the output is 32-bit float stereo.
+wav_facts() {
+    python3 - "$@" <<'PY'
+import struct, sys
+data = open(sys.argv[1], "rb").read()
+rate = struct.unpack_from("<I", data, data.find(b"fmt ") + 12)[0]
+at = data.find(b"data")
+size = struct.unpack_from("<I", data, at + 4)[0]
+samples = struct.unpack_from("<%df" % (size // 4), data, at + 8)
+frames = len(samples) // 2
+sounding = [i for i in range(frames) if samples[2 * i] != 0.0 or samples[2 * i + 1] != 0.0]
+last = sounding[-1] if sounding else -1
+print(frames, frames - 1 - last, last if last >= round(float(sys.argv[2]) * rate) else -1)
+PY
+}
+# A song of 5 s (the last note ends at 5 s) with a 1.5 s echo: the release and the echo of the note from 4.5 s, which
+# comes after a pause, sound past the file's end (beyond 6.4 s), then 2.5 s of silence (20000 frames at 8 kHz).
+midi "$work/song.mid" on:60:0 off:60:1 on:64:4.5 off:64:5
+"$render" --out "$work/song.wav" --rate 8000 --midi "$work/song.mid" --set delayMix=0.5 --set delayTime=1.5 \
+    --set delayFeedback=0 2>/dev/null || fail "--midi render without --seconds failed"
+read -r frames silent last <<< "$(wav_facts "$work/song.wav" 6.4)"
+[ "$last" -ge 0 ] || fail "--midi: the echo after the file's end is cut (last sound at frame $((frames - 1 - silent)))"
+[ "$silent" -eq 20000 ] || fail "--midi: the render ends with $silent silent frames, not 2.5 s"
+# A note the file never releases sounds for ever: the render stops 30 s after the last event, and says so.
+midi "$work/drone.mid" on:48:0 on:55:1
+err=$("$render" --out "$work/drone.wav" --rate 8000 --midi "$work/drone.mid" 2>&1 >/dev/null) \
+    || fail "--midi render of a drone failed"
+read -r frames silent last <<< "$(wav_facts "$work/drone.wav" 30)"
+[ "$frames" -eq $((31 * 8000)) ] && [ "$silent" -eq 0 ] || fail "--midi drone: $frames frames, $silent silent at the end"
+printf '%s' "$err" | grep -q "30 s after the last event" || fail "--midi drone: no note on stderr: $err"
+# --seconds given renders exactly that long, the file or not.
+"$render" --out "$work/part.wav" --rate 8000 --midi "$work/song.mid" --seconds 2 2>/dev/null || fail "--midi --seconds"
+read -r frames silent last <<< "$(wav_facts "$work/part.wav" 0)"
+[ "$frames" -eq 16000 ] || fail "--midi --seconds 2 gave $frames frames"
+
 echo "not a state" > "$work/bad.bin"
 printf 'MThd' > "$work/bad.mid"
 expect_error() {

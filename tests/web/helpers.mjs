@@ -5,6 +5,21 @@ import path from "node:path";
 import { before, after } from "node:test";
 import { chromium } from "playwright-core";
 import { startServer, juceJsRoot, repoRoot } from "../../tools/devserver.mjs";
+import { PARAMS, SLIDER_IDS, COMBO_IDS, TOGGLE_IDS } from "../../WebUI/param-facts.js";
+
+// What the native side publishes: its relay lists in the editor's order, each slider's range as its relay gives it
+// ({ start, end, skew, interval }) and each choice's number of choices.
+export const RELAYS = {
+  RANGES: Object.fromEntries(
+    SLIDER_IDS.map((id) => {
+      const { min, max, skew, step } = PARAMS[id];
+      return [id, { start: min, end: max, skew, interval: step }];
+    }),
+  ),
+  CHOICE_COUNTS: Object.fromEntries(COMBO_IDS.map((id) => [id, PARAMS[id].choices.length])),
+  sliders: SLIDER_IDS.slice(),
+  toggles: TOGGLE_IDS.slice(),
+};
 
 export const CHROMIUM = process.env.MYRTONE_CHROMIUM || "/usr/bin/chromium";
 export const SCREENSHOT_DIR = path.join(repoRoot, "build", "screenshots");
@@ -63,6 +78,7 @@ export async function openPage(
   page.on("pageerror", (e) => logs.push({ type: "pageerror", text: String(e) }));
   if (plugin)
     await page.addInitScript(mockJuceScript, {
+      relays: RELAYS,
       nativeParams: nativeParams || null,
       standalone,
       patches,
@@ -85,46 +101,9 @@ export async function openPage(
 // window.__mock.hostSet(name, value) sends a value as the native side does when a host changes it: a
 // slider's real value, a choice's index, a switch's state. With `echo` (a delay in ms, or true for none),
 // every value the page sends comes back as the native relay's attachment sends it (in single precision).
-export function mockJuceScript({ nativeParams, standalone, patches, userPresets, skippedPresets, echo }) {
-  // prettier-ignore
-  const RANGES = {
-    filterCutoff: { start: 20, end: 20000, skew: 0.3, interval: 1 },
-    distFilterFreq: { start: 20, end: 20000, skew: 0.3, interval: 1 },
-    eqLowFreq: { start: 20, end: 1000, skew: 0.4, interval: 1 },
-    eqHighFreq: { start: 500, end: 20000, skew: 0.4, interval: 1 },
-    reverbLowCut: { start: 20, end: 1000, skew: 0.4, interval: 1 },
-    reverbHighCut: { start: 1000, end: 20000, skew: 0.4, interval: 1 },
-    chorusRate: { start: 0.05, end: 8, skew: 0.4, interval: 0.001 },
-    flangerRate: { start: 0.02, end: 5, skew: 0.4, interval: 0.001 },
-    lfo1Rate: { start: 0.05, end: 40, skew: 0.4, interval: 0.001 },
-    lfo2Rate: { start: 0.05, end: 40, skew: 0.4, interval: 0.001 },
-    arpRate: { start: 1, end: 20, skew: 0.4, interval: 0.01 },
-    reverbDecay: { start: 0.6, end: 8, skew: 0.4, interval: 0.01 },
-    osc1Voices: { start: 1, end: 16, skew: 1, interval: 1 },
-    osc2Voices: { start: 1, end: 16, skew: 1, interval: 1 },
-    masterVolume: { start: -24, end: 6 }, masterTune: { start: -12, end: 12 }, pitchWheel: { start: -1, end: 1 },
-    osc1Tune: { start: -12, end: 12 }, osc2Tune: { start: -12, end: 12 }, osc1Detune: { start: -50, end: 50 },
-    osc2Detune: { start: -50, end: 50 }, osc1Octave: { start: -2, end: 2 }, osc2Octave: { start: -2, end: 2 },
-    osc1Spread: { start: 0, end: 100 }, osc2Spread: { start: 0, end: 100 }, subOctave: { start: -2, end: -1 },
-    glide: { start: 0, end: 10 }, bpm: { start: 40, end: 240 }, arpSwing: { start: 0, end: 90 }, arpGate: { start: 5, end: 100 },
-    lfo1Amount: { start: 0, end: 20 }, lfo2Amount: { start: 0, end: 20 }, distMix: { start: 0, end: 1 },
-    delayTime: { start: 0.01, end: 1.5 }, delayFeedback: { start: 0, end: 0.95 }, delayMix: { start: 0, end: 1 },
-    chorusDepth: { start: 0, end: 1 }, chorusMix: { start: 0, end: 1 }, flangerDepth: { start: 0, end: 1 },
-    flangerFeedback: { start: 0, end: 0.9 }, flangerMix: { start: 0, end: 1 }, reverbMix: { start: 0, end: 1 },
-    reverbPreDelay: { start: 0, end: 200 }, reverbWidth: { start: 0, end: 1 }, modWheel: { start: 0, end: 1 },
-    eqLowGain: { start: -24, end: 24 }, eqLowQ: { start: 0.2, end: 12 }, eqLowMidFreq: { start: 100, end: 2000 },
-    eqLowMidGain: { start: -24, end: 24 }, eqLowMidQ: { start: 0.2, end: 24 }, eqHiMidFreq: { start: 500, end: 8000 },
-    eqHiMidGain: { start: -24, end: 24 }, eqHiMidQ: { start: 0.2, end: 24 }, eqHighGain: { start: -24, end: 24 },
-    eqHighQ: { start: 0.2, end: 12 },
-  };
-  // prettier-ignore
-  const CHOICE_COUNTS = { voiceMode: 3, osc1Wave: 3, osc2Wave: 3, subWave: 3, noiseColor: 4, filterMode: 3, distType: 6,
-    distFilterType: 3, delayDivision: 7, arpMode: 4, arpDivision: 7, arpOctaves: 3, pitchBendRange: 25, lfo1Shape: 4,
-    lfo1Division: 7, lfo2Shape: 4, lfo2Division: 7, eqLowType: 2, eqLowSlope: 4, eqHighType: 2, eqHighSlope: 4 };
-  // prettier-ignore
-  const sliders = ["masterVolume", "osc1Tune", "osc1Detune", "osc1Octave", "osc2Tune", "osc2Detune", "osc2Octave", "osc1Voices", "osc1Spread", "osc2Voices", "osc2Spread", "subOctave", "mixOsc1", "mixOsc2", "mixSub", "mixNoise", "ringModMix", "fmAmount", "glide", "filterCutoff", "filterResonance", "envAttack", "envDecay", "envSustain", "envRelease", "filterEnvAttack", "filterEnvDecay", "filterEnvSustain", "filterEnvRelease", "pitchEnvAttack", "pitchEnvDecay", "pitchEnvSustain", "pitchEnvRelease", "eqLowFreq", "eqLowGain", "eqLowQ", "eqLowMidFreq", "eqLowMidGain", "eqLowMidQ", "eqHiMidFreq", "eqHiMidGain", "eqHiMidQ", "eqHighFreq", "eqHighGain", "eqHighQ", "distDrive", "distTone", "distMix", "distFilterFreq", "distFilterRes", "delayTime", "delayFeedback", "delayMix", "chorusRate", "chorusDepth", "chorusMix", "flangerRate", "flangerDepth", "flangerFeedback", "flangerMix", "reverbSize", "reverbDecay", "reverbMix", "reverbPreDelay", "reverbLowCut", "reverbHighCut", "reverbWidth", "bpm", "arpRate", "arpSwing", "arpGate", "lfo1Rate", "lfo1Amount", "lfo2Rate", "lfo2Amount", "modWheel", "masterTune", "pitchWheel"];
-  // prettier-ignore
-  const toggles = ["delaySync", "arpOn", "arpSync", "modSync", "osc1On", "osc2On", "subNoiseOn", "filterOn", "modOn", "eqOn", "distOn", "chorusOn", "flangerOn", "delayOn", "reverbOn", "reverbFreeze", "distStereo", "distOversample", "distFilterOn", "lfo1ModWheelLink", "lfo2ModWheelLink", "pitchEnvOn", "osc2Sync"];
+// `relays`: the native relay lists and each slider's range (RELAYS, from the page's parameter facts).
+export function mockJuceScript({ relays, nativeParams, standalone, patches, userPresets, skippedPresets, echo }) {
+  const { RANGES, CHOICE_COUNTS, sliders, toggles } = relays;
   // prettier-ignore
   const functions = ["noteOn", "noteOff", "patchConnect", "patchDisconnect", "patchClear", "panic", "giveFocusToHost", "isStandalone", "getAllParams", "getPatchConnections", "getViewState", "setUpdateCheck", "openDownloadPage", "listUserPresets", "saveUserPreset", "deleteUserPreset"];
   const sent = []; // every message posted by the page, parsed
@@ -196,11 +175,11 @@ export function mockJuceScript({ nativeParams, standalone, patches, userPresets,
       if (payload && payload.eventType === "requestInitialUpdate") {
         if (eventId.startsWith("__juce__slider")) {
           const name = eventId.slice("__juce__slider".length);
-          const r = Object.assign({ start: 0, end: 10, skew: 1, interval: 0 }, RANGES[name] || {});
+          const r = RANGES[name];
           emit(eventId, { eventType: "propertiesChanged", ...r, name, label: "", numSteps: 100, parameterIndex: 0 });
         } else if (eventId.startsWith("__juce__comboBox")) {
           const name = eventId.slice("__juce__comboBox".length);
-          const n = CHOICE_COUNTS[name] || 2;
+          const n = CHOICE_COUNTS[name];
           emit(eventId, { eventType: "propertiesChanged", name, parameterIndex: 0, choices: Array.from({ length: n }, (_, i) => "c" + i) });
         }
       }

@@ -29,7 +29,7 @@ function nativeList(editorList) {
 async function loadBridge() {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), "myrtone-bridge-"));
   fs.copyFileSync(path.join(repoRoot, "WebUI/juce-bridge.js"), path.join(dir, "juce-bridge.mjs"));
-  fs.copyFileSync(path.join(repoRoot, "WebUI/param-values.js"), path.join(dir, "param-values.js"));
+  for (const file of ["param-values.js", "param-facts.js"]) fs.copyFileSync(path.join(repoRoot, "WebUI", file), path.join(dir, file));
   fs.writeFileSync(path.join(dir, "package.json"), '{ "type": "module" }\n');
   fs.mkdirSync(path.join(dir, "juce"));
   fs.writeFileSync(path.join(dir, "juce/index.js"), "export {};\n");
@@ -95,4 +95,18 @@ test("the page's fallback version and package.json carry the build's version", (
   assert.match(synth, new RegExp(`APP_VERSION = "v${version.replace(/\./g, "\\.")}"`));
   const pkg = JSON.parse(fs.readFileSync(path.join(repoRoot, "package.json"), "utf8"));
   assert.equal(pkg.version, version);
+});
+
+test("index.html names parameters of the table, its choice buttons only their choices or values in range", () => {
+  const html = fs.readFileSync(path.join(repoRoot, "WebUI/index.html"), "utf8");
+  const byId = Object.fromEntries(table.map((p) => [p.id, p]));
+  for (const [, id] of html.matchAll(/data-(?:param|select-param)="(\w+)"/g)) assert.ok(byId[id], id);
+  for (const [, id, buttons] of html.matchAll(/data-group="(\w+)"(.*?)<\/div>/g)) {
+    const p = byId[id];
+    const words = p.kind === "choice" ? bridge.comboParamChoices[id].map(String) : null;
+    for (const [, value] of buttons.matchAll(/data-value="([^"]*)"/g)) {
+      if (words) assert.ok(words.includes(value), `${id}: "${value}" is none of ${words}`);
+      else assert.ok(Number(value) >= p.min && Number(value) <= p.max, `${id}: ${value} outside ${p.min}..${p.max}`);
+    }
+  }
 });

@@ -1,5 +1,6 @@
 // Choice buttons (data-group), switches (data-toggle) and drop-downs (data-select-param).
 import { setRovingStop } from "../access/keys.js";
+import { PARAMS } from "../../param-facts.js";
 
 const numeric = (t) => /^[+-]?\d+(\.\d+)?$/.test(t);
 export const groupValue = (btn) => (numeric(btn.dataset.value) ? Number(btn.dataset.value) : btn.dataset.value);
@@ -91,9 +92,12 @@ export function initDivisionSelects(store) {
     if (v !== undefined) sel.value = String(v);
   };
   selects.forEach((sel) => {
+    // the choices, each shown as itself ("1/4", "12"), come from the parameter's facts
+    sel.replaceChildren(...PARAMS[sel.dataset.selectParam].choices.map((c) => new Option(String(c), String(c))));
     show(sel);
     sel.addEventListener("change", () => {
-      store.set(sel.dataset.selectParam, sel.dataset.numeric === "true" ? Number(sel.value) : sel.value, { undo: true });
+      const asNumber = typeof PARAMS[sel.dataset.selectParam].choices[0] === "number";
+      store.set(sel.dataset.selectParam, asNumber ? Number(sel.value) : sel.value, { undo: true });
     });
   });
   store.subscribe(

@@ -1,6 +1,8 @@
 // How a control reads: the display table, the reading text, typed entry, and the control's travel.
-// A control is anything with the markup's data set: { dataset: { param, min, max, default, log, step, center } }.
+// A control is anything with the markup's data set, { dataset: { param, log, step, center } }; its range and
+// default are its parameter's (param-facts.js).
 import { clamp } from "./util.js";
+import { PARAMS } from "../../param-facts.js";
 
 const sq = (x) => x * x;
 const RES_Q0 = 0.7071;
@@ -39,11 +41,12 @@ display(["reverbPreDelay"], { unit: " ms", decimals: 0 });
 
 export function ctlInfo(el) {
   const d = el.dataset;
+  const p = PARAMS[d.param];
   return {
     param: d.param,
-    min: parseFloat(d.min),
-    max: parseFloat(d.max),
-    def: parseFloat(d.default),
+    min: p.min,
+    max: p.max,
+    def: p.default,
     log: d.log === "true",
     step: d.step !== undefined ? parseFloat(d.step) : 0,
     center: d.center === "true",

@@ -1,33 +1,7 @@
 // The page's starting parameter set: one entry per parameter the bridge relays, plus the page-only xyPadOn.
 // Numeric choices are numbers and named choices strings, as the bridge's choice lists hold them.
-// prettier-ignore
-export const STARTING_PARAMS = {
-  masterVolume: 0, masterTune: 0, glide: 0, voiceMode: "mono", bpm: 120,
-  arpOn: false, arpMode: "up", arpRate: 8, arpDivision: "1/4", arpSync: false, arpSwing: 0, arpGate: 100, arpOctaves: 1,
-  osc1On: true, osc1Wave: "sawtooth", osc1Tune: 0, osc1Detune: 0, osc1Voices: 1, osc1Spread: 15, osc1Octave: 0,
-  osc2On: true, osc2Wave: "sawtooth", osc2Tune: 0, osc2Detune: 0, osc2Voices: 1, osc2Spread: 15, osc2Octave: 0,
-  osc2Sync: false, fmAmount: 0,
-  subNoiseOn: true, subWave: "square", subOctave: -1, noiseColor: "pink",
-  mixOsc1: 7, mixOsc2: 0, mixSub: 0, mixNoise: 0, ringModMix: 0,
-  filterOn: true, filterCutoff: 20000, filterResonance: 0, filterMode: "lowpass",
-  envAttack: 0, envDecay: 7.49, envSustain: 6.5, envRelease: 6.8,
-  filterEnvAttack: 0, filterEnvDecay: 7.49, filterEnvSustain: 6.5, filterEnvRelease: 6.8,
-  pitchEnvOn: false, pitchEnvAttack: 0, pitchEnvDecay: 7.49, pitchEnvSustain: 0, pitchEnvRelease: 6.8,
-  pitchWheel: 0, modWheel: 0, pitchBendRange: 2,
-  modOn: true, modSync: false,
-  lfo1Rate: 2, lfo1Division: "1/4", lfo1Amount: 5, lfo1Shape: "sine", lfo1ModWheelLink: false,
-  lfo2Rate: 4, lfo2Division: "1/4", lfo2Amount: 5, lfo2Shape: "sine", lfo2ModWheelLink: false,
-  distOn: true, distFilterOn: false, distFilterFreq: 2000, distFilterRes: 0, distFilterType: "lowpass",
-  distType: "soft", distDrive: 0, distTone: 7, distMix: 0, distStereo: false, distOversample: false,
-  chorusOn: true, chorusRate: 1, chorusDepth: 0.3, chorusMix: 0,
-  flangerOn: true, flangerRate: 0.25, flangerDepth: 0.5, flangerFeedback: 0.4, flangerMix: 0,
-  xyPadOn: true,
-  delayOn: true, delayTime: 0.3, delayDivision: "1/4", delayFeedback: 0.25, delayMix: 0, delaySync: false,
-  reverbOn: true, reverbSize: 5, reverbDecay: 1.69, reverbMix: 0, reverbPreDelay: 0, reverbLowCut: 20,
-  reverbHighCut: 20000, reverbWidth: 1, reverbFreeze: false,
-  eqOn: true, eqLowType: "shelf", eqLowSlope: 24, eqHighType: "shelf", eqHighSlope: 24,
-  eqLowFreq: 120, eqLowGain: 0, eqLowQ: 0.707,
-  eqLowMidFreq: 400, eqLowMidGain: 0, eqLowMidQ: 0.9,
-  eqHiMidFreq: 2500, eqHiMidGain: 0, eqHiMidQ: 0.9,
-  eqHighFreq: 8000, eqHighGain: 0, eqHighQ: 0.707,
-};
+import { PARAMS } from "../../param-facts.js";
+
+export const STARTING_PARAMS = Object.fromEntries(Object.entries(PARAMS).map(([id, p]) => [id, p.start ?? p.default]));
+// the XY pad's switch is the page's own (no host parameter); the pad starts on
+STARTING_PARAMS.xyPadOn = true;
