@@ -19,6 +19,14 @@ const ParamRow* findParameter (const juce::String& id) noexcept
     return nullptr;
 }
 
+const char* unitOf (const char* id) noexcept
+{
+    for (const auto& u : parameterUnits)
+        if (detail::sameText (u.id, id))
+            return u.unit;
+    return nullptr;
+}
+
 juce::StringArray editorParamIds (ParamKind kind)
 {
     std::vector<const ParamRow*> rows;

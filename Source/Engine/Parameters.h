@@ -225,6 +225,58 @@ constexpr bool editorIndicesArePermutations()
 static_assert (numParameters == 122);
 static_assert (editorIndicesArePermutations());
 
+// The unit of a continuous parameter's raw value, for those whose raw value is in one: "Hz", "dB", "s", "ms", "%",
+// "st" (semitones), "ct" (cents), "oct" (octaves), "BPM". Values on a 0..10 or 0..1 scale that the page shows scaled
+// or mapped (glide in ms, mixes in %, resonance as Q) have none. The host parameters carry no label (unit suffix);
+// the LV2 description names these units (units:unit).
+struct ParamUnit
+{
+    const char* id;
+    const char* unit;
+};
+inline constexpr ParamUnit parameterUnits[] = {
+    { "masterVolume", "dB" },   { "osc1Tune", "st" },     { "osc1Detune", "ct" },    { "osc1Octave", "oct" },
+    { "osc1Spread", "ct" },     { "osc2Tune", "st" },     { "osc2Detune", "ct" },    { "osc2Octave", "oct" },
+    { "osc2Spread", "ct" },     { "subOctave", "oct" },   { "filterCutoff", "Hz" },  { "eqLowFreq", "Hz" },
+    { "eqLowGain", "dB" },      { "eqLowMidFreq", "Hz" }, { "eqLowMidGain", "dB" },  { "eqHiMidFreq", "Hz" },
+    { "eqHiMidGain", "dB" },    { "eqHighFreq", "Hz" },   { "eqHighGain", "dB" },    { "distFilterFreq", "Hz" },
+    { "delayTime", "s" },       { "chorusRate", "Hz" },   { "flangerRate", "Hz" },   { "reverbDecay", "s" },
+    { "reverbPreDelay", "ms" }, { "reverbLowCut", "Hz" }, { "reverbHighCut", "Hz" }, { "bpm", "BPM" },
+    { "arpRate", "Hz" },        { "arpSwing", "%" },      { "arpGate", "%" },        { "lfo1Rate", "Hz" },
+    { "lfo2Rate", "Hz" },       { "masterTune", "st" },
+};
+
+namespace detail
+{
+constexpr bool sameText (const char* a, const char* b)
+{
+    for (; *a != 0 && *a == *b; ++a, ++b)
+    {
+    }
+    return *a == *b;
+}
+
+// Each unit names one continuous parameter of the table, once.
+constexpr bool unitsNameContinuousParameters()
+{
+    for (const auto& u : parameterUnits)
+    {
+        int rows = 0, entries = 0;
+        for (const auto& row : parameterTable)
+            rows += sameText (row.id, u.id) && row.kind == ParamKind::continuous ? 1 : 0;
+        for (const auto& v : parameterUnits)
+            entries += sameText (v.id, u.id) ? 1 : 0;
+        if (rows != 1 || entries != 1)
+            return false;
+    }
+    return true;
+}
+} // namespace detail
+static_assert (detail::unitsNameContinuousParameters());
+
+// The unit of the parameter with this ID (see parameterUnits), or nullptr.
+const char* unitOf (const char* id) noexcept;
+
 // A choice parameter's names in index order; empty for other kinds.
 juce::StringArray choiceNames (const ParamRow& row);
 

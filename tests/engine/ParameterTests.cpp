@@ -1,3 +1,4 @@
+#include "Engine/Parameters.h"
 #include "Plugin/PluginProcessor.h"
 
 #include <gtest/gtest.h>
@@ -220,4 +221,22 @@ TEST (Parameters, RangesSnapAndClampThroughTheNormalisedInterface)
         p->setValueNotifyingHost (p->convertTo0to1 (c.set));
         EXPECT_NEAR (proc.getValueTreeState().getRawParameterValue (c.id)->load(), c.expected, 1.0e-4f);
     }
+}
+
+// Units of raw values (the LV2 description's units:unit); the host parameters themselves carry no label.
+TEST (Parameters, UnitsOfRawValues)
+{
+    EXPECT_STREQ (myr::unitOf ("filterCutoff"), "Hz");
+    EXPECT_STREQ (myr::unitOf ("masterVolume"), "dB");
+    EXPECT_STREQ (myr::unitOf ("delayTime"), "s");
+    EXPECT_STREQ (myr::unitOf ("reverbPreDelay"), "ms");
+    EXPECT_STREQ (myr::unitOf ("arpGate"), "%");
+    EXPECT_STREQ (myr::unitOf ("osc1Tune"), "st");
+    EXPECT_STREQ (myr::unitOf ("osc1Detune"), "ct");
+    EXPECT_EQ (myr::unitOf ("glide"), nullptr);     // 0..10, shown in ms through a curve
+    EXPECT_EQ (myr::unitOf ("distMix"), nullptr);   // 0..1, shown in %
+    EXPECT_EQ (myr::unitOf ("osc1On"), nullptr);    // a switch
+    EXPECT_EQ (myr::unitOf ("voiceMode"), nullptr); // a choice
+    EXPECT_EQ (myr::unitOf ("noSuchParameter"), nullptr);
+    EXPECT_EQ (std::size (myr::parameterUnits), 34u);
 }
