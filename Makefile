@@ -65,7 +65,9 @@ test-presets: test-engine
 	node tools/check-presets.mjs --renderer $(BUILD)/myrtone-render
 
 # The engine compiled to WebAssembly for the browser preview (Source/Wasm/CMakeLists.txt): build/wasm/myrtone.wasm.
+# A build folder made from another source folder (the interface's earlier place) is made again.
 wasm: web-deps
+	@grep -qs '^CMAKE_HOME_DIRECTORY:INTERNAL=$(CURDIR)/Source/Wasm$$' build/wasm/CMakeCache.txt || rm -rf build/wasm
 	emcmake cmake -S Source/Wasm -B build/wasm >/dev/null
 	cmake --build build/wasm -j$(JOBS)
 

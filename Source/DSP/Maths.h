@@ -14,7 +14,6 @@
 //   exp2      the same for 2^x.
 //   expDouble within two units in the last place of the double for |x| <= 708.
 
-#include <bit>
 #include <cmath>
 #include <cstdint>
 
@@ -63,7 +62,8 @@ inline constexpr double kSineReducedRange = 0x1.0p20;
 inline double powerOverTable (int k) noexcept
 {
     const auto biased = static_cast<std::uint64_t> ((k >> 5) + 1023) << 52;
-    return exp2Table[k & 31] * std::bit_cast<double> (biased);
+    // (The builtin rather than std::bit_cast: the WebAssembly toolchain's library does not have it yet.)
+    return exp2Table[k & 31] * __builtin_bit_cast(double, biased);
 }
 
 // e^x for |x| <= 708: x = k ln2 / 32 + r with k whole and |r| <= ln2 / 64, then e^x = 2^(k / 32) e^r, e^r by its

@@ -75,7 +75,6 @@ function renderWasm(settings, notes, seconds, patches = []) {
 }
 
 const rms = (x) => Math.sqrt(x.reduce((s, v) => s + v * v, 0) / x.length);
-const db = (x) => 20 * Math.log10(x);
 
 // The strongest period between 2 and 20 ms (autocorrelation over 100 ms from 0.5 s), as a frequency.
 function pitch(x) {
@@ -91,9 +90,8 @@ function pitch(x) {
   return RATE / bestLag;
 }
 
-// The sine of the LFOs, chorus and flanger differs from glibc's in the last bit now and then; a reverb
-// after them carries such a difference round its feedback up to about 2e-4 within 100 ms, so the reverb
-// is heard here only where no sine feeds it.
+// Both builds take the instrument's own sine and exponentials and fuse no multiply-add, so the samples agree bit
+// for bit, through every feedback path (the chord case runs the whole chain, the reverb included).
 // prettier-ignore
 const CASES = [
   { name: "default patch, A4", settings: {}, notes: [[69, 0.8]] },
@@ -104,31 +102,27 @@ const CASES = [
   {
     name: "a chord through FM, distortion, delay, chorus, flanger and EQ, the LFO on the filter",
     settings: { voiceMode: 0, osc2Wave: 1, mixOsc2: 6, fmAmount: 2, distDrive: 6, distMix: 0.5, delayMix: 0.3, chorusMix: 0.4,
-      flangerMix: 0.3, eqLowGain: 6, eqHiMidGain: -4, filterCutoff: 2000, lfo1Amount: 10 },
+      flangerMix: 0.3, eqLowGain: 6, eqHiMidGain: -4, filterCutoff: 2000, lfo1Amount: 10, reverbMix: 0.3 },
     notes: [[57, 0.9], [64, 0.7], [69, 0.8]],
     patches: [["LFO1_OUT", "LPF_IN"]],
   },
 ];
 
 for (const c of CASES) {
-  test(`${c.name}: same pitch and level as myrtone-render, samples within 1e-4 over the first 100 ms`, (t) => {
+  test(`${c.name}: the same samples as myrtone-render, bit for bit over 1 s`, (t) => {
     const native = renderNative(c.settings, c.notes, 1, c.patches);
     const wasm = renderWasm(c.settings, c.notes, 1, c.patches);
     for (const ch of [0, 1]) {
       const [a, b] = [native[ch], wasm[ch]];
       assert.equal(b.length, a.length);
-      let early = 0;
-      let all = 0;
+      let first = -1;
+      let largest = 0;
       for (let i = 0; i < a.length; i++) {
-        const d = Math.abs(a[i] - b[i]);
-        if (i < RATE / 10) early = Math.max(early, d);
-        all = Math.max(all, d);
+        if (a[i] !== b[i] && first < 0) first = i;
+        largest = Math.max(largest, Math.abs(a[i] - b[i]));
       }
-      t.diagnostic(`channel ${ch}: largest difference ${early.toExponential(2)} in 100 ms, ${all.toExponential(2)} in 1 s`);
       assert.ok(rms(a) > 0.01, "the native render sounds");
-      assert.ok(early < 1e-4, `channel ${ch}: samples differ by ${early} in the first 100 ms`);
-      assert.ok(Math.abs(db(rms(a)) - db(rms(b))) < 0.1, `channel ${ch}: RMS ${db(rms(a))} dB natively, ${db(rms(b))} dB in wasm`);
-      assert.equal(pitch(b), pitch(a), `channel ${ch}: pitch`);
+      assert.equal(first, -1, `channel ${ch}: first difference at sample ${first}, largest ${largest}`);
     }
     if (c.notes.length === 1) assert.ok(Math.abs(pitch(wasm[0]) - 440) < 440 * 0.01, `A4 plays at ${pitch(wasm[0])} Hz`);
   });
