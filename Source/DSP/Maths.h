@@ -130,20 +130,9 @@ inline double sineInQuadrant (double r, int quadrant) noexcept
     return (quadrant & 2) != 0 ? -v : v;
 }
 
-// sin (x + quarterTurns * pi / 2) of a float: x = k pi / 2 + r with k whole and |r| <= pi / 4.
-inline float sineQuarterTurns (float x, int quarterTurns) noexcept
-{
-    double d = x;
-    if (! (std::abs (d) < kSineReducedRange))
-    {
-        if (! std::isfinite (d))
-            return NAN;
-        d = std::fmod (d, 2.0 * 0x1.921fb54442d18p+1);
-    }
-    const double k = (d * kTwoOverPi + kRoundingShift) - kRoundingShift;
-    const double r = (d - k * kHalfPiHigh) - k * kHalfPiLow;
-    return (float) sineInQuadrant (r, (int) k + quarterTurns);
-}
+// sin (x + quarterTurns * pi / 2) of a float: x = k pi / 2 + r with k whole and |r| <= pi / 4. Out of line (in
+// SineRun.cpp): inlined, its size kept the oscillators' per-sample loops from being inlined themselves.
+float sineQuarterTurns (float x, int quarterTurns) noexcept;
 
 inline float sin (float x) noexcept
 {

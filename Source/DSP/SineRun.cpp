@@ -12,6 +12,20 @@
 
 namespace myr
 {
+float maths::sineQuarterTurns (float x, int quarterTurns) noexcept
+{
+    double d = x;
+    if (! (std::abs (d) < kSineReducedRange))
+    {
+        if (! std::isfinite (d))
+            return NAN;
+        d = std::fmod (d, 2.0 * 0x1.921fb54442d18p+1);
+    }
+    const double k = (d * kTwoOverPi + kRoundingShift) - kRoundingShift;
+    const double r = (d - k * kHalfPiHigh) - k * kHalfPiLow;
+    return (float) sineInQuadrant (r, (int) k + quarterTurns);
+}
+
 namespace
 {
 #if MYR_SINE_LANES
