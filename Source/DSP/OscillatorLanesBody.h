@@ -16,53 +16,8 @@ struct UnitLanes
     IntLanes wrapped[kUnits];
 };
 
-// polyBlep, lane by lane.
-forcedinline FloatLanes polyBlepLanes (FloatLanes t, FloatLanes dt) noexcept
-{
-    const FloatLanes one = broadcastLanes (1.0f);
-    // Away from the wrap in every lane the correction is 0: the divisions are skipped, most samples.
-    const IntLanes afterMask = t < dt;
-    const IntLanes beforeMask = t > one - dt;
-    if (isZero (afterMask | beforeMask))
-        return broadcastLanes (0.0f);
-    const FloatLanes x1 = t / dt;
-    const FloatLanes x2 = (t - one) / dt;
-    const FloatLanes afterWrap = broadcastLanes (2.0f) * x1 - x1 * x1 - one;
-    const FloatLanes beforeWrap = x2 * x2 + broadcastLanes (2.0f) * x2 + one;
-    return selectLanes (afterMask, afterWrap, selectLanes (beforeMask, beforeWrap, broadcastLanes (0.0f)));
-}
-
-// unitSample, lane by lane.
-template <int Shape>
-forcedinline FloatLanes unitSampleLanes (FloatLanes t, FloatLanes dt, FloatLanes& triangleState) noexcept
-{
-    const FloatLanes one = broadcastLanes (1.0f);
-    const FloatLanes half = broadcastLanes (0.5f);
-    if constexpr (Shape == kShapeSaw)
-    {
-        return broadcastLanes (2.0f) * t - one - polyBlepLanes (t, dt);
-    }
-    else if constexpr (Shape == kShapeSquare)
-    {
-        FloatLanes u = t + half;
-        u = selectLanes (u >= one, u - one, u);
-        return selectLanes (t < half, one, -one) + polyBlepLanes (t, dt) - polyBlepLanes (u, dt);
-    }
-    else if constexpr (Shape == kShapeTriangle)
-    {
-        const FloatLanes s = triangleState + broadcastLanes (4.0f) * dt * selectLanes (t < half, one, -one);
-        triangleState = clampLanes (s, -1.0f, 1.0f);
-        return triangleState;
-    }
-    else
-    {
-        // The one-voice sine of each lane, for the same samples.
-        alignas (sizeof (FloatLanes)) float x[kLanes];
-        storeLanes (x, broadcastLanes (6.2831855f) * t);
-        sineRun (x, x, kLanes);
-        return loadLanes (x);
-    }
-}
+// The shapes, polyBlep and the unit step, as one voice's units run them.
+#include "DSP/OscillatorKernels.h"
 
 // One unit of the four voices in registers through a run, stepped as renderUnits steps it.
 struct UnitCursor
@@ -94,14 +49,8 @@ struct UnitCursor
     template <int Shape>
     forcedinline FloatLanes step (FloatLanes frequency) noexcept
     {
-        const FloatLanes one = broadcastLanes (1.0f);
         dt = frequency * perHz;
-        const FloatLanes t = phase;
-        const FloatLanes out = unitSampleLanes<Shape> (t, dt, triangle);
-        const FloatLanes next = t + dt;
-        wrapped = next >= one;
-        phase = selectLanes (wrapped, next - one, next);
-        return out;
+        return unitStep<Shape> (phase, dt, triangle, wrapped);
     }
 };
 
