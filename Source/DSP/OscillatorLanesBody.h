@@ -18,6 +18,8 @@ struct UnitLanes
 
 // The shapes, polyBlep and the unit step, as one voice's units run them.
 #include "DSP/OscillatorKernels.h"
+// The filter's cutoff, as a voice's own stages work it out.
+#include "DSP/FilterCutoffKernel.h"
 
 // One unit of the four voices in registers through a run, stepped as renderUnits steps it.
 struct UnitCursor
@@ -466,11 +468,9 @@ struct LaneGroup
                 FloatLanes filterEnv = broadcastLanes (0.0f), ampEnv = filterEnv;
                 for (int k = 0; k < r.count; ++k)
                     filterEnv[k] = r.filterEnv[k][j], ampEnv[k] = r.ampEnv[k][j];
-                FloatLanes cutoff = broadcastLanes (r.cutoffKnob[j])
-                                    + filterEnv * broadcastLanes (kFilterEnvRange) * broadcastLanes (r.cutoffReach[j]);
-                if (any (VoicePatchInputs::cutoff))
-                    cutoff = cutoff + broadcastLanes (kCutoffPerPatchUnit) * u[VoicePatchInputs::cutoff][j];
-                cutoff = clampLanes (cutoff, kMinCutoffHz, kMaxCutoffHz);
+                const FloatLanes cutoff =
+                    filterCutoff (broadcastLanes (r.cutoffKnob[j]), broadcastLanes (r.cutoffReach[j]), filterEnv,
+                                  any (VoicePatchInputs::cutoff), u[VoicePatchInputs::cutoff][j]);
                 FloatLanes amp = ampEnv;
                 if (any (VoicePatchInputs::amplifier))
                 {
