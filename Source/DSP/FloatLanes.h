@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
  #include <emmintrin.h>
@@ -115,4 +116,7 @@ inline void storeLanes (float* p, FloatLanes v) noexcept
     std::copy (v.v, v.v + kLanes, p);
 }
 #endif
+
+// lanesOf for float and these lanes.
+#include "DSP/SampleType.h"
 } // namespace myr

@@ -1,24 +1,9 @@
 // The oscillator units' arithmetic, written once as templates on the sample type T: float for one voice
 // (OscillatorUnits.h) and a lane type for voices side by side (OscillatorLanesBody.h, four and eight wide), so every
 // path gives the same bits. Included inside a namespace that has the kShape constants, maths::sin and sineRun in
-// reach and defines, for its lane type, broadcastLanes, selectLanes, clampLanes, isZero, loadLanes and storeLanes
+// reach and, for its lane type, SampleType.h's lanesOf, selectLanes, clampLanes, isZero, loadLanes and storeLanes
 // (float takes FloatLanes.h's scalar overloads). No include guard: each lane width includes it once in its own
 // namespace, so the eight-wide copy is compiled for the processor that runs it.
-
-// Lanes and float alike: the lanes' branches skip work no lane needs; float's loop is vectorised across units
-// and must stay free of jumps.
-template <typename T>
-inline constexpr bool isScalarSample = std::is_same_v<T, float>;
-
-// A constant in every lane (or the float itself).
-template <typename T>
-forcedinline T lanesOf (float x) noexcept
-{
-    if constexpr (isScalarSample<T>)
-        return x;
-    else
-        return broadcastLanes (x);
-}
 
 // Band-limiting correction of a unit step at the phase wrap.
 template <typename T>

@@ -20,6 +20,8 @@ struct UnitLanes
 #include "DSP/OscillatorKernels.h"
 // The filter's cutoff, as a voice's own stages work it out.
 #include "DSP/FilterCutoffKernel.h"
+// The noise colours, as a voice's own generator shapes them.
+#include "DSP/NoiseKernels.h"
 
 // One unit of the four voices in registers through a run, stepped as renderUnits steps it.
 struct UnitCursor
@@ -207,19 +209,21 @@ void scatterUnits (const UnitLanes& lanes, Voice* const* voices, int count, cons
 struct NoiseLanes
 {
     SeedGroup seeds[kLanes / kSeedsPerGroup]; // kSeedsPerGroup lanes each, in order; set in begin
-    FloatLanes b0, b1, b2, b3, b4, b5, b6, red, previousWhite;
+    FloatLanes pink[7], red, previousWhite;
 
     void begin (Voice* const* voices, int count) noexcept
     {
-        for (auto* state : { &b0, &b1, &b2, &b3, &b4, &b5, &b6, &red, &previousWhite })
-            *state = broadcastLanes (0.0f);
+        for (auto& state : pink)
+            state = broadcastLanes (0.0f);
+        red = previousWhite = broadcastLanes (0.0f);
         for (auto& group : seeds)
             group = SeedGroup {};
         for (int k = 0; k < count; ++k)
         {
             const auto& n = voices[k]->noise;
             seeds[k / kSeedsPerGroup][(size_t) (k % kSeedsPerGroup)] = (unsigned long long) n.seed;
-            b0[k] = n.b0, b1[k] = n.b1, b2[k] = n.b2, b3[k] = n.b3, b4[k] = n.b4, b5[k] = n.b5, b6[k] = n.b6;
+            for (int i = 0; i < 7; ++i)
+                pink[i][k] = n.pink[i];
             red[k] = n.red;
             previousWhite[k] = n.previousWhite;
         }
@@ -231,7 +235,8 @@ struct NoiseLanes
         {
             auto& n = voices[k]->noise;
             n.seed = (juce::int64) seeds[k / kSeedsPerGroup][(size_t) (k % kSeedsPerGroup)];
-            n.b0 = b0[k], n.b1 = b1[k], n.b2 = b2[k], n.b3 = b3[k], n.b4 = b4[k], n.b5 = b5[k], n.b6 = b6[k];
+            for (int i = 0; i < 7; ++i)
+                n.pink[i] = pink[i][k];
             n.red = red[k];
             n.previousWhite = previousWhite[k];
         }
@@ -258,7 +263,7 @@ struct NoiseLanes
     // A run of noise in one colour; the colour's state stays in registers through the run.
     void render (int colour, FloatLanes* out, int numSamples) noexcept
     {
-        const auto white = [this] { return broadcastLanes (2.0f) * uniform() - broadcastLanes (1.0f); };
+        const auto white = [this] { return whiteNoise (uniform()); };
         switch (colour)
         {
         case 0:
@@ -267,30 +272,19 @@ struct NoiseLanes
             return;
         case 1:
         {
-            FloatLanes p0 = b0, p1 = b1, p2 = b2, p3 = b3, p4 = b4, p5 = b5, p6 = b6;
+            // The states in registers through the run.
+            FloatLanes p[7];
+            std::copy (pink, pink + 7, p);
             for (int j = 0; j < numSamples; ++j)
-            {
-                const FloatLanes w = white();
-                p0 = broadcastLanes (0.99886f) * p0 + broadcastLanes (0.0555179f) * w;
-                p1 = broadcastLanes (0.99332f) * p1 + broadcastLanes (0.0750759f) * w;
-                p2 = broadcastLanes (0.969f) * p2 + broadcastLanes (0.153852f) * w;
-                p3 = broadcastLanes (0.8665f) * p3 + broadcastLanes (0.3104856f) * w;
-                p4 = broadcastLanes (0.55f) * p4 + broadcastLanes (0.5329522f) * w;
-                p5 = broadcastLanes (-0.7616f) * p5 - broadcastLanes (0.016898f) * w;
-                out[j] = (p0 + p1 + p2 + p3 + p4 + p5 + p6 + broadcastLanes (0.5362f) * w) * broadcastLanes (0.11f);
-                p6 = broadcastLanes (0.115926f) * w;
-            }
-            b0 = p0, b1 = p1, b2 = p2, b3 = p3, b4 = p4, b5 = p5, b6 = p6;
+                out[j] = pinkNoise (p, white());
+            std::copy (p, p + 7, pink);
             return;
         }
         case 2:
         {
             FloatLanes r = red;
             for (int j = 0; j < numSamples; ++j)
-            {
-                r = broadcastLanes (0.98f) * r + broadcastLanes (0.02f) * white();
-                out[j] = clampLanes (broadcastLanes (4.0f) * r, -1.0f, 1.0f);
-            }
+                out[j] = redNoise (r, white());
             red = r;
             return;
         }
@@ -298,11 +292,7 @@ struct NoiseLanes
         {
             FloatLanes previous = previousWhite;
             for (int j = 0; j < numSamples; ++j)
-            {
-                const FloatLanes w = white();
-                out[j] = clampLanes ((w - previous) * broadcastLanes (0.5f), -1.0f, 1.0f);
-                previous = w;
-            }
+                out[j] = blueNoise (previous, white());
             previousWhite = previous;
             return;
         }
