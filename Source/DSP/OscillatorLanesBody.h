@@ -22,6 +22,8 @@ struct UnitLanes
 #include "DSP/FilterCutoffKernel.h"
 // The noise colours, as a voice's own generator shapes them.
 #include "DSP/NoiseKernels.h"
+// The mixer, as a voice's own sample loop mixes.
+#include "DSP/MixerKernel.h"
 
 // One unit of the four voices in registers through a run, stepped as renderUnits steps it.
 struct UnitCursor
@@ -434,14 +436,10 @@ struct LaneGroup
         {
             lastOsc1 = broadcastLanes (s.osc1Gain) * sum1[j];
             lastOsc2 = broadcastLanes (s.osc2Gain) * sum2[j];
-            // The mixer, as the voice's mixSources.
-            FloatLanes mix = lastOsc2 * broadcastLanes (s.osc2Level) + lastOsc1 * broadcastLanes (s.osc1Level)
-                             + sub[j] * broadcastLanes (s.subLevel) + noise[j] * broadcastLanes (s.noiseLevel);
-            const float ring = params.ringModMix->load() / 10.0f;
-            if (ring > 0.0f)
-                mix = mix + lastOsc1 * lastOsc2 * broadcastLanes (ring);
-            if (any (VoicePatchInputs::mix))
-                mix = mix + u[VoicePatchInputs::mix][j];
+            const bool cabled = any (VoicePatchInputs::mix);
+            // The name in parentheses: the settings' types would also bring in the float path's copy in myr.
+            const FloatLanes mix = (mixSample) (lastOsc1, lastOsc2, sub[j], noise[j], s, params, cabled,
+                                                cabled ? u[VoicePatchInputs::mix][j] : broadcastLanes (0.0f));
             if (r.mixRows != nullptr)
                 storeLanes (r.mixRows + j * r.stride, mix);
             else

@@ -169,14 +169,8 @@ inline void Voice::renderSources (const VoiceBlockSettings& s, const VoiceParams
 inline float Voice::mixSources (const VoiceBlockSettings& s, const VoiceParams& params, const VoicePatchInputs& patch,
                                 const PatchAmounts& u) const noexcept
 {
-    float mix = lastOsc2 * s.osc2Level + lastOsc1 * s.osc1Level + lastSub * s.subLevel + lastNoise * s.noiseLevel;
-    // The ring modulator ignores the mixer levels and switches.
-    const float ring = params.ringModMix->load() / 10.0f;
-    if (ring > 0.0f)
-        mix += lastOsc1 * lastOsc2 * ring;
-    if (patch.any[VoicePatchInputs::mix])
-        mix += u[VoicePatchInputs::mix];
-    return mix;
+    return mixSample (lastOsc1, lastOsc2, lastSub, lastNoise, s, params, patch.any[VoicePatchInputs::mix],
+                      u[VoicePatchInputs::mix]);
 }
 
 inline float Voice::cutoffSample (const VoiceParams& params, const VoicePatchInputs& patch,

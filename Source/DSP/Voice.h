@@ -32,6 +32,8 @@ inline constexpr float kFmHzPerUnit = 200.0f;
 
 // The cutoff from the knob, the filter envelope and the patch bay, for float and for the lanes alike.
 #include "DSP/FilterCutoffKernel.h"
+// The mixer, for float and for the lanes alike.
+#include "DSP/MixerKernel.h"
 
 // One voice of the instrument: two unison oscillators with sync, FM and ring modulation, a sub oscillator
 // and noise, the mixer, the filter and the amplifier. Mono, added to both output channels.

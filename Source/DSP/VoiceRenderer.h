@@ -27,10 +27,10 @@
 //   - every build passes -ffp-contract=off, so no multiply and add are fused behind the source's back;
 //   - a lane does exactly the scalar operations in the same order; kernels are written once as templates on the
 //     sample type T (float, or a lane type: FloatLanes, the eight-wide lanes8::FloatLanes), compiled for each:
-//     OscillatorKernels.h (shapes, polyBLEP, unit step), NoiseKernels.h (colours), FilterCutoffKernel.h (the
-//     cutoff), WebEnvelope.h (the decay and release curve, a sample or four samples of one voice at a time).
-//     Still written per path, and held equal by the tests: the noise generator's 48-bit step and uniform value, the
-//     mixer, the filter sections and the clipper.
+//     OscillatorKernels.h (shapes, polyBLEP, unit step), NoiseKernels.h (colours), MixerKernel.h (the mixer),
+//     FilterCutoffKernel.h (the cutoff), WebEnvelope.h (the decay and release curve, a sample or four samples of
+//     one voice at a time). Still written per path, and held equal by the tests: the noise generator's 48-bit step
+//     and uniform value, the filter sections and the clipper.
 // A kernel's constants, choices and limits (lanesOf, selectLanes, clampLanes) work on float too (SampleType.h,
 // FloatLanes.h); isZero, loadLanes and storeLanes are for lanes only, behind isScalarSample. The kernel texts other
 // than WebEnvelope.h's have no include guard: each lane width includes them in its own namespace, so the eight-wide
@@ -40,8 +40,9 @@
 // Adding a stage: write its arithmetic once on T in a kernel text (constants through lanesOf, choices through
 // selectLanes, no branches on values in the float form: the unit loops are vectorised across units); call it from
 // the voice's own stage in Voice.cpp and from the lane body, carrying its state through gather/scatter (or
-// begin/store) there; add a row to VoiceRendererTests' table so both paths are compared bit for bit at both widths.
-// The golden renders then change only if the sound was meant to.
+// begin/store) there (a kernel that takes the instrument's own structs is called as (name) (...) in a lane body:
+// argument-dependent lookup would find the float path's copy in myr as well); add a row to VoiceRendererTests' table so
+// both paths are compared bit for bit at both widths. The golden renders then change only if the sound was meant to.
 
 #include "DSP/VoiceMonitorBuffers.h"
 #include "DSP/VoiceParams.h"
