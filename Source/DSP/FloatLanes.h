@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <type_traits>
 
 #if defined(__SSE2__)
  #include <emmintrin.h>
@@ -20,6 +21,18 @@ inline constexpr int kMaxVoiceLanes = 8;
 
 // The longest run the voices' lanes take at once (their scratch is on the stack).
 inline constexpr int kLaneRunLength = 64;
+
+// The lane operations for one float, so that a kernel written once on the sample type compiles for float too: the
+// same comparisons in the same order as the lanes' forms below.
+inline float selectLanes (bool mask, float a, float b) noexcept
+{
+    return mask ? a : b;
+}
+
+inline float clampLanes (float x, float low, float high) noexcept
+{
+    return x < low ? low : (high < x ? high : x);
+}
 
 #if defined(__GNUC__) || defined(__clang__)
 using FloatLanes = float __attribute__ ((vector_size (4 * kLanes)));
@@ -103,4 +116,7 @@ inline void storeLanes (float* p, FloatLanes v) noexcept
     std::copy (v.v, v.v + kLanes, p);
 }
 #endif
+
+// lanesOf for float and these lanes.
+#include "DSP/SampleType.h"
 } // namespace myr

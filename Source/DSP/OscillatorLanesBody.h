@@ -16,53 +16,14 @@ struct UnitLanes
     IntLanes wrapped[kUnits];
 };
 
-// polyBlep, lane by lane.
-forcedinline FloatLanes polyBlepLanes (FloatLanes t, FloatLanes dt) noexcept
-{
-    const FloatLanes one = broadcastLanes (1.0f);
-    // Away from the wrap in every lane the correction is 0: the divisions are skipped, most samples.
-    const IntLanes afterMask = t < dt;
-    const IntLanes beforeMask = t > one - dt;
-    if (isZero (afterMask | beforeMask))
-        return broadcastLanes (0.0f);
-    const FloatLanes x1 = t / dt;
-    const FloatLanes x2 = (t - one) / dt;
-    const FloatLanes afterWrap = broadcastLanes (2.0f) * x1 - x1 * x1 - one;
-    const FloatLanes beforeWrap = x2 * x2 + broadcastLanes (2.0f) * x2 + one;
-    return selectLanes (afterMask, afterWrap, selectLanes (beforeMask, beforeWrap, broadcastLanes (0.0f)));
-}
-
-// unitSample, lane by lane.
-template <int Shape>
-forcedinline FloatLanes unitSampleLanes (FloatLanes t, FloatLanes dt, FloatLanes& triangleState) noexcept
-{
-    const FloatLanes one = broadcastLanes (1.0f);
-    const FloatLanes half = broadcastLanes (0.5f);
-    if constexpr (Shape == kShapeSaw)
-    {
-        return broadcastLanes (2.0f) * t - one - polyBlepLanes (t, dt);
-    }
-    else if constexpr (Shape == kShapeSquare)
-    {
-        FloatLanes u = t + half;
-        u = selectLanes (u >= one, u - one, u);
-        return selectLanes (t < half, one, -one) + polyBlepLanes (t, dt) - polyBlepLanes (u, dt);
-    }
-    else if constexpr (Shape == kShapeTriangle)
-    {
-        const FloatLanes s = triangleState + broadcastLanes (4.0f) * dt * selectLanes (t < half, one, -one);
-        triangleState = clampLanes (s, -1.0f, 1.0f);
-        return triangleState;
-    }
-    else
-    {
-        // The one-voice sine of each lane, for the same samples.
-        alignas (sizeof (FloatLanes)) float x[kLanes];
-        storeLanes (x, broadcastLanes (6.2831855f) * t);
-        sineRun (x, x, kLanes);
-        return loadLanes (x);
-    }
-}
+// The shapes, polyBlep and the unit step, as one voice's units run them.
+#include "DSP/OscillatorKernels.h"
+// The filter's cutoff, as a voice's own stages work it out.
+#include "DSP/FilterCutoffKernel.h"
+// The noise colours, as a voice's own generator shapes them.
+#include "DSP/NoiseKernels.h"
+// The mixer, as a voice's own sample loop mixes.
+#include "DSP/MixerKernel.h"
 
 // One unit of the four voices in registers through a run, stepped as renderUnits steps it.
 struct UnitCursor
@@ -94,14 +55,8 @@ struct UnitCursor
     template <int Shape>
     forcedinline FloatLanes step (FloatLanes frequency) noexcept
     {
-        const FloatLanes one = broadcastLanes (1.0f);
         dt = frequency * perHz;
-        const FloatLanes t = phase;
-        const FloatLanes out = unitSampleLanes<Shape> (t, dt, triangle);
-        const FloatLanes next = t + dt;
-        wrapped = next >= one;
-        phase = selectLanes (wrapped, next - one, next);
-        return out;
+        return unitStep<Shape> (phase, dt, triangle, wrapped);
     }
 };
 
@@ -256,19 +211,21 @@ void scatterUnits (const UnitLanes& lanes, Voice* const* voices, int count, cons
 struct NoiseLanes
 {
     SeedGroup seeds[kLanes / kSeedsPerGroup]; // kSeedsPerGroup lanes each, in order; set in begin
-    FloatLanes b0, b1, b2, b3, b4, b5, b6, red, previousWhite;
+    FloatLanes pink[7], red, previousWhite;
 
     void begin (Voice* const* voices, int count) noexcept
     {
-        for (auto* state : { &b0, &b1, &b2, &b3, &b4, &b5, &b6, &red, &previousWhite })
-            *state = broadcastLanes (0.0f);
+        for (auto& state : pink)
+            state = broadcastLanes (0.0f);
+        red = previousWhite = broadcastLanes (0.0f);
         for (auto& group : seeds)
             group = SeedGroup {};
         for (int k = 0; k < count; ++k)
         {
             const auto& n = voices[k]->noise;
             seeds[k / kSeedsPerGroup][(size_t) (k % kSeedsPerGroup)] = (unsigned long long) n.seed;
-            b0[k] = n.b0, b1[k] = n.b1, b2[k] = n.b2, b3[k] = n.b3, b4[k] = n.b4, b5[k] = n.b5, b6[k] = n.b6;
+            for (int i = 0; i < 7; ++i)
+                pink[i][k] = n.pink[i];
             red[k] = n.red;
             previousWhite[k] = n.previousWhite;
         }
@@ -280,7 +237,8 @@ struct NoiseLanes
         {
             auto& n = voices[k]->noise;
             n.seed = (juce::int64) seeds[k / kSeedsPerGroup][(size_t) (k % kSeedsPerGroup)];
-            n.b0 = b0[k], n.b1 = b1[k], n.b2 = b2[k], n.b3 = b3[k], n.b4 = b4[k], n.b5 = b5[k], n.b6 = b6[k];
+            for (int i = 0; i < 7; ++i)
+                n.pink[i] = pink[i][k];
             n.red = red[k];
             n.previousWhite = previousWhite[k];
         }
@@ -307,7 +265,7 @@ struct NoiseLanes
     // A run of noise in one colour; the colour's state stays in registers through the run.
     void render (int colour, FloatLanes* out, int numSamples) noexcept
     {
-        const auto white = [this] { return broadcastLanes (2.0f) * uniform() - broadcastLanes (1.0f); };
+        const auto white = [this] { return whiteNoise (uniform()); };
         switch (colour)
         {
         case 0:
@@ -316,30 +274,19 @@ struct NoiseLanes
             return;
         case 1:
         {
-            FloatLanes p0 = b0, p1 = b1, p2 = b2, p3 = b3, p4 = b4, p5 = b5, p6 = b6;
+            // The states in registers through the run.
+            FloatLanes p[7];
+            std::copy (pink, pink + 7, p);
             for (int j = 0; j < numSamples; ++j)
-            {
-                const FloatLanes w = white();
-                p0 = broadcastLanes (0.99886f) * p0 + broadcastLanes (0.0555179f) * w;
-                p1 = broadcastLanes (0.99332f) * p1 + broadcastLanes (0.0750759f) * w;
-                p2 = broadcastLanes (0.969f) * p2 + broadcastLanes (0.153852f) * w;
-                p3 = broadcastLanes (0.8665f) * p3 + broadcastLanes (0.3104856f) * w;
-                p4 = broadcastLanes (0.55f) * p4 + broadcastLanes (0.5329522f) * w;
-                p5 = broadcastLanes (-0.7616f) * p5 - broadcastLanes (0.016898f) * w;
-                out[j] = (p0 + p1 + p2 + p3 + p4 + p5 + p6 + broadcastLanes (0.5362f) * w) * broadcastLanes (0.11f);
-                p6 = broadcastLanes (0.115926f) * w;
-            }
-            b0 = p0, b1 = p1, b2 = p2, b3 = p3, b4 = p4, b5 = p5, b6 = p6;
+                out[j] = pinkNoise (p, white());
+            std::copy (p, p + 7, pink);
             return;
         }
         case 2:
         {
             FloatLanes r = red;
             for (int j = 0; j < numSamples; ++j)
-            {
-                r = broadcastLanes (0.98f) * r + broadcastLanes (0.02f) * white();
-                out[j] = clampLanes (broadcastLanes (4.0f) * r, -1.0f, 1.0f);
-            }
+                out[j] = redNoise (r, white());
             red = r;
             return;
         }
@@ -347,11 +294,7 @@ struct NoiseLanes
         {
             FloatLanes previous = previousWhite;
             for (int j = 0; j < numSamples; ++j)
-            {
-                const FloatLanes w = white();
-                out[j] = clampLanes ((w - previous) * broadcastLanes (0.5f), -1.0f, 1.0f);
-                previous = w;
-            }
+                out[j] = blueNoise (previous, white());
             previousWhite = previous;
             return;
         }
@@ -493,14 +436,10 @@ struct LaneGroup
         {
             lastOsc1 = broadcastLanes (s.osc1Gain) * sum1[j];
             lastOsc2 = broadcastLanes (s.osc2Gain) * sum2[j];
-            // The mixer, as the voice's mixSources.
-            FloatLanes mix = lastOsc2 * broadcastLanes (s.osc2Level) + lastOsc1 * broadcastLanes (s.osc1Level)
-                             + sub[j] * broadcastLanes (s.subLevel) + noise[j] * broadcastLanes (s.noiseLevel);
-            const float ring = params.ringModMix->load() / 10.0f;
-            if (ring > 0.0f)
-                mix = mix + lastOsc1 * lastOsc2 * broadcastLanes (ring);
-            if (any (VoicePatchInputs::mix))
-                mix = mix + u[VoicePatchInputs::mix][j];
+            const bool cabled = any (VoicePatchInputs::mix);
+            // The name in parentheses: the settings' types would also bring in the float path's copy in myr.
+            const FloatLanes mix = (mixSample) (lastOsc1, lastOsc2, sub[j], noise[j], s, params, cabled,
+                                                cabled ? u[VoicePatchInputs::mix][j] : broadcastLanes (0.0f));
             if (r.mixRows != nullptr)
                 storeLanes (r.mixRows + j * r.stride, mix);
             else
@@ -517,11 +456,9 @@ struct LaneGroup
                 FloatLanes filterEnv = broadcastLanes (0.0f), ampEnv = filterEnv;
                 for (int k = 0; k < r.count; ++k)
                     filterEnv[k] = r.filterEnv[k][j], ampEnv[k] = r.ampEnv[k][j];
-                FloatLanes cutoff = broadcastLanes (r.cutoffKnob[j])
-                                    + filterEnv * broadcastLanes (kFilterEnvRange) * broadcastLanes (r.cutoffReach[j]);
-                if (any (VoicePatchInputs::cutoff))
-                    cutoff = cutoff + broadcastLanes (kCutoffPerPatchUnit) * u[VoicePatchInputs::cutoff][j];
-                cutoff = clampLanes (cutoff, kMinCutoffHz, kMaxCutoffHz);
+                const FloatLanes cutoff =
+                    filterCutoff (broadcastLanes (r.cutoffKnob[j]), broadcastLanes (r.cutoffReach[j]), filterEnv,
+                                  any (VoicePatchInputs::cutoff), u[VoicePatchInputs::cutoff][j]);
                 FloatLanes amp = ampEnv;
                 if (any (VoicePatchInputs::amplifier))
                 {

@@ -1,7 +1,13 @@
 #pragma once
 
+#include "DSP/FloatLanes.h"
 #include "DSP/Maths.h"
+#include "DSP/SineRun.h"
+
+#include <juce_core/juce_core.h>
+
 #include <cmath>
+#include <type_traits>
 
 namespace myr
 {
@@ -41,43 +47,8 @@ struct OscillatorUnits
     }
 };
 
-// Band-limiting correction of a unit step at the phase wrap.
-inline float polyBlep (float t, float dt) noexcept
-{
-    // Both branches are computed and one selected, so the unit loop needs no jumps.
-    const float x1 = t / dt;
-    const float x2 = (t - 1.0f) / dt;
-    const float afterWrap = 2.0f * x1 - x1 * x1 - 1.0f;
-    const float beforeWrap = x2 * x2 + 2.0f * x2 + 1.0f;
-    return t < dt ? afterWrap : (t > 1.0f - dt ? beforeWrap : 0.0f);
-}
-
-// One sample of a unit at phase t and increment dt; the triangle integrates into its state.
-template <int Shape>
-inline float unitSample (float t, float dt, float& triangleState) noexcept
-{
-    if constexpr (Shape == kShapeSaw)
-    {
-        return 2.0f * t - 1.0f - polyBlep (t, dt);
-    }
-    else if constexpr (Shape == kShapeSquare)
-    {
-        float u = t + 0.5f;
-        u = u >= 1.0f ? u - 1.0f : u;
-        return (t < 0.5f ? 1.0f : -1.0f) + polyBlep (t, dt) - polyBlep (u, dt);
-    }
-    else if constexpr (Shape == kShapeTriangle)
-    {
-        // The plain square, integrated without band limiting; the clamp keeps the integrator bounded.
-        const float s = triangleState + 4.0f * dt * (t < 0.5f ? 1.0f : -1.0f);
-        triangleState = s < -1.0f ? -1.0f : (s > 1.0f ? 1.0f : s);
-        return triangleState;
-    }
-    else
-    {
-        return maths::sin (6.2831855f * t);
-    }
-}
+// The shapes, polyBlep and the unit step, for float and for the lanes alike.
+#include "DSP/OscillatorKernels.h"
 
 // Renders `count` units from `first` at frequency * incrementPerHz[k] each, one sample, into out[k], and
 // advances them. The phase wraps only at the top: a negative increment lets it fall below 0.
@@ -92,13 +63,8 @@ inline void renderUnits (OscillatorUnits& units, int first, int count, float fre
     for (int k = 0; k < count; ++k)
     {
         const float dt = frequency * incrementPerHz[k];
-        const float t = phase[k];
-        out[k] = unitSample<Shape> (t, dt, triangle[k]);
         increment[k] = dt;
-        const float next = t + dt;
-        const bool w = next >= 1.0f;
-        wrapped[k] = w;
-        phase[k] = w ? next - 1.0f : next;
+        out[k] = unitStep<Shape> (phase[k], dt, triangle[k], wrapped[k]);
     }
 }
 

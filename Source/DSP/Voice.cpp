@@ -36,12 +36,6 @@ float readTap (const float* tap, int sample, float ownValue) noexcept
 }
 
 constexpr float kTriggerSeconds = 0.05f;
-
-// The filter's cutoff from its knob, the knob's envelope reach and the envelope (no cable).
-float cutoffFor (float knobCutoff, float reach, float filterEnvValue) noexcept
-{
-    return std::clamp (knobCutoff + filterEnvValue * kFilterEnvRange * reach, kMinCutoffHz, kMaxCutoffHz);
-}
 } // namespace
 
 void Voice::prepare (double newSampleRate)
@@ -175,14 +169,8 @@ inline void Voice::renderSources (const VoiceBlockSettings& s, const VoiceParams
 inline float Voice::mixSources (const VoiceBlockSettings& s, const VoiceParams& params, const VoicePatchInputs& patch,
                                 const PatchAmounts& u) const noexcept
 {
-    float mix = lastOsc2 * s.osc2Level + lastOsc1 * s.osc1Level + lastSub * s.subLevel + lastNoise * s.noiseLevel;
-    // The ring modulator ignores the mixer levels and switches.
-    const float ring = params.ringModMix->load() / 10.0f;
-    if (ring > 0.0f)
-        mix += lastOsc1 * lastOsc2 * ring;
-    if (patch.any[VoicePatchInputs::mix])
-        mix += u[VoicePatchInputs::mix];
-    return mix;
+    return mixSample (lastOsc1, lastOsc2, lastSub, lastNoise, s, params, patch.any[VoicePatchInputs::mix],
+                      u[VoicePatchInputs::mix]);
 }
 
 inline float Voice::cutoffSample (const VoiceParams& params, const VoicePatchInputs& patch,
@@ -191,10 +179,8 @@ inline float Voice::cutoffSample (const VoiceParams& params, const VoicePatchInp
     // The filter envelope runs whether or not the filter is on (EG_OUT keeps moving).
     const float knobCutoff = params.filterCutoff->load();
     const float filterEnvValue = filterEnv.getNextValue();
-    float cutoff = knobCutoff + filterEnvValue * kFilterEnvRange * envReach (knobCutoff);
-    if (patch.any[VoicePatchInputs::cutoff])
-        cutoff += kCutoffPerPatchUnit * u[VoicePatchInputs::cutoff];
-    return std::clamp (cutoff, kMinCutoffHz, kMaxCutoffHz);
+    return filterCutoff (knobCutoff, envReach (knobCutoff), filterEnvValue, patch.any[VoicePatchInputs::cutoff],
+                         u[VoicePatchInputs::cutoff]);
 }
 
 inline float Voice::amplifierLevel (const VoicePatchInputs& patch, const PatchAmounts& u) noexcept
@@ -314,25 +300,21 @@ bool Voice::renderLaneControls (const Block& block, int start, int numSamples, V
     *out.cutoffHolds = ! anyCable && filterEnv.holds() && reads.cutoffKnobHolds;
     *out.ampHolds = ! anyCable && ampEnv.holds();
     if (*out.cutoffHolds)
-        out.cutoff[0] = cutoffFor (reads.cutoffKnob[0], reads.cutoffReach[0], filterEnv.hold());
+        out.cutoff[0] = filterCutoff (reads.cutoffKnob[0], reads.cutoffReach[0], filterEnv.hold());
     else
         filterEnv.render (out.cutoff, numSamples);
     if (! anyCable && ! *out.cutoffHolds)
     {
-        // The knob as read for each sample, four samples at a time, each lane as cutoffFor.
+        // The knob as read for each sample, four samples at a time.
         float* const cutoff = out.cutoff;
         int i = 0;
 #if MYR_VECTOR_LANES
-        const FloatLanes range = broadcastLanes (kFilterEnvRange);
         for (; i + kLanes <= numSamples; i += kLanes)
-        {
-            const FloatLanes c =
-                loadLanes (reads.cutoffKnob + i) + loadLanes (cutoff + i) * range * loadLanes (reads.cutoffReach + i);
-            storeLanes (cutoff + i, clampLanes (c, kMinCutoffHz, kMaxCutoffHz));
-        }
+            storeLanes (cutoff + i, filterCutoff (loadLanes (reads.cutoffKnob + i), loadLanes (reads.cutoffReach + i),
+                                                  loadLanes (cutoff + i)));
 #endif
         for (; i < numSamples; ++i)
-            cutoff[i] = cutoffFor (reads.cutoffKnob[i], reads.cutoffReach[i], cutoff[i]);
+            cutoff[i] = filterCutoff (reads.cutoffKnob[i], reads.cutoffReach[i], cutoff[i]);
     }
     if (*out.ampHolds)
         out.amp[0] = ampEnv.hold();

@@ -30,6 +30,11 @@ inline constexpr float kVcaPerPatchUnit = 0.3f;
 // Oscillator 1 modulates oscillator 2's frequency by this many Hz per unit of its output at full FM.
 inline constexpr float kFmHzPerUnit = 200.0f;
 
+// The cutoff from the knob, the filter envelope and the patch bay, for float and for the lanes alike.
+#include "DSP/FilterCutoffKernel.h"
+// The mixer, for float and for the lanes alike.
+#include "DSP/MixerKernel.h"
+
 // One voice of the instrument: two unison oscillators with sync, FM and ring modulation, a sub oscillator
 // and noise, the mixer, the filter and the amplifier. Mono, added to both output channels.
 class Voice

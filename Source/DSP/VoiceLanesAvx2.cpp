@@ -32,6 +32,7 @@ using UIntLanes = unsigned int __attribute__ ((vector_size (4 * kLanes)));
 using DoubleLanes = double __attribute__ ((vector_size (8 * kLanes)));
 
  #include "DSP/FloatLanesOps.h"
+ #include "DSP/SampleType.h"
 
 // True when no lane of the mask is set: one instruction for the lanes' sign bits.
 inline bool isZero (IntLanes mask) noexcept

@@ -1,5 +1,49 @@
 #pragma once
 
+// The voice pipeline
+// ==================
+// renderVoices plays a block for every voice. Silent voices only fill the monitor taps they owe; the sounding ones go
+// in groups of eight in job order, and each group in runs of kLaneRunLength (64) samples, whose scratch lives on the
+// stack. A run has three steps:
+//   1. Controls and sources. Each voice's own stages (glide, pitch, the three envelopes, the cutoff) run voice by
+//      voice (Voice::renderLaneControls). The sources, cables and mixer (oscillator units, sub, noise, patch bay)
+//      then run for the "lane" voices side by side, one voice per lane (renderOscillatorLanes, OscillatorLanesBody.h),
+//      4 wide, or 8 wide where the processor has AVX2 (voiceLaneWidth, chosen once at run time); the other voices
+//      run "alone", first, through Voice::renderControls: the same stages a voice and a sample at a time.
+//   2. Filters (when on). One voice runs its VoiceFilter sample by sample; two or more run side by side
+//      (processFilterLanes, VoiceFilterLanesBody.h), each with its own coefficients, one set for the whole run
+//      when every cutoff stands still.
+//   3. Output. Each sample adds the voices' filtered values times gain and amplifier level, in job order.
+// A voice runs alone when lanes would change what it hears or cost more than they save: the voice writing the
+// monitor taps while cables are patched (the lane voices read its taps, so it goes first); with cables, any voice
+// that does not read all eight taps (its own sources would feed back within the sample); every voice when several
+// write taps without cables; a lane group of one (one voice in lanes would pay for four); and every voice where the
+// compiler has no vector types (MYR_VECTOR_LANES).
+//
+// Exactness. A voice gives the same bits alone or in any lane of either width, on any x86-64 and in the
+// WebAssembly build, which is what the golden renders (tolerance 0) and the path equality tests rely on:
+//   - the sine and exponentials are the instrument's own (Maths.h; their lane forms in SineRun.cpp, ExpLanes.h
+//     repeat them operation for operation), never the C library's;
+//   - every build passes -ffp-contract=off, so no multiply and add are fused behind the source's back;
+//   - a lane does exactly the scalar operations in the same order; kernels are written once as templates on the
+//     sample type T (float, or a lane type: FloatLanes, the eight-wide lanes8::FloatLanes), compiled for each:
+//     OscillatorKernels.h (shapes, polyBLEP, unit step), NoiseKernels.h (colours), MixerKernel.h (the mixer),
+//     FilterCutoffKernel.h (the cutoff), WebEnvelope.h (the decay and release curve, a sample or four samples of
+//     one voice at a time). Still written per path, and held equal by the tests: the noise generator's 48-bit step
+//     and uniform value, the filter sections and the clipper.
+// A kernel's constants, choices and limits (lanesOf, selectLanes, clampLanes) work on float too (SampleType.h,
+// FloatLanes.h); isZero, loadLanes and storeLanes are for lanes only, behind isScalarSample. The kernel texts other
+// than WebEnvelope.h's have no include guard: each lane width includes them in its own namespace, so the eight-wide
+// copy is compiled inside VoiceLanesAvx2.cpp's AVX2 region and no shared inline function ever carries AVX2
+// instructions.
+//
+// Adding a stage: write its arithmetic once on T in a kernel text (constants through lanesOf, choices through
+// selectLanes, no branches on values in the float form: the unit loops are vectorised across units); call it from
+// the voice's own stage in Voice.cpp and from the lane body, carrying its state through gather/scatter (or
+// begin/store) there (a kernel that takes the instrument's own structs is called as (name) (...) in a lane body:
+// argument-dependent lookup would find the float path's copy in myr as well); add a row to VoiceRendererTests' table so
+// both paths are compared bit for bit at both widths. The golden renders then change only if the sound was meant to.
+
 #include "DSP/VoiceMonitorBuffers.h"
 #include "DSP/VoiceParams.h"
 
@@ -20,10 +64,7 @@ struct VoiceJob
 };
 
 // Adds jobs[0..count) to the buffer's samples [startSample, startSample + numSamples) in job order (the LFOs
-// and monitor taps are indexed from startSample), with exactly the samples each voice would give alone: every
-// stage up to the filter runs voice by voice and
-// sample by sample as before (so a voice's taps are written before the next voice reads them), then the
-// filters of four voices run side by side, then each voice's output is added in job order.
+// and monitor taps are indexed from startSample), with exactly the samples each voice would give alone (above).
 void renderVoices (const VoiceJob* jobs, int count, juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
                    const VoiceParams& params, const float* lfo1, const float* lfo2, uint64_t routingMask) noexcept;
 } // namespace myr

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DSP/ExpLanes.h"
+#include "DSP/FloatLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,6 +13,38 @@ inline constexpr float kEnvCurve = 6.907755f;
 
 // The shortest stage only guards the division.
 inline constexpr float kMinStageSeconds = 0.0001f;
+
+// The decay's and release's curve, written once on the sample type (float for a sample at a time, FloatLanes for
+// four of a run): progress through the stage, its exponent, and the level the exponential gives.
+
+// How far the clock is through a stage of `length` seconds, at most 1 (where the stage ends).
+template <typename T>
+inline T stageProgress (T time, float length) noexcept
+{
+    const T p = time / lanesOf<T> (std::max (length, kMinStageSeconds));
+    return selectLanes (lanesOf<T> (1.0f) < p, lanesOf<T> (1.0f), p);
+}
+
+// The exponent of the curve at that progress: its exponential falls by 60 dB over the stage.
+template <typename T>
+inline T curveExponent (T progress) noexcept
+{
+    return lanesOf<T> (-kEnvCurve) * progress;
+}
+
+// The decay's level for the curve's exponential e: from its start toward the sustain level.
+template <typename T>
+inline T decayLevel (T start, T target, T e) noexcept
+{
+    return target + (start - target) * e;
+}
+
+// The release's level for the curve's exponential e: from its start toward silence.
+template <typename T>
+inline T releaseLevel (T start, T e) noexcept
+{
+    return start * e;
+}
 
 // Attack-decay-sustain-release generator: linear attack, exponential decay and release. The peak is the
 // note's velocity; times, sustain and peak are fixed at note-on for the rest of the note.
@@ -58,7 +91,7 @@ struct WebEnvelope
     bool holds() const noexcept { return stage == kSustain || stage == kIdle; }
     // The run of a held value, as render leaves it, without writing it out.
     float hold() noexcept { return value = stage == kSustain ? peak * sustain : 0.0f; }
-#if MYR_EXP_LANES_SSE2
+#if MYR_EXP_LANES_SSE2 && MYR_VECTOR_LANES
     // Up to kCurveRun samples of a decay or release with their exponentials taken together; returns how many (it
     // stops after the stage's last sample).
     static constexpr int kCurveRun = 64;
@@ -91,8 +124,8 @@ inline float WebEnvelope::getNextValue() noexcept
     case kDecay:
     {
         const float target = peak * sustain;
-        const float p = std::min (time / std::max (decay, kMinStageSeconds), 1.0f);
-        value = target + (startLevel - target) * maths::exp (-kEnvCurve * p);
+        const float p = stageProgress (time, decay);
+        value = decayLevel (startLevel, target, maths::exp (curveExponent (p)));
         if (p >= 1.0f)
         {
             stage = kSustain;
@@ -105,8 +138,8 @@ inline float WebEnvelope::getNextValue() noexcept
         break;
     case kRelease:
     {
-        const float p = std::min (time / std::max (release, kMinStageSeconds), 1.0f);
-        value = startLevel * maths::exp (-kEnvCurve * p);
+        const float p = stageProgress (time, release);
+        value = releaseLevel (startLevel, maths::exp (curveExponent (p)));
         if (p >= 1.0f)
         {
             stage = kIdle;
@@ -133,7 +166,7 @@ inline void WebEnvelope::renderRun (float* out, int numSamples) noexcept
                 std::fill (out + i, out + numSamples, held);
             return;
         }
-#if MYR_EXP_LANES_SSE2
+#if MYR_EXP_LANES_SSE2 && MYR_VECTOR_LANES
         if (stage == kDecay || stage == kRelease)
         {
             i += renderCurve<everyValue> (out + i, numSamples - i);
@@ -144,12 +177,12 @@ inline void WebEnvelope::renderRun (float* out, int numSamples) noexcept
     }
 }
 
-#if MYR_EXP_LANES_SSE2
+#if MYR_EXP_LANES_SSE2 && MYR_VECTOR_LANES
 template <bool everyValue>
 inline int WebEnvelope::renderCurve (float* out, int numSamples) noexcept
 {
     const bool decaying = stage == kDecay;
-    const float length = std::max (decaying ? decay : release, kMinStageSeconds);
+    const float length = decaying ? decay : release;
     // The clock's steps one after another as getNextValue takes them; then the stage's progress, the end of the
     // stage and the exponentials four samples at a time.
     alignas (16) float clock[kCurveRun], curve[kCurveRun];
@@ -159,16 +192,14 @@ inline int WebEnvelope::renderCurve (float* out, int numSamples) noexcept
         clock[k] = t += timeStep;
     const int groups = (limit + 3) & ~3;
     std::fill (clock + limit, clock + groups, clock[limit - 1]);
-    const __m128 lengths = _mm_set1_ps (length), one = _mm_set1_ps (1.0f), scale = _mm_set1_ps (-kEnvCurve);
     int n = limit;
     bool ends = false;
-    for (int k = 0; k < groups && ! ends; k += 4)
+    for (int k = 0; k < groups && ! ends; k += kLanes)
     {
-        // std::min (t / length, 1.0f): 1 only where 1 < t / length.
-        const __m128 p = _mm_min_ps (one, _mm_div_ps (_mm_load_ps (clock + k), lengths));
-        _mm_store_ps (curve + k, _mm_mul_ps (scale, p));
+        const FloatLanes p = stageProgress (loadLanes (clock + k), length);
+        storeLanes (curve + k, curveExponent (p));
         // The stage ends on its first sample at p >= 1 (the padding repeats the last clock, so that is a real one).
-        if (const int ended = _mm_movemask_ps (_mm_cmpge_ps (p, one)); ended != 0)
+        if (const int ended = _mm_movemask_ps ((__m128) (p >= broadcastLanes (1.0f))); ended != 0)
         {
             n = k + __builtin_ctz ((unsigned) ended) + 1;
             ends = true;
@@ -182,10 +213,10 @@ inline int WebEnvelope::renderCurve (float* out, int numSamples) noexcept
     const float target = peak * sustain;
     if (decaying)
         for (int k = first; k < n; ++k)
-            out[k] = target + (startLevel - target) * curve[k];
+            out[k] = decayLevel (startLevel, target, curve[k]);
     else
         for (int k = first; k < n; ++k)
-            out[k] = startLevel * curve[k];
+            out[k] = releaseLevel (startLevel, curve[k]);
     value = out[n - 1];
     if (ends)
     {

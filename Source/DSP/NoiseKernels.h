@@ -1,0 +1,43 @@
+// The noise colours, written once as templates on the sample type T: float for one voice (NoiseGenerator.h) and a
+// lane type for voices side by side (OscillatorLanesBody.h), so both give the same bits. Each takes white noise w in
+// [-1, 1) and the colour's own state. Included inside a namespace with SampleType.h's lanesOf and clampLanes for its
+// lane type in reach. No include guard: each lane width includes it once in its own namespace.
+
+// White noise from a uniform value in [0, 1).
+template <typename T>
+forcedinline T whiteNoise (T uniform) noexcept
+{
+    return lanesOf<T> (2.0f) * uniform - lanesOf<T> (1.0f);
+}
+
+// Paul Kellet's refined pink filter over its seven states; not clamped.
+template <typename T>
+forcedinline T pinkNoise (T (&b)[7], T w) noexcept
+{
+    b[0] = lanesOf<T> (0.99886f) * b[0] + lanesOf<T> (0.0555179f) * w;
+    b[1] = lanesOf<T> (0.99332f) * b[1] + lanesOf<T> (0.0750759f) * w;
+    b[2] = lanesOf<T> (0.969f) * b[2] + lanesOf<T> (0.153852f) * w;
+    b[3] = lanesOf<T> (0.8665f) * b[3] + lanesOf<T> (0.3104856f) * w;
+    b[4] = lanesOf<T> (0.55f) * b[4] + lanesOf<T> (0.5329522f) * w;
+    b[5] = lanesOf<T> (-0.7616f) * b[5] - lanesOf<T> (0.016898f) * w;
+    const T pink = (b[0] + b[1] + b[2] + b[3] + b[4] + b[5] + b[6] + lanesOf<T> (0.5362f) * w) * lanesOf<T> (0.11f);
+    b[6] = lanesOf<T> (0.115926f) * w;
+    return pink;
+}
+
+// Red: white noise through a leaky integrator, scaled by 4 and clamped.
+template <typename T>
+forcedinline T redNoise (T& red, T w) noexcept
+{
+    red = lanesOf<T> (0.98f) * red + lanesOf<T> (0.02f) * w;
+    return clampLanes (lanesOf<T> (4.0f) * red, -1.0f, 1.0f);
+}
+
+// Blue: the white noise differentiated, halved to stay within [-1, 1].
+template <typename T>
+forcedinline T blueNoise (T& previousWhite, T w) noexcept
+{
+    const T blue = clampLanes ((w - previousWhite) * lanesOf<T> (0.5f), -1.0f, 1.0f);
+    previousWhite = w;
+    return blue;
+}
