@@ -30,6 +30,9 @@ alignas (16) inline constexpr double exp2Table[32] = {
     0x1.ea4afa2a490dap+0, 0x1.f50765b6e4540p+0,
 };
 
+// Decibels to a natural exponent: 10^(dB / 20) = e^(dB ln 10 / 20).
+inline constexpr double kLn10Over20 = 0.11512925464970229;
+
 // Adding and taking away 1.5 * 2^52 rounds a double below 2^51 to a whole number (ties to even).
 inline constexpr double kRoundingShift = 0x1.8p52;
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DSP/ExpLanes.h"
 #include "DSP/FilterSection.h"
+#include "DSP/Maths.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -23,12 +23,6 @@ inline float envReach (float cutoff) noexcept
     return juce::jlimit (0.0f, 1.0f, (cutoff - 20.0f) / 480.0f);
 }
 
-// e^x in double precision for the clipper (the same bits whether one voice or eight run side by side).
-inline double clipperExp (double x) noexcept
-{
-    return maths::expDouble (x);
-}
-
 // tanh through one double-precision exponential: the float result matches std::tanh (float) to rounding and
 // costs a fraction of it. Tiny inputs return themselves, large ones the limit.
 inline float saturate (float x) noexcept
@@ -38,7 +32,7 @@ inline float saturate (float x) noexcept
         return x;
     if (ax > 20.0)
         return x > 0.0f ? 1.0f : -1.0f;
-    const double e = clipperExp (2.0 * (double) x);
+    const double e = maths::expDouble (2.0 * (double) x);
     return (float) ((e - 1.0) / (e + 1.0));
 }
 

@@ -28,7 +28,7 @@ BandShape bandShape (float freq, float q, float gainDb, double sampleRate) noexc
     double Q = std::isfinite (q) ? q : 0.707;
     Q = juce::jlimit (0.05, 40.0, Q);
     const double gain = std::isfinite (gainDb) ? gainDb : 0.0;
-    const double g = gain > -100.0 ? maths::expDouble (gain * 0.11512925464970229) : 0.0; // 10^(dB / 20)
+    const double g = gain > -100.0 ? maths::expDouble (gain * maths::kLn10Over20) : 0.0;
     const double w = juce::MathConstants<double>::twoPi * juce::jmax (f, 2.0) / sampleRate;
     return { std::sqrt (juce::jmax (g, 1.0e-15)), std::sin (w), std::cos (w), Q };
 }

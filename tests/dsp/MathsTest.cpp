@@ -151,7 +151,7 @@ TEST (Maths, ClipperExponentialFollowsTheLibrary)
     for (int i = -400000; i <= 400000; ++i)
     {
         const double x = i * 1.0e-4 + i * 1.0e-11; // off the grid of round numbers
-        const double ours = clipperExp (x), library = std::exp (x);
+        const double ours = maths::expDouble (x), library = std::exp (x);
         const double ulp = std::nextafter (library, HUGE_VAL) - library;
         worstUlps = std::max (worstUlps, std::abs (ours - library) / ulp);
     }

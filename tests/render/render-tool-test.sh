@@ -67,7 +67,7 @@ cmp -s -n $((12000 * 8)) "$work/plain.wav" "$work/at.wav" || fail "--at changed 
 cmp -s -n 8 -i $((data + 12000 * 8)) "$work/plain.wav" "$work/at.wav" && fail "--at did not change sample 12000"
 
 # --midi without --seconds: the whole file and its tails, ending with 2.5 s of exact silence after the last event, at
-# the latest 30 s after it. midi FILE SPEC...: a one-track file at 120 BPM (960 ticks a second), each SPEC
+# the latest 30 s after it. midi FILE EVENT...: a one-track file at 120 BPM (960 ticks a second), each EVENT
 # on|off:NOTE:SECONDS in time order; the end of the track comes with the last.
 midi() {
     python3 - "$@" <<'PY'
@@ -79,8 +79,8 @@ def vlq(n):
         out.insert(0, 128 | (n & 127))
     return bytes(out)
 track, now = b"", 0
-for spec in sys.argv[2:]:
-    kind, note, at = spec.split(":")
+for event in sys.argv[2:]:
+    kind, note, at = event.split(":")
     tick = round(float(at) * 960)
     track += vlq(tick - now) + bytes([0x90 if kind == "on" else 0x80, int(note), 100])
     now = tick
