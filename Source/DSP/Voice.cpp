@@ -173,11 +173,11 @@ inline float Voice::mixSources (const VoiceBlockSettings& s, const VoiceParams& 
                       u[VoicePatchInputs::mix]);
 }
 
-inline float Voice::cutoffSample (const VoiceParams& params, const VoicePatchInputs& patch,
-                                  const PatchAmounts& u) noexcept
+inline float Voice::cutoffSample (const VoiceParams& params, const VoicePatchInputs& patch, const PatchAmounts& u,
+                                  int j) noexcept
 {
     // The filter envelope runs whether or not the filter is on (EG_OUT keeps moving).
-    const float knobCutoff = params.filterCutoff->load();
+    const float knobCutoff = cutoffKnobAt (params, j);
     const float filterEnvValue = filterEnv.getNextValue();
     return filterCutoff (knobCutoff, envReach (knobCutoff), filterEnvValue, patch.any[VoicePatchInputs::cutoff],
                          u[VoicePatchInputs::cutoff]);
@@ -231,7 +231,7 @@ void Voice::renderControls (const Block& block, const VoiceParams& params, int s
         const auto f = oscillatorFrequencies (s, params, patch, u);
         renderSources (s, params, f, osc1Out, osc2Out);
         mix[i] = mixSources (s, params, patch, u);
-        cutoff[i] = cutoffSample (params, patch, u);
+        cutoff[i] = cutoffSample (params, patch, u, j);
         amp[i] = amplifierLevel (patch, u);
 
         if (monitorOut != nullptr)
@@ -345,7 +345,7 @@ bool Voice::renderLaneControls (const Block& block, int start, int numSamples, V
     return holds;
 }
 
-void Voice::SampleReads::read (const VoiceParams& params, int numSamples) noexcept
+void Voice::SampleReads::read (const VoiceParams& params, int start, int numSamples) noexcept
 {
     anyPitchEnvOn = false;
     cutoffKnobHolds = true;
@@ -353,7 +353,7 @@ void Voice::SampleReads::read (const VoiceParams& params, int numSamples) noexce
     {
         pitchEnvOn[i] = isOn (params.pitchEnvOn);
         anyPitchEnvOn = anyPitchEnvOn || pitchEnvOn[i];
-        cutoffKnob[i] = params.filterCutoff->load();
+        cutoffKnob[i] = cutoffKnobAt (params, start + i);
         // The same knob gives the same reach: worked out again only when the knob moved (bit for bit).
         const bool same = i > 0 && std::memcmp (&cutoffKnob[i], &cutoffKnob[i - 1], sizeof (float)) == 0;
         cutoffReach[i] = same ? cutoffReach[i - 1] : envReach (cutoffKnob[i]);

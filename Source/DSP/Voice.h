@@ -78,7 +78,7 @@ public:
         bool anyPitchEnvOn;
         bool cutoffKnobHolds; // every read of the knob gave the same value
 
-        void read (const VoiceParams& params, int numSamples) noexcept;
+        void read (const VoiceParams& params, int start, int numSamples) noexcept;
     };
 
     // Where renderLaneControls writes: the first two every `stride` floats (interleaved by lane), the next two
@@ -148,7 +148,8 @@ private:
                         float* osc2Out) noexcept;
     float mixSources (const VoiceBlockSettings& s, const VoiceParams& params, const VoicePatchInputs& patch,
                       const PatchAmounts& u) const noexcept;
-    float cutoffSample (const VoiceParams& params, const VoicePatchInputs& patch, const PatchAmounts& u) noexcept;
+    float cutoffSample (const VoiceParams& params, const VoicePatchInputs& patch, const PatchAmounts& u,
+                        int j) noexcept;
     float amplifierLevel (const VoicePatchInputs& patch, const PatchAmounts& u) noexcept;
 
     void gatherPatchSources (float* values, int sample, const float* lfo1, const float* lfo2,

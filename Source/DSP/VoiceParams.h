@@ -61,5 +61,14 @@ struct VoiceParams
     const std::atomic<float>* pitchEnvRelease = nullptr;
     const std::atomic<float>* ringModMix = nullptr;
     const std::atomic<float>* fmAmount = nullptr;
+
+    // While the cutoff knob glides to a new place: its value for each sample of the render call; otherwise null.
+    const float* filterCutoffGlide = nullptr;
 };
+
+// The cutoff knob as the voices read it for sample j of a render call.
+inline float cutoffKnobAt (const VoiceParams& p, int j) noexcept
+{
+    return p.filterCutoffGlide != nullptr ? p.filterCutoffGlide[j] : p.filterCutoff->load();
+}
 } // namespace myr

@@ -86,7 +86,7 @@ void renderControlsInLanes (const VoiceJob* jobs, Voice* const* voices, const in
     const auto& patch = blocks[0].patch;
     // The lane voices render each sample side by side: they share its reads of the per-sample switches and knobs.
     Voice::SampleReads reads;
-    reads.read (params, n);
+    reads.read (params, start, n);
     bool holds[kGroup] {}, allHold = true;
     for (int i = 0; i < numLanes; ++i)
     {
@@ -166,7 +166,7 @@ void renderControlsInLanes (const VoiceJob*, Voice* const*, const int*, int, int
 
 // Up to eight sounding voices, rendered run by run.
 void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int numSamples, const VoiceParams& params,
-                  const float* lfo1, const float* lfo2, uint64_t routingMask) noexcept
+                  const float* lfo1, const float* lfo2, uint64_t routingMask, const float* masterGains) noexcept
 {
     Voice::Block blocks[kGroup];
     Voice* voices[kGroup] {};
@@ -296,20 +296,28 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
             amps[k] = scratch.amp[k];
             ampSteps[k] = scratch.ampHolds[k] ? 0 : 1; // a held amplitude is read from its first sample
         }
-        for (int j = 0; j < n; ++j)
+        const auto sumVoices = [&] (auto gainOf)
         {
-            float left = out0[start + j];
-            float right = out1 != nullptr ? out1[start + j] : 0.0f;
-            for (int k = 0; k < count; ++k)
+            for (int j = 0; j < n; ++j)
             {
-                const float y = filtered[k][j * stride[k]] * gains[k] * amps[k][j * ampSteps[k]];
-                left += y;
-                right += y;
+                float left = out0[start + j];
+                float right = out1 != nullptr ? out1[start + j] : 0.0f;
+                for (int k = 0; k < count; ++k)
+                {
+                    const float y = filtered[k][j * stride[k]] * gainOf (k, j) * amps[k][j * ampSteps[k]];
+                    left += y;
+                    right += y;
+                }
+                out0[start + j] = left;
+                if (out1 != nullptr)
+                    out1[start + j] = right;
             }
-            out0[start + j] = left;
-            if (out1 != nullptr)
-                out1[start + j] = right;
-        }
+        };
+        // A gliding master volume gives a gain for each sample; otherwise each voice's one gain is read.
+        if (masterGains != nullptr)
+            sumVoices ([gain = masterGains + start] (int, int j) { return gain[j]; });
+        else
+            sumVoices ([&gains] (int k, int) { return gains[k]; });
     }
 
     for (int k = 0; k < count; ++k)
@@ -318,7 +326,8 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
 } // namespace
 
 void renderVoices (const VoiceJob* jobs, int count, juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
-                   const VoiceParams& params, const float* lfo1, const float* lfo2, uint64_t routingMask) noexcept
+                   const VoiceParams& params, const float* lfo1, const float* lfo2, uint64_t routingMask,
+                   const float* masterGains) noexcept
 {
     if (numSamples <= 0)
         return;
@@ -340,11 +349,11 @@ void renderVoices (const VoiceJob* jobs, int count, juce::AudioBuffer<float>& bu
         group[inGroup++] = job;
         if (inGroup == kGroup)
         {
-            renderGroup (group, inGroup, out0, out1, numSamples, params, lfo1, lfo2, routingMask);
+            renderGroup (group, inGroup, out0, out1, numSamples, params, lfo1, lfo2, routingMask, masterGains);
             inGroup = 0;
         }
     }
     if (inGroup > 0)
-        renderGroup (group, inGroup, out0, out1, numSamples, params, lfo1, lfo2, routingMask);
+        renderGroup (group, inGroup, out0, out1, numSamples, params, lfo1, lfo2, routingMask, masterGains);
 }
 } // namespace myr

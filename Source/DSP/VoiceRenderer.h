@@ -65,6 +65,9 @@ struct VoiceJob
 
 // Adds jobs[0..count) to the buffer's samples [startSample, startSample + numSamples) in job order (the LFOs
 // and monitor taps are indexed from startSample), with exactly the samples each voice would give alone (above).
+// masterGains, when given, holds each sample's master gain in place of the one the master volume knob gives (the
+// knob gliding to a new place).
 void renderVoices (const VoiceJob* jobs, int count, juce::AudioBuffer<float>& buffer, int startSample, int numSamples,
-                   const VoiceParams& params, const float* lfo1, const float* lfo2, uint64_t routingMask) noexcept;
+                   const VoiceParams& params, const float* lfo1, const float* lfo2, uint64_t routingMask,
+                   const float* masterGains = nullptr) noexcept;
 } // namespace myr

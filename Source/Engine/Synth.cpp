@@ -4,6 +4,7 @@
 #include "DSP/VoiceRenderer.h"
 
 #include <cmath>
+#include <utility>
 
 namespace myr
 {
@@ -37,6 +38,8 @@ void Synth::prepare (double sampleRate, int maxBlockSize)
 
     lfos.prepare (maxBlockSize);
     resizeMonitorBuffers (maxBlockSize);
+    glides.prepare (sampleRate);
+    glidesJumpNextBlock = true;
 }
 
 void Synth::resizeMonitorBuffers (int numSamples)
@@ -78,6 +81,7 @@ void Synth::prepareEffectsOnly (double sampleRate, int maxBlockSize)
 void Synth::processEffectsOnly (juce::AudioBuffer<float>& buffer)
 {
     juce::ScopedNoDenormals noDenormals;
+    glides.jumpToTargets();
     masterEffects.process (buffer, masterEffectsParams);
 }
 
@@ -87,6 +91,7 @@ void Synth::reset()
         voice.kill();
     arpeggiator.notesHeld = false;
     noteStack.clear();
+    glidesJumpNextBlock = true;
 }
 
 Arpeggiator::Settings Synth::readArpSettings() const
@@ -131,6 +136,10 @@ void Synth::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMes
     handlePanicRequest();
     keyboardState.processNextMidiBuffer (midiMessages, 0, numSamples, true);
 
+    if (std::exchange (glidesJumpNextBlock, false))
+        glides.jumpToTargets();
+    const bool gliding = glides.beginBlock();
+
     const auto settings = readBlockSettings();
     handleEvents (midiMessages, settings);
 
@@ -147,9 +156,34 @@ void Synth::process (juce::AudioBuffer<float>& buffer, juce::MidiBuffer& midiMes
     lfos.process (lfoSettings, currentSampleRate, numSamples);
     resizeMonitorBuffers (numSamples);
 
-    renderVoices (buffer, numSamples, mask);
-    masterEffects.process (buffer, masterEffectsParams);
+    if (gliding)
+    {
+        renderInGlideSteps (buffer, mask);
+    }
+    else
+    {
+        renderVoices (buffer, 0, numSamples, mask, nullptr);
+        masterEffects.process (buffer, masterEffectsParams);
+    }
     limitOutput (buffer, numSamples);
+}
+
+// While a value glides, the voices and the master chain run a step at a time, each step with the values at its
+// end (the master volume's gain and the cutoff sample by sample).
+void Synth::renderInGlideSteps (juce::AudioBuffer<float>& buffer, uint64_t mask)
+{
+    const int numSamples = buffer.getNumSamples();
+    for (int start = 0; start < numSamples; start += ParameterGlides::stepSamples)
+    {
+        const int n = std::min (ParameterGlides::stepSamples, numSamples - start);
+        glides.advance (n);
+        voiceParams.filterCutoffGlide = glides.perSampleValues (voiceParams.filterCutoff);
+        renderVoices (buffer, start, n, mask, glides.perSampleValues (voiceParams.masterVolume));
+        // A view of the step's samples (up to 31 channels keep their pointers inside it: nothing is allocated).
+        juce::AudioBuffer<float> step (buffer.getArrayOfWritePointers(), buffer.getNumChannels(), start, n);
+        masterEffects.process (step, masterEffectsParams);
+    }
+    voiceParams.filterCutoffGlide = nullptr;
 }
 
 void Synth::handlePanicRequest()
@@ -225,20 +259,24 @@ void Synth::handleController (int controller)
     noteStack.clear();
 }
 
-void Synth::renderVoices (juce::AudioBuffer<float>& buffer, int numSamples, uint64_t mask)
+void Synth::renderVoices (juce::AudioBuffer<float>& buffer, int startSample, int numSamples, uint64_t mask,
+                          const float* masterGains)
 {
     const bool modulationOn = perf.modOn->load() >= 0.5f;
-    const float* lfo1 = modulationOn ? lfos.buffer[0].data() : nullptr;
-    const float* lfo2 = modulationOn ? lfos.buffer[1].data() : nullptr;
+    const float* lfo1 = modulationOn ? lfos.buffer[0].data() + startSample : nullptr;
+    const float* lfo2 = modulationOn ? lfos.buffer[1].data() + startSample : nullptr;
 
-    VoiceMonitorBuffers monitors { monitorBuffers[0].data(), monitorBuffers[1].data(), monitorBuffers[2].data(),
-                                   monitorBuffers[3].data(), monitorBuffers[4].data(), monitorBuffers[5].data(),
-                                   monitorBuffers[6].data(), monitorBuffers[7].data() };
+    const auto at = (size_t) startSample;
+    VoiceMonitorBuffers monitors { monitorBuffers[0].data() + at, monitorBuffers[1].data() + at,
+                                   monitorBuffers[2].data() + at, monitorBuffers[3].data() + at,
+                                   monitorBuffers[4].data() + at, monitorBuffers[5].data() + at,
+                                   monitorBuffers[6].data() + at, monitorBuffers[7].data() + at };
     // Voices 1 to 7 read voice 0's taps.
     std::array<VoiceJob, numVoices> jobs;
     for (size_t i = 0; i < voices.size(); ++i)
         jobs[i] = { &voices[i], i == 0 ? nullptr : &monitors, i == 0 ? &monitors : nullptr };
-    myr::renderVoices (jobs.data(), (int) jobs.size(), buffer, 0, numSamples, voiceParams, lfo1, lfo2, mask);
+    myr::renderVoices (jobs.data(), (int) jobs.size(), buffer, startSample, numSamples, voiceParams, lfo1, lfo2, mask,
+                       masterGains);
 }
 
 // A safety net, not a limiter: extreme settings (resonance 28 high-pass, a stack of amplifier cables, +6 dB) can

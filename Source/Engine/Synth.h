@@ -5,6 +5,7 @@
 #include "Effects/MasterEffects.h"
 #include "Engine/Arpeggiator.h"
 #include "Engine/Lfos.h"
+#include "Engine/ParameterGlides.h"
 #include "Engine/PatchBay.h"
 #include "Engine/PerformanceParams.h"
 #include "Engine/Parameters.h"
@@ -28,7 +29,8 @@ public:
     Synth();
 
     // Points the engine at the parameter values: lookup (const char* id) -> std::atomic<float>*, by the
-    // parameter table. Called once, before prepare and before the first block.
+    // parameter table. Called once, before prepare and before the first block. The engine reads the parameters
+    // that glide (ParameterGlides) through followers of its own.
     template <typename Lookup>
     void attachParameters (Lookup&& lookup);
 
@@ -100,7 +102,9 @@ private:
     void handleController (int controller);
     void handleNoteOn (int noteNumber, float velocity, VoiceMode mode, float glideSeconds);
     void handleNoteOff (int noteNumber, VoiceMode mode, float glideSeconds);
-    void renderVoices (juce::AudioBuffer<float>& buffer, int numSamples, uint64_t routingMask);
+    void renderVoices (juce::AudioBuffer<float>& buffer, int startSample, int numSamples, uint64_t routingMask,
+                       const float* masterGains);
+    void renderInGlideSteps (juce::AudioBuffer<float>& buffer, uint64_t routingMask);
     static void limitOutput (juce::AudioBuffer<float>& buffer, int numSamples);
 
     Arpeggiator::Settings readArpSettings() const;
@@ -120,12 +124,16 @@ private:
     double currentSampleRate = 44100.0;
     Lfos lfos;
     std::array<std::vector<float>, numVoices> monitorBuffers;
+    ParameterGlides glides;
+    // The first block after a prepare or reset takes the host's values at once: nothing sounds yet to glide.
+    bool glidesJumpNextBlock = true;
 };
 
 template <typename Lookup>
 void Synth::attachParameters (Lookup&& lookup)
 {
-    resolveParameterPointers (lookup, voiceParams, masterEffectsParams, perf);
+    resolveParameterPointers ([this, &lookup] (const char* id) { return glides.attach (id, lookup (id)); }, voiceParams,
+                              masterEffectsParams, perf);
     voiceParams.midiPitchBend = &midiPitchBend;
 }
 } // namespace myr

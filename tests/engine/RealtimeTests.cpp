@@ -79,6 +79,15 @@ size_t allocationsWhileRendering (MyrtoneAudioProcessor& proc, int blockSize, in
         proc.processBlock (buffer, m);
         if (&m == &midi[midi.size() / 3])
             proc.requestPanic();
+        // Knobs that glide, moved as a host's automation moves them: the engine then renders in steps.
+        if (&m == &midi[midi.size() / 4])
+        {
+            const std::pair<const char*, float> moves[] = { { "filterCutoff", 3000.0f },
+                                                            { "masterVolume", -6.0f },
+                                                            { "delayMix", 0.7f } };
+            for (auto [id, v] : moves)
+                proc.getValueTreeState().getRawParameterValue (id)->store (v);
+        }
     }
     return counter.count();
 }
