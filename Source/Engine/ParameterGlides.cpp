@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace myr
 {
@@ -58,6 +59,8 @@ constexpr ParameterGlides::Glider glideTable[] = {
     { "reverbLowCut", Shape::logarithmic },
     { "reverbHighCut", Shape::logarithmic },
 };
+
+static_assert (std::size (glideTable) <= ParameterGlides::maxFollowers);
 
 constexpr double kLn2 = 0.6931471805599453;
 

@@ -32,6 +32,9 @@ public:
     // small to hear, and few enough that a glide costs little more than an unmoving block.
     static constexpr int stepSamples = 16;
 
+    // Room for every parameter of the glide table (checked where the table is).
+    static constexpr int maxFollowers = 40;
+
     enum class Shape
     {
         linear,
@@ -85,8 +88,6 @@ private:
         std::array<float, stepSamples> samples {};
         bool samplesMoving = false;
     };
-
-    static constexpr int maxFollowers = 40;
 
     void startGlide (Follower& f, float target) noexcept;
     double positionAt (const Follower& f, int elapsed) const noexcept;
