@@ -172,9 +172,11 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
     Voice* voices[kGroup] {};
     VoiceFilter* filters[kGroup] {};
     int taps = 0;
+    // The voices read the same knobs: their settings are worked out once for the group.
+    const auto settings = VoiceBlockSettings::read (params, jobs[0].voice->sampleRate);
     for (int k = 0; k < count; ++k)
     {
-        blocks[k] = jobs[k].voice->beginBlock (params, routingMask);
+        blocks[k] = jobs[k].voice->beginBlock (settings, routingMask);
         voices[k] = jobs[k].voice;
         filters[k] = &jobs[k].voice->filter;
         taps += jobs[k].monitorOut != nullptr ? 1 : 0;
