@@ -74,11 +74,11 @@ float largestChange (const std::vector<float>& x, int order, int from, int to)
 
 // A sine alone (the sub), so that a click cannot hide among a waveform's own edges, the step landing away from a
 // zero crossing; the steady sound before and after the step bounds the change at it.
-// - The master volume: the sample-to-sample jump stays within the steady sine's largest; unsmoothed it is 60
-//   times that.
+// - The master volume: the sample-to-sample jump stays within the steady sine's largest; unsmoothed it is 13 to
+//   70 times that.
 // - The cutoff: a jump bends the output at once, and the bend (the change of slope) is the click. Sweeping the
 //   cutoff a decade past the sine in 10 ms bends it a little too, up to 3.2 times the steady sine's own bend;
-//   unsmoothed the bend is 100 to 800 times it. The bound is 4 times.
+//   unsmoothed the bend is 50 to 300 times it. The bound is 4 times.
 TEST (ParameterGlides, AStepMakesNoClickAndArrivesInTime)
 {
     struct Case
