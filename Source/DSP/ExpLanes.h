@@ -64,25 +64,6 @@ inline __m128d expPair (__m128d x) noexcept
     return _mm_mul_pd (_mm_add_pd (_mm_mul_pd (z, r2), y), s);
 }
 
-inline constexpr Both ln2Over32High { maths::kLn2Over32High };
-inline constexpr Both ln2Over32Low { maths::kLn2Over32Low };
-inline constexpr Both scale { maths::kExpScale };
-
-// maths::expDouble of two doubles with |x| <= 708, operation for operation.
-inline __m128d expDoublePair (__m128d x) noexcept
-{
-    const __m128d k = _mm_sub_pd (_mm_add_pd (_mm_mul_pd (x, scale.get()), roundingShift.get()), roundingShift.get());
-    const __m128d r =
-        _mm_sub_pd (_mm_sub_pd (x, _mm_mul_pd (k, ln2Over32High.get())), _mm_mul_pd (k, ln2Over32Low.get()));
-    __m128d p = _mm_add_pd (_mm_mul_pd (r, _mm_set1_pd (1.0 / 720.0)), _mm_set1_pd (1.0 / 120.0));
-    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0 / 24.0));
-    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (1.0 / 6.0));
-    p = _mm_add_pd (_mm_mul_pd (p, r), _mm_set1_pd (0.5));
-    const __m128d er = _mm_add_pd (_mm_add_pd (r, _mm_mul_pd (_mm_mul_pd (r, r), p)), one.get());
-
-    return _mm_mul_pd (er, powerOverTable (k));
-}
-
 // Whether any of numValues floats (whole groups of four, aligned) has a magnitude at or above the float whose
 // bits are limitBits, or is infinite or NaN.
 inline bool anyBeyond (const float* values, int numValues, int limitBits) noexcept
@@ -140,7 +121,7 @@ inline void exp2InPlace (float* values, int numValues) noexcept
     {
         const __m128d kOver32 = _mm_sub_pd (_mm_add_pd (x, shift), shift);
         const __m128d r = _mm_sub_pd (x, kOver32);
-        const __m128d s = powerOverTable (_mm_mul_pd (kOver32, thirtyTwo));
+        const __m128d s = exp_lanes_detail::powerOverTable (_mm_mul_pd (kOver32, thirtyTwo));
         const __m128d z = _mm_add_pd (_mm_mul_pd (p0, r), p1);
         const __m128d y = _mm_add_pd (_mm_mul_pd (p2, r), one.get());
         return _mm_cvtpd_ps (_mm_mul_pd (_mm_add_pd (_mm_mul_pd (z, _mm_mul_pd (r, r)), y), s));

@@ -1,8 +1,12 @@
 #pragma once
 
+#include "DSP/Maths.h"
+
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
+#include <utility>
 
 #if defined(__SSE2__)
  #include <emmintrin.h>
@@ -34,6 +38,32 @@ inline float clampLanes (float x, float low, float high) noexcept
     return x < low ? low : (high < x ? high : x);
 }
 
+inline float absLanes (float x) noexcept
+{
+    return std::abs (x);
+}
+
+// f of x widened to double, rounded back to float once.
+template <typename F>
+forcedinline float inDoublePrecision (float x, F f) noexcept
+{
+    return (float) f ((double) x);
+}
+
+// A 32-bit value's float, rounded once.
+inline float unsignedToFloat (uint32_t x) noexcept
+{
+    return (float) x;
+}
+
+// The low 64 bits of a * b.
+inline unsigned long long multiplyLow64 (unsigned long long a, unsigned long long b) noexcept
+{
+    return a * b;
+}
+
+using maths::powerOverTable;
+
 #if defined(__GNUC__) || defined(__clang__)
 using FloatLanes = float __attribute__ ((vector_size (4 * kLanes)));
 
@@ -47,8 +77,44 @@ using FloatLanes = float __attribute__ ((vector_size (4 * kLanes)));
 using IntLanes = int __attribute__ ((vector_size (4 * kLanes)));
 using UIntLanes = unsigned int __attribute__ ((vector_size (4 * kLanes)));
 using DoubleLanes = double __attribute__ ((vector_size (8 * kLanes)));
+using FloatHalf = float __attribute__ ((vector_size (2 * kLanes)));
+using DoubleHalf = double __attribute__ ((vector_size (4 * kLanes)));
 
  #include "DSP/FloatLanesOps.h"
+
+// powerOverTable lane by lane.
+forcedinline DoubleHalf powerOverTable (DoubleHalf k) noexcept
+{
+    DoubleHalf p;
+    for (int i = 0; i < kLanes / 2; ++i)
+        p[i] = maths::powerOverTable ((int) k[i]);
+    return p;
+}
+
+// Two 48-bit noise generator seeds side by side in one register (their 64-bit products are exact mod 2^64).
+using SeedGroup = unsigned long long __attribute__ ((vector_size (16)));
+inline constexpr int kSeedsPerGroup = 2;
+
+// The low 64 bits of a * b in both lanes. With SSE2 through three 32 x 32-bit products (the high halves' product
+// only reaches bits 64 and up); GCC's generic 64-bit lane product is a long chain of shifts and adds.
+forcedinline SeedGroup multiplyLow64 (SeedGroup a, unsigned long long b) noexcept
+{
+ #if defined(__SSE2__)
+    const __m128i x = (__m128i) a;
+    const __m128i low = _mm_set1_epi64x ((long long) (b & 0xffffffffULL)),
+                  high = _mm_set1_epi64x ((long long) (b >> 32));
+    const __m128i cross = _mm_add_epi64 (_mm_mul_epu32 (_mm_srli_epi64 (x, 32), low), _mm_mul_epu32 (x, high));
+    return (SeedGroup) _mm_add_epi64 (_mm_mul_epu32 (x, low), _mm_slli_epi64 (cross, 32));
+ #else
+    return a * b;
+ #endif
+}
+
+// Bits 16-47 of the four seeds, in lane order.
+forcedinline UIntLanes seedBits (const SeedGroup* groups) noexcept
+{
+    return __builtin_shufflevector ((UIntLanes) (groups[0] >> 16ULL), (UIntLanes) (groups[1] >> 16ULL), 0, 2, 4, 6);
+}
 
 // True when no lane of the mask is set.
 inline bool isZero (IntLanes mask) noexcept
@@ -119,4 +185,6 @@ inline void storeLanes (float* p, FloatLanes v) noexcept
 
 // lanesOf for float and these lanes.
 #include "DSP/SampleType.h"
+// maths::expDouble's arithmetic for double and these lanes' halves.
+#include "DSP/ExpKernel.h"
 } // namespace myr
