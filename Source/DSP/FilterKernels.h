@@ -39,22 +39,22 @@ forcedinline T sectionOutput (juce::dsp::StateVariableTPTFilterType type, T hp, 
 }
 
 // tanh through one double-precision exponential, (e^2x - 1) / (e^2x + 1) rounded to float once: it matches
-// std::tanh (float) to rounding and costs a fraction of it. Tiny inputs return themselves, large ones the limit;
-// the exponential sees at most |x| = 20 (where tanh is 1 in float), so it stays in its range.
+// std::tanh (float) to rounding and costs a fraction of it. Tiny inputs return themselves. The exponential sees at
+// most |x| = 20, which keeps it in its range: beyond, the float is the limit, +-1, exactly (a NaN sees -20 and is
+// returned as it is).
 template <typename T>
 forcedinline T saturate (T x) noexcept
 {
-    const T magnitude = absLanes (x);
-    const T t = inDoublePrecision (clampLanes (x, -20.0f, 20.0f),
+    const T low = lanesOf<T> (-20.0f), high = lanesOf<T> (20.0f);
+    const T bounded = selectLanes (low <= x, selectLanes (x <= high, x, high), low);
+    const T t = inDoublePrecision (bounded,
                                    [] (auto d)
                                    {
                                        const auto e = expDoubleInRange (d + d);
                                        return (e - 1.0) / (e + 1.0);
                                    });
-    const T limit = selectLanes (lanesOf<T> (0.0f) < x, lanesOf<T> (1.0f), lanesOf<T> (-1.0f));
-    const T y = selectLanes (lanesOf<T> (20.0f) < magnitude, limit, t);
     // A float is below 1e-8 in double precision exactly when it is at most 1e-8f (the float just under it).
-    return selectLanes (magnitude <= lanesOf<T> (1.0e-8f), x, y);
+    return selectLanes (lanesOf<T> (1.0e-8f) < absLanes (x), t, x);
 }
 
 // The soft clipper between the low-pass halves: its drive into the saturation and its level after it.

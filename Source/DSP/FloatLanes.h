@@ -1,12 +1,12 @@
 #pragma once
 
+#include "DSP/ExpLanes.h"
 #include "DSP/Maths.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
-#include <utility>
 
 #if defined(__SSE2__)
  #include <emmintrin.h>
@@ -77,18 +77,34 @@ using FloatLanes = float __attribute__ ((vector_size (4 * kLanes)));
 using IntLanes = int __attribute__ ((vector_size (4 * kLanes)));
 using UIntLanes = unsigned int __attribute__ ((vector_size (4 * kLanes)));
 using DoubleLanes = double __attribute__ ((vector_size (8 * kLanes)));
-using FloatHalf = float __attribute__ ((vector_size (2 * kLanes)));
+// Half the lanes in double precision (the whole lanes in double would need a wider calling convention).
 using DoubleHalf = double __attribute__ ((vector_size (4 * kLanes)));
 
  #include "DSP/FloatLanesOps.h"
 
-// powerOverTable lane by lane.
+// f of each half of the lanes widened to double (f takes and gives DoubleHalf), rounded back to float once.
+template <typename F>
+forcedinline FloatLanes inDoublePrecision (FloatLanes x, F f) noexcept
+{
+ #if MYR_EXP_LANES_SSE2
+    const __m128 v = (__m128) x;
+    const __m128 low = _mm_cvtpd_ps ((__m128d) f ((DoubleHalf) _mm_cvtps_pd (v)));
+    const __m128 high = _mm_cvtpd_ps ((__m128d) f ((DoubleHalf) _mm_cvtps_pd (_mm_movehl_ps (v, v))));
+    return (FloatLanes) _mm_movelh_ps (low, high);
+ #else
+    const DoubleHalf low = f (DoubleHalf { x[0], x[1] }), high = f (DoubleHalf { x[2], x[3] });
+    return FloatLanes { (float) low[0], (float) low[1], (float) high[0], (float) high[1] };
+ #endif
+}
+
+// maths::powerOverTable lane by lane.
 forcedinline DoubleHalf powerOverTable (DoubleHalf k) noexcept
 {
-    DoubleHalf p;
-    for (int i = 0; i < kLanes / 2; ++i)
-        p[i] = maths::powerOverTable ((int) k[i]);
-    return p;
+ #if MYR_EXP_LANES_SSE2
+    return (DoubleHalf) exp_lanes_detail::powerOverTable ((__m128d) k);
+ #else
+    return DoubleHalf { maths::powerOverTable ((int) k[0]), maths::powerOverTable ((int) k[1]) };
+ #endif
 }
 
 // Two 48-bit noise generator seeds side by side in one register (their 64-bit products are exact mod 2^64).

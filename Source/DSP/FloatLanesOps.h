@@ -1,6 +1,5 @@
 // The lane operations, for one width of lanes: included inside a namespace that has defined FloatLanes, IntLanes,
-// UIntLanes, DoubleLanes (GCC/Clang vector types of kLanes lanes), FloatHalf and DoubleHalf (half as many), so that
-// four and eight lanes share one text.
+// UIntLanes, DoubleLanes (GCC/Clang vector types of kLanes lanes), so that four and eight lanes share one text.
 // No include guard: each width includes it once in its own namespace.
 
 inline FloatLanes broadcastLanes (float x) noexcept
@@ -43,31 +42,6 @@ inline void storeLanes (float* p, FloatLanes v) noexcept
 inline FloatLanes absLanes (FloatLanes x) noexcept
 {
     return (FloatLanes) ((IntLanes) x & 0x7fffffff);
-}
-
-// The lanes from `first` on, half of them.
-template <int first, int... i>
-forcedinline FloatHalf halfOf (FloatLanes x, std::integer_sequence<int, i...>) noexcept
-{
-    return __builtin_shufflevector (x, x, (first + i)...);
-}
-
-template <int... i>
-forcedinline FloatLanes joinHalves (FloatHalf low, FloatHalf high, std::integer_sequence<int, i...>) noexcept
-{
-    return __builtin_shufflevector (low, high, i...);
-}
-
-// f of each half of the lanes widened to double, rounded back to float once (f takes and gives DoubleHalf: the
-// whole lanes in double would need a wider calling convention).
-template <typename F>
-forcedinline FloatLanes inDoublePrecision (FloatLanes x, F f) noexcept
-{
-    constexpr auto half = std::make_integer_sequence<int, kLanes / 2>();
-    const DoubleHalf low = f (__builtin_convertvector(halfOf<0> (x, half), DoubleHalf));
-    const DoubleHalf high = f (__builtin_convertvector(halfOf<kLanes / 2> (x, half), DoubleHalf));
-    return joinHalves (__builtin_convertvector(low, FloatHalf), __builtin_convertvector(high, FloatHalf),
-                       std::make_integer_sequence<int, kLanes>());
 }
 
 // A 32-bit value's float in each lane, rounded once: its upper and lower 16 bits convert exactly and their sum

@@ -29,11 +29,20 @@ using FloatLanes = float __attribute__ ((vector_size (4 * kLanes)));
 using IntLanes = int __attribute__ ((vector_size (4 * kLanes)));
 using UIntLanes = unsigned int __attribute__ ((vector_size (4 * kLanes)));
 using DoubleLanes = double __attribute__ ((vector_size (8 * kLanes)));
-using FloatHalf = float __attribute__ ((vector_size (2 * kLanes)));
 using DoubleHalf = double __attribute__ ((vector_size (4 * kLanes)));
 
  #include "DSP/FloatLanesOps.h"
  #include "DSP/SampleType.h"
+
+// f of each half of the lanes widened to double, rounded back to float once, as the four-wide lanes do it.
+template <typename F>
+forcedinline FloatLanes inDoublePrecision (FloatLanes x, F f) noexcept
+{
+    const __m256 v = (__m256) x;
+    const __m128 low = _mm256_cvtpd_ps ((__m256d) f ((DoubleHalf) _mm256_cvtps_pd (_mm256_castps256_ps128 (v))));
+    const __m128 high = _mm256_cvtpd_ps ((__m256d) f ((DoubleHalf) _mm256_cvtps_pd (_mm256_extractf128_ps (v, 1))));
+    return (FloatLanes) _mm256_set_m128 (high, low);
+}
 
 // True when no lane of the mask is set: one instruction for the lanes' sign bits.
 inline bool isZero (IntLanes mask) noexcept
