@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DSP/FloatLanes.h"
+#include "DSP/Simd/FloatLanes.h"
 
 #include <juce_core/juce_core.h>
 

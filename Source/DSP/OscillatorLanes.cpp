@@ -1,6 +1,6 @@
 #include "DSP/OscillatorLanes.h"
 
-#include "DSP/LaneWidth.h"
+#include "DSP/Simd/LaneWidth.h"
 #include "DSP/SineRun.h"
 #include "DSP/Voice.h"
 

@@ -23,8 +23,8 @@
 // Exactness. A voice gives the same bits alone or in any lane of either width, on any x86-64 and in the
 // WebAssembly build, which is what the golden renders (tolerance 0) and the path equality tests rely on:
 //   - the sine and exponentials are the instrument's own (Maths.h; the double exponential is one text for both,
-//     ExpKernel.h, and the other lane forms in SineRun.cpp, ExpLanes.h repeat theirs operation for operation),
-//     never the C library's;
+//     ExpKernel.h, and the other lane forms in Simd/SineLanes.h, Simd/ExpLanes.h repeat theirs operation for
+//     operation), never the C library's;
 //   - every build passes -ffp-contract=off, so no multiply and add are fused behind the source's back;
 //   - a lane does exactly the scalar operations in the same order; kernels are written once as templates on the
 //     sample type T (float, or a lane type: FloatLanes, the eight-wide lanes8::FloatLanes), compiled for each:
@@ -33,12 +33,14 @@
 //     state-variable section, the clipper and the filter's two topologies), WebEnvelope.h (the decay and release
 //     curve, a sample or four samples of one voice at a time).
 // A kernel's constants, choices, limits and conversions (lanesOf, selectLanes, clampLanes, absLanes,
-// inDoublePrecision, unsignedToFloat, multiplyLow64, powerOverTable) work on float (or double, or one seed) too
-// (SampleType.h, FloatLanes.h); what differs between processors hides behind these, so a kernel's text holds no
-// intrinsics. isZero, loadLanes and storeLanes are for lanes only, behind isScalarSample. The kernel texts other
-// than WebEnvelope.h's have no include guard: each lane width includes them in its own namespace, so the eight-wide
-// copy is compiled inside VoiceLanesAvx2.cpp's AVX2 region and no shared inline function ever carries AVX2
-// instructions.
+// inDoublePrecision, unsignedToFloat, multiplyLow64, powerOverTable) work on float (or double, or one seed) too.
+// What differs between processors hides behind these in Simd/, the one folder with lane types (FloatLanes.h four
+// wide, FloatLanes8.h eight wide, SampleType.h, FloatLanesOps.h), intrinsics and the choice of processor path
+// (Processor.h at compile time; LaneWidth.h's voiceLaneWidth, the one run-time check; MYR_BEGIN_AVX2 and
+// MYR_END_AVX2 around the code that needs AVX2), so a kernel's text holds no intrinsics. isZero, loadLanes and
+// storeLanes are for lanes only, behind isScalarSample. The kernel texts other than WebEnvelope.h's have no include
+// guard: each lane width includes them in its own namespace, so the eight-wide copy is compiled inside
+// VoiceLanesAvx2.cpp's AVX2 region and no shared inline function ever carries AVX2 instructions.
 //
 // Adding a stage: write its arithmetic once on T in a kernel text (constants through lanesOf, choices through
 // selectLanes, no branches on values in the float form: the unit loops are vectorised across units); call it from

@@ -1,6 +1,12 @@
-// The lane operations, for one width of lanes: included inside a namespace that has defined FloatLanes, IntLanes,
-// UIntLanes, DoubleLanes (GCC/Clang vector types of kLanes lanes), so that four and eight lanes share one text.
-// No include guard: each width includes it once in its own namespace.
+// The lane types and operations, for one width of lanes: included inside a namespace that has defined kLanes, so
+// that four and eight lanes share one text. No include guard: each width includes it once in its own namespace.
+
+using FloatLanes = float __attribute__ ((vector_size (4 * kLanes)));
+using IntLanes = int __attribute__ ((vector_size (4 * kLanes)));
+using UIntLanes = unsigned int __attribute__ ((vector_size (4 * kLanes)));
+using DoubleLanes = double __attribute__ ((vector_size (8 * kLanes)));
+// Half the lanes in double precision (the whole lanes in double would need a wider calling convention).
+using DoubleHalf = double __attribute__ ((vector_size (4 * kLanes)));
 
 inline FloatLanes broadcastLanes (float x) noexcept
 {

@@ -1,23 +1,21 @@
 #pragma once
 
-#include "DSP/ExpLanes.h"
 #include "DSP/Maths.h"
+#include "DSP/Simd/ExpLanes.h"
+#include "DSP/Simd/Processor.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
 
-#if defined(__SSE2__)
- #include <emmintrin.h>
-#endif
-
 namespace myr
 {
 // Four floats worked on side by side with plain IEEE arithmetic, lane by lane, so each lane gets exactly
 // what the same scalar expression gives. GCC and Clang map it onto one SSE2 register (x86-64's baseline) or
 // WebAssembly's 128-bit SIMD; other compilers get a loop over an array. Where the processor has AVX2, the voices'
-// lanes also come eight wide (VoiceLanesAvx2.cpp, the same operations in each lane).
+// lanes also come eight wide (FloatLanes8.h, the same operations in each lane). This folder holds every lane type,
+// the intrinsics and the choice of processor path (Processor.h, LaneWidth.h); the kernels above it are plain C++.
 inline constexpr int kLanes = 4;
 
 // The most voices that share one register (LaneWidth.h).
@@ -64,29 +62,17 @@ inline unsigned long long multiplyLow64 (unsigned long long a, unsigned long lon
 
 using maths::powerOverTable;
 
-#if defined(__GNUC__) || defined(__clang__)
-using FloatLanes = float __attribute__ ((vector_size (4 * kLanes)));
-
+#if MYR_VECTOR_LANES
 // Whole voices run in lanes only where the compiler has vector types (on x86-64 also eight voices at a time where
-// the processor has AVX2, LaneWidth.h): comparisons give IntLanes masks (all ones or all zeros per lane), and a
-// double-precision step converts the lanes to double and back.
- #define MYR_VECTOR_LANES 1
- #if defined(__x86_64__)
-  #define MYR_WIDE_LANES 1
- #endif
-using IntLanes = int __attribute__ ((vector_size (4 * kLanes)));
-using UIntLanes = unsigned int __attribute__ ((vector_size (4 * kLanes)));
-using DoubleLanes = double __attribute__ ((vector_size (8 * kLanes)));
-// Half the lanes in double precision (the whole lanes in double would need a wider calling convention).
-using DoubleHalf = double __attribute__ ((vector_size (4 * kLanes)));
-
- #include "DSP/FloatLanesOps.h"
+// the processor has AVX2, LaneWidth.h and FloatLanes8.h): comparisons give IntLanes masks (all ones or all zeros
+// per lane), and a double-precision step converts the lanes to double and back.
+ #include "DSP/Simd/FloatLanesOps.h"
 
 // f of each half of the lanes widened to double (f takes and gives DoubleHalf), rounded back to float once.
 template <typename F>
 forcedinline FloatLanes inDoublePrecision (FloatLanes x, F f) noexcept
 {
- #if MYR_EXP_LANES_SSE2
+ #if MYR_SSE2
     const __m128 v = (__m128) x;
     const __m128 low = _mm_cvtpd_ps ((__m128d) f ((DoubleHalf) _mm_cvtps_pd (v)));
     const __m128 high = _mm_cvtpd_ps ((__m128d) f ((DoubleHalf) _mm_cvtps_pd (_mm_movehl_ps (v, v))));
@@ -100,7 +86,7 @@ forcedinline FloatLanes inDoublePrecision (FloatLanes x, F f) noexcept
 // maths::powerOverTable lane by lane.
 forcedinline DoubleHalf powerOverTable (DoubleHalf k) noexcept
 {
- #if MYR_EXP_LANES_SSE2
+ #if MYR_SSE2
     return (DoubleHalf) exp_lanes_detail::powerOverTable ((__m128d) k);
  #else
     return DoubleHalf { maths::powerOverTable ((int) k[0]), maths::powerOverTable ((int) k[1]) };
@@ -115,7 +101,7 @@ inline constexpr int kSeedsPerGroup = 2;
 // only reaches bits 64 and up); GCC's generic 64-bit lane product is a long chain of shifts and adds.
 forcedinline SeedGroup multiplyLow64 (SeedGroup a, unsigned long long b) noexcept
 {
- #if defined(__SSE2__)
+ #if MYR_SSE2
     const __m128i x = (__m128i) a;
     const __m128i low = _mm_set1_epi64x ((long long) (b & 0xffffffffULL)),
                   high = _mm_set1_epi64x ((long long) (b >> 32));
@@ -135,7 +121,7 @@ forcedinline UIntLanes seedBits (const SeedGroup* groups) noexcept
 // True when no lane of the mask is set.
 inline bool isZero (IntLanes mask) noexcept
 {
- #if defined(__SSE2__)
+ #if MYR_SSE2
     // One instruction for the lanes' sign bits (a mask lane is all ones or all zeros).
     return _mm_movemask_ps ((__m128) mask) == 0;
  #endif
@@ -145,6 +131,20 @@ inline bool isZero (IntLanes mask) noexcept
     for (auto part : parts)
         any |= part;
     return any == 0;
+}
+
+// The first lane of the mask that is set, or -1 when none is.
+inline int firstSetLane (IntLanes mask) noexcept
+{
+ #if MYR_SSE2
+    const int bits = _mm_movemask_ps ((__m128) mask);
+    return bits != 0 ? __builtin_ctz ((unsigned) bits) : -1;
+ #else
+    for (int k = 0; k < kLanes; ++k)
+        if (mask[k] != 0)
+            return k;
+    return -1;
+ #endif
 }
 #else
 struct FloatLanes
@@ -200,7 +200,7 @@ inline void storeLanes (float* p, FloatLanes v) noexcept
 #endif
 
 // lanesOf for float and these lanes.
-#include "DSP/SampleType.h"
+#include "DSP/Simd/SampleType.h"
 // maths::expDouble's arithmetic for double and these lanes' halves.
 #include "DSP/ExpKernel.h"
 } // namespace myr
