@@ -1,14 +1,19 @@
 #pragma once
 
+#include "DSP/Simd/FloatLanes.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <cmath>
 
 namespace myr
 {
+// The section, the clipper and the voice filter's topology, for float and for the lanes alike.
+#include "DSP/FilterKernels.h"
+
 // One topology-preserving state-variable section (low-pass, band-pass or high-pass output), mono, with
-// exactly the framework section's arithmetic: the same tangent in double precision, the same float
-// products and the same update order, so the same samples come out.
+// exactly the framework section's arithmetic (FilterKernels.h's SectionState): the same tangent in double
+// precision, the same float products and the same update order, so the same samples come out.
 // It exists for speed: the framework's section is compiled out of line and takes its tangent inside
 // every cutoff change. The voice's two low-pass halves share one cutoff, so the voice computes that
 // tangent once per sample and hands it to both; and the per-sample work inlines.
@@ -26,14 +31,14 @@ public:
         update();
     }
 
-    void reset() noexcept { s1 = s2 = 0.0f; }
+    void reset() noexcept { state.s1 = state.s2 = 0.0f; }
 
     void setType (Type newType) noexcept { type = newType; }
 
     void setResonance (float newResonance) noexcept
     {
         resonance = newResonance;
-        R2 = static_cast<float> (1.0 / resonance);
+        state.r2 = static_cast<float> (1.0 / resonance);
         update();
     }
 
@@ -60,32 +65,22 @@ public:
     // The coefficients and state processSample works with, for running several sections side by side.
     float getG() const noexcept { return g; }
     float getH() const noexcept { return h; }
-    float getR2() const noexcept { return R2; }
-    float getS1() const noexcept { return s1; }
-    float getS2() const noexcept { return s2; }
+    float getR2() const noexcept { return state.r2; }
+    float getS1() const noexcept { return state.s1; }
+    float getS2() const noexcept { return state.s2; }
     void setState (float newS1, float newS2) noexcept
     {
-        s1 = newS1;
-        s2 = newS2;
+        state.s1 = newS1;
+        state.s2 = newS2;
     }
+    // The state and damping, for the voice filter's kernels.
+    SectionState<float>& getSectionState() noexcept { return state; }
 
     float processSample (float x) noexcept
     {
-        const float yHP = h * (x - s1 * (g + R2) - s2);
-        const float yBP = yHP * g + s1;
-        s1 = yHP * g + yBP;
-        const float yLP = yBP * g + s2;
-        s2 = yBP * g + yLP;
-        switch (type)
-        {
-        case Type::bandpass:
-            return yBP;
-        case Type::highpass:
-            return yHP;
-        case Type::lowpass:
-        default:
-            return yLP;
-        }
+        float hp, bp, lp;
+        state.step (x, g, h, hp, bp, lp);
+        return sectionOutput (type, hp, bp, lp);
     }
 
 private:
@@ -96,14 +91,13 @@ private:
     }
 
     // R2 follows the resonance alone and is kept from setResonance.
-    void updateGains() noexcept { h = static_cast<float> (1.0 / (1.0 + R2 * g + g * g)); }
+    void updateGains() noexcept { h = static_cast<float> (1.0 / (1.0 + state.r2 * g + g * g)); }
 
     float g = 0.0f, h = 0.0f;
-    float s1 = 0.0f, s2 = 0.0f;
     double sampleRate = 44100.0;
     Type type = Type::lowpass;
     float cutoff = 1000.0f;
     float resonance = static_cast<float> (1.0 / std::sqrt (2.0));
-    float R2 = static_cast<float> (1.0 / resonance);
+    SectionState<float> state { 0.0f, 0.0f, static_cast<float> (1.0 / resonance) };
 };
 } // namespace myr

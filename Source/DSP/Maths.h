@@ -14,6 +14,8 @@
 //   exp2      the same for 2^x.
 //   expDouble within two units in the last place of the double for |x| <= 708.
 
+#include <juce_core/juce_core.h>
+
 #include <cmath>
 #include <cstdint>
 
@@ -69,21 +71,20 @@ inline double powerOverTable (int k) noexcept
     return exp2Table[k & 31] * __builtin_bit_cast(double, biased);
 }
 
-// e^x for |x| <= 708: x = k ln2 / 32 + r with k whole and |r| <= ln2 / 64, then e^x = 2^(k / 32) e^r, e^r by its
-// Taylor series to r^6 (the next term is below 2^-57 of the sum). Beyond, 0 or infinity; NaN stays NaN.
+// The same for a whole k held in a double.
+inline double powerOverTable (double k) noexcept
+{
+    return powerOverTable ((int) k);
+}
+
+#include "DSP/ExpKernel.h"
+
+// e^x for |x| <= 708 (ExpKernel.h). Beyond, 0 or infinity; NaN stays NaN.
 inline double expDouble (double x) noexcept
 {
     if (! (std::abs (x) <= 708.0))
         return std::isnan (x) ? x : (x > 0.0 ? INFINITY : 0.0);
-    const double k = (x * kExpScale + kRoundingShift) - kRoundingShift;
-    const double r = (x - k * kLn2Over32High) - k * kLn2Over32Low;
-    double p = r * (1.0 / 720.0) + 1.0 / 120.0;
-    p = p * r + 1.0 / 24.0;
-    p = p * r + 1.0 / 6.0;
-    p = p * r + 0.5;
-    // 1 + (r + r^2 p): the small part is summed first and added to 1 once.
-    const double er = (r + (r * r) * p) + 1.0;
-    return er * powerOverTable ((int) k);
+    return expDoubleInRange (x);
 }
 
 // e^x of a float in double precision, rounded once: x = (k + r) ln2 / 32 with k whole and |r| <= 1/2.

@@ -1,12 +1,12 @@
 #pragma once
 
-#include "DSP/FloatLanes.h"
+#include "DSP/Simd/FloatLanes.h"
 
 #include <juce_core/juce_core.h>
 
 namespace myr
 {
-// The colours, for float and for the lanes alike.
+// The step and the colours, for float and for the lanes alike.
 #include "DSP/NoiseKernels.h"
 
 // White noise, shaped into one of four colours: 0 white, 1 pink, 2 red, 3 (and above) blue. Each colour's
@@ -32,10 +32,9 @@ struct NoiseGenerator
     // Steps a seed and gives the next uniform value in [0, 1).
     static float uniformFrom (juce::int64& seed) noexcept
     {
-        seed = (juce::int64) ((((juce::uint64) seed) * 0x5deece66dLL + 11) & 0xffffffffffffLL);
-        const auto bits = (juce::uint32) (int) (seed >> 16);
-        const float result = (float) bits / ((float) std::numeric_limits<juce::uint32>::max() + 1.0f);
-        return std::min (result, 1.0f - std::numeric_limits<float>::epsilon());
+        const unsigned long long next = nextSeed ((unsigned long long) seed);
+        seed = (juce::int64) next;
+        return uniformFromBits<float> ((uint32_t) (next >> 16));
     }
 
     float nextUniform() noexcept { return uniformFrom (seed); }

@@ -1,7 +1,28 @@
-// The noise colours, written once as templates on the sample type T: float for one voice (NoiseGenerator.h) and a
-// lane type for voices side by side (OscillatorLanesBody.h), so both give the same bits. Each takes white noise w in
-// [-1, 1) and the colour's own state. Included inside a namespace with SampleType.h's lanesOf and clampLanes for its
-// lane type in reach. No include guard: each lane width includes it once in its own namespace.
+// The noise generator's step and colours, written once as templates on the sample type T: float for one voice
+// (NoiseGenerator.h) and a lane type for voices side by side (OscillatorLanesBody.h), so both give the same bits.
+// Included inside a namespace with SampleType.h's lanesOf, clampLanes, selectLanes, multiplyLow64 and
+// unsignedToFloat for its lane type in reach. No include guard: each lane width includes it once in its own
+// namespace.
+
+// The framework's random generator's step (juce::Random): seed * 0x5deece66d + 11 mod 2^48, for one seed or a group
+// of seeds side by side.
+template <typename Seed>
+forcedinline Seed nextSeed (Seed seed) noexcept
+{
+    return (multiplyLow64 (seed, 0x5deece66dULL) + 11ULL) & 0xffffffffffffULL;
+}
+
+// The framework generator's float in [0, 1) from bits 16-47 of a seed (bits), kept below 1.
+template <typename T, typename Bits>
+forcedinline T uniformFromBits (Bits bits) noexcept
+{
+    // The scale is a power of two: the division's float exactly.
+    const T result = unsignedToFloat (bits) * lanesOf<T> (1.0f / 4294967296.0f);
+    const T top = lanesOf<T> (1.0f - std::numeric_limits<float>::epsilon());
+    return selectLanes (top < result, top, result);
+}
+
+// Each colour takes white noise w in [-1, 1) and the colour's own state.
 
 // White noise from a uniform value in [0, 1).
 template <typename T>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DSP/FloatLanes.h"
+#include "DSP/Simd/FloatLanes.h"
 #include "DSP/VoiceBlockSettings.h"
 #include "DSP/VoiceMonitorBuffers.h"
 #include "DSP/VoiceParams.h"

@@ -1,7 +1,6 @@
 // The oscillator lanes' work, for one width of lanes: included inside a namespace that has defined the lane types
-// and operations (FloatLanes.h's, or eight-wide ones) and the noise seeds' SeedGroup, kSeedsPerGroup, stepSeeds and
-// seedBits, so that both widths
-// share one text. No include guard: each width includes it once in its own namespace.
+// and operations (FloatLanes.h's, or eight-wide ones) with the noise seeds' SeedGroup, kSeedsPerGroup, multiplyLow64
+// and seedBits, so that both widths share one text. No include guard: each width includes it once in its own namespace.
 
 namespace
 {
@@ -245,21 +244,12 @@ struct NoiseLanes
     }
 
     // NoiseGenerator::uniformFrom for every lane, the generators stepping in 64-bit lanes (scalar steps put
-    // back together through memory stalled every sample on the store). A 32-bit value becomes the same float
-    // either way: its upper and lower 16 bits convert exactly and their sum rounds once; the scale is a power
-    // of two.
+    // back together through memory stalled every sample on the store).
     forcedinline FloatLanes uniform() noexcept
     {
         for (auto& s : seeds)
-            s = stepSeeds (s);
-        // Bits 16-47 of each seed, the lanes in order.
-        const UIntLanes b = seedBits (seeds);
-        const IntLanes top16 = (IntLanes) (b >> 16u), low16 = (IntLanes) (b & 0xffffu);
-        const FloatLanes value = __builtin_convertvector(top16, FloatLanes) * broadcastLanes (65536.0f)
-                                 + __builtin_convertvector(low16, FloatLanes);
-        const FloatLanes result = value * broadcastLanes (1.0f / 4294967296.0f);
-        const FloatLanes top = broadcastLanes (1.0f - std::numeric_limits<float>::epsilon());
-        return selectLanes (top < result, top, result);
+            s = nextSeed (s);
+        return uniformFromBits<FloatLanes> (seedBits (seeds));
     }
 
     // A run of noise in one colour; the colour's state stays in registers through the run.

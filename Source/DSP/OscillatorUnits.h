@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DSP/FloatLanes.h"
+#include "DSP/Simd/FloatLanes.h"
 #include "DSP/Maths.h"
 #include "DSP/SineRun.h"
 

@@ -1,7 +1,7 @@
 #include "DSP/Voice.h"
 
-#include "DSP/ExpLanes.h"
-#include "DSP/FloatLanes.h"
+#include "DSP/Simd/ExpLanes.h"
+#include "DSP/Simd/FloatLanes.h"
 #include "DSP/VoiceRenderer.h"
 
 #include <algorithm>
@@ -255,7 +255,7 @@ bool Voice::renderLaneControls (const Block& block, int start, int numSamples, V
         pitchEnv.render (pitchEnvValues, numSamples);
     else // nothing reads its values in this run (it is no cable's source); it moves on all the same
         pitchEnv.skip (pitchEnvValues, numSamples);
-#if MYR_EXP_LANES_SSE2
+#if MYR_SSE2
     // With the pitch envelope on in any sample of the run, its factors for the whole run at once (maths::exp2's own
     // bits).
     alignas (16) float factors[kLaneRunLength];

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "DSP/FloatLanes.h"
+#include "DSP/Simd/FloatLanes.h"
 #include "DSP/NoiseGenerator.h"
 #include "DSP/OscillatorUnits.h"
 #include "DSP/PatchPoints.h"

@@ -41,8 +41,10 @@ float VoiceFilter::process (float x, float cutoff) noexcept
 {
     followCutoff (cutoff);
     if (mode == 0)
-        return lowpassStage2.processSample (clipBetweenHalves (lowpassStage1.processSample (x)));
-    return modeFilter.processSample (x) * bandpassGain;
+        return lowpassSample (lowpassStage1.getSectionState(), lowpassStage2.getSectionState(), x, lowpassStage1.getG(),
+                              lowpassStage1.getH(), lowpassStage2.getG(), lowpassStage2.getH());
+    return modeSample (modeFilter.getSectionState(), modeFilter.getType(), x, modeFilter.getG(), modeFilter.getH(),
+                       bandpassGain);
 }
 
 void VoiceFilter::followCutoff (float cutoff) noexcept

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "DSP/FilterSection.h"
-#include "DSP/Maths.h"
 
 #include <juce_dsp/juce_dsp.h>
 
@@ -21,28 +20,6 @@ inline float filterQ (float resonance) noexcept
 inline float envReach (float cutoff) noexcept
 {
     return juce::jlimit (0.0f, 1.0f, (cutoff - 20.0f) / 480.0f);
-}
-
-// tanh through one double-precision exponential: the float result matches std::tanh (float) to rounding and
-// costs a fraction of it. Tiny inputs return themselves, large ones the limit.
-inline float saturate (float x) noexcept
-{
-    const double ax = std::abs ((double) x);
-    if (ax < 1.0e-8)
-        return x;
-    if (ax > 20.0)
-        return x > 0.0f ? 1.0f : -1.0f;
-    const double e = maths::expDouble (2.0 * (double) x);
-    return (float) ((e - 1.0) / (e + 1.0));
-}
-
-// The soft clipper between the low-pass halves: its drive into the saturation and its level after it.
-inline constexpr float kClipDrive = 1.4f;
-inline constexpr float kClipLevel = 0.85f;
-
-inline float clipBetweenHalves (float lowpass1) noexcept
-{
-    return saturate (kClipDrive * lowpass1) * kClipLevel;
 }
 
 // The voice filter: a four-pole low-pass with a soft clipper between its two halves (resonance on the

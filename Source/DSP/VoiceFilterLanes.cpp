@@ -1,7 +1,6 @@
 #include "DSP/VoiceFilterLanes.h"
 
-#include "DSP/FloatLanes.h"
-#include "DSP/SaturateLanes.h"
+#include "DSP/Simd/FloatLanes.h"
 
 namespace myr
 {

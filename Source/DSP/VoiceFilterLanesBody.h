@@ -1,24 +1,13 @@
 // The voice filters' lanes, for one width of lanes: included inside a namespace that has defined the lane types
-// and operations (FloatLanes.h's, or eight-wide ones) and saturateLanes, so that both widths share one text. No
-// include guard: each width includes it once in its own namespace.
+// and operations (FloatLanes.h's, or eight-wide ones) and ExpKernel.h's expDoubleInRange, so that both widths share
+// one text. No include guard: each width includes it once in its own namespace.
 
 namespace
 {
-// The state of one section in each lane.
-struct SectionLanes
-{
-    FloatLanes s1, s2, r2;
+// The section, the clipper and the topology, as one voice's filter runs them.
+#include "DSP/FilterKernels.h"
 
-    // One sample of FilterSection::processSample, lane by lane, in the same order of operations.
-    void step (FloatLanes x, FloatLanes g, FloatLanes h, FloatLanes& hp, FloatLanes& bp, FloatLanes& lp) noexcept
-    {
-        hp = h * (x - s1 * (g + r2) - s2);
-        bp = hp * g + s1;
-        s1 = hp * g + bp;
-        lp = bp * g + s2;
-        s2 = bp * g + lp;
-    }
-};
+using SectionLanes = SectionState<FloatLanes>;
 
 // Unused lanes hold zeros, so they stay at zero and cost nothing but their share of the register.
 void gatherSections (SectionLanes* lanes, VoiceFilter* const* filters, int count,
@@ -51,16 +40,14 @@ void processLowpassLanes (VoiceFilter* const* filters, int count, const FilterLa
     SectionLanes first[(size_t) halves], second[(size_t) halves];
     gatherSections (first, filters, count, &VoiceFilter::lowpassStage1);
     gatherSections (second, filters, count, &VoiceFilter::lowpassStage2);
-    FloatLanes hp, bp, lp;
     for (int j = 0; j < numSamples; ++j)
         for (int half = 0; half < halves; ++half)
         {
             const int at = j * kFilterGroup + half * kLanes;
             const int row = steady ? half * kLanes : at;
-            first[half].step (loadLanes (run.x + at), loadLanes (run.g1 + row), loadLanes (run.h1 + row), hp, bp, lp);
-            const FloatLanes clipped = saturateLanes (broadcastLanes (kClipDrive) * lp) * broadcastLanes (kClipLevel);
-            second[half].step (clipped, loadLanes (run.g2 + row), loadLanes (run.h2 + row), hp, bp, lp);
-            storeLanes (run.y + at, lp);
+            storeLanes (run.y + at,
+                        lowpassSample (first[half], second[half], loadLanes (run.x + at), loadLanes (run.g1 + row),
+                                       loadLanes (run.h1 + row), loadLanes (run.g2 + row), loadLanes (run.h2 + row)));
         }
     scatterSections (first, filters, count, &VoiceFilter::lowpassStage1);
     scatterSections (second, filters, count, &VoiceFilter::lowpassStage2);
@@ -72,20 +59,14 @@ void processModeLanes (VoiceFilter* const* filters, int count, const FilterLaneR
     SectionLanes section[(size_t) halves];
     gatherSections (section, filters, count, &VoiceFilter::modeFilter);
     const FloatLanes gain = broadcastLanes (filters[0]->getBandpassGain());
-    FloatLanes hp, bp, lp;
     for (int j = 0; j < numSamples; ++j)
-    {
         for (int half = 0; half < halves; ++half)
         {
             const int at = j * kFilterGroup + half * kLanes;
             const int row = steady ? half * kLanes : at;
-            section[half].step (loadLanes (run.x + at), loadLanes (run.g1 + row), loadLanes (run.h1 + row), hp, bp, lp);
-            const FloatLanes y = output == FilterSection::Type::bandpass   ? bp
-                                 : output == FilterSection::Type::highpass ? hp
-                                                                           : lp;
-            storeLanes (run.y + at, y * gain);
+            storeLanes (run.y + at, modeSample (section[half], output, loadLanes (run.x + at), loadLanes (run.g1 + row),
+                                                loadLanes (run.h1 + row), gain));
         }
-    }
     scatterSections (section, filters, count, &VoiceFilter::modeFilter);
 }
 

@@ -1,7 +1,7 @@
 #include "DSP/VoiceRenderer.h"
 
-#include "DSP/FloatLanes.h"
-#include "DSP/LaneWidth.h"
+#include "DSP/Simd/FloatLanes.h"
+#include "DSP/Simd/LaneWidth.h"
 #include "DSP/OscillatorLanes.h"
 #include "DSP/Voice.h"
 #include "DSP/VoiceFilterLanes.h"

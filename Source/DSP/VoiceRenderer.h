@@ -22,20 +22,25 @@
 //
 // Exactness. A voice gives the same bits alone or in any lane of either width, on any x86-64 and in the
 // WebAssembly build, which is what the golden renders (tolerance 0) and the path equality tests rely on:
-//   - the sine and exponentials are the instrument's own (Maths.h; their lane forms in SineRun.cpp, ExpLanes.h
-//     repeat them operation for operation), never the C library's;
+//   - the sine and exponentials are the instrument's own (Maths.h; the double exponential is one text for both,
+//     ExpKernel.h, and the other lane forms in Simd/SineLanes.h, Simd/ExpLanes.h repeat theirs operation for
+//     operation), never the C library's;
 //   - every build passes -ffp-contract=off, so no multiply and add are fused behind the source's back;
 //   - a lane does exactly the scalar operations in the same order; kernels are written once as templates on the
 //     sample type T (float, or a lane type: FloatLanes, the eight-wide lanes8::FloatLanes), compiled for each:
-//     OscillatorKernels.h (shapes, polyBLEP, unit step), NoiseKernels.h (colours), MixerKernel.h (the mixer),
-//     FilterCutoffKernel.h (the cutoff), WebEnvelope.h (the decay and release curve, a sample or four samples of
-//     one voice at a time). Still written per path, and held equal by the tests: the noise generator's 48-bit step
-//     and uniform value, the filter sections and the clipper.
-// A kernel's constants, choices and limits (lanesOf, selectLanes, clampLanes) work on float too (SampleType.h,
-// FloatLanes.h); isZero, loadLanes and storeLanes are for lanes only, behind isScalarSample. The kernel texts other
-// than WebEnvelope.h's have no include guard: each lane width includes them in its own namespace, so the eight-wide
-// copy is compiled inside VoiceLanesAvx2.cpp's AVX2 region and no shared inline function ever carries AVX2
-// instructions.
+//     OscillatorKernels.h (shapes, polyBLEP, unit step), NoiseKernels.h (the generator's 48-bit step, its uniform
+//     value and the colours), MixerKernel.h (the mixer), FilterCutoffKernel.h (the cutoff), FilterKernels.h (the
+//     state-variable section, the clipper and the filter's two topologies), WebEnvelope.h (the decay and release
+//     curve, a sample or four samples of one voice at a time).
+// A kernel's constants, choices, limits and conversions (lanesOf, selectLanes, clampLanes, absLanes,
+// inDoublePrecision, unsignedToFloat, multiplyLow64, powerOverTable) work on float (or double, or one seed) too.
+// What differs between processors hides behind these in Simd/, the one folder with lane types (FloatLanes.h four
+// wide, FloatLanes8.h eight wide, SampleType.h, FloatLanesOps.h), intrinsics and the choice of processor path
+// (Processor.h at compile time; LaneWidth.h's voiceLaneWidth, the one run-time check; MYR_BEGIN_AVX2 and
+// MYR_END_AVX2 around the code that needs AVX2), so a kernel's text holds no intrinsics. isZero, loadLanes and
+// storeLanes are for lanes only, behind isScalarSample. The kernel texts other than WebEnvelope.h's have no include
+// guard: each lane width includes them in its own namespace, so the eight-wide copy is compiled inside
+// VoiceLanesAvx2.cpp's AVX2 region and no shared inline function ever carries AVX2 instructions.
 //
 // Adding a stage: write its arithmetic once on T in a kernel text (constants through lanesOf, choices through
 // selectLanes, no branches on values in the float form: the unit loops are vectorised across units); call it from

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "DSP/ExpLanes.h"
-#include "DSP/FloatLanes.h"
+#include "DSP/Simd/ExpLanes.h"
+#include "DSP/Simd/FloatLanes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -91,7 +91,7 @@ struct WebEnvelope
     bool holds() const noexcept { return stage == kSustain || stage == kIdle; }
     // The run of a held value, as render leaves it, without writing it out.
     float hold() noexcept { return value = stage == kSustain ? peak * sustain : 0.0f; }
-#if MYR_EXP_LANES_SSE2 && MYR_VECTOR_LANES
+#if MYR_SSE2 && MYR_VECTOR_LANES
     // Up to kCurveRun samples of a decay or release with their exponentials taken together; returns how many (it
     // stops after the stage's last sample).
     static constexpr int kCurveRun = 64;
@@ -166,7 +166,7 @@ inline void WebEnvelope::renderRun (float* out, int numSamples) noexcept
                 std::fill (out + i, out + numSamples, held);
             return;
         }
-#if MYR_EXP_LANES_SSE2 && MYR_VECTOR_LANES
+#if MYR_SSE2 && MYR_VECTOR_LANES
         if (stage == kDecay || stage == kRelease)
         {
             i += renderCurve<everyValue> (out + i, numSamples - i);
@@ -177,7 +177,7 @@ inline void WebEnvelope::renderRun (float* out, int numSamples) noexcept
     }
 }
 
-#if MYR_EXP_LANES_SSE2 && MYR_VECTOR_LANES
+#if MYR_SSE2 && MYR_VECTOR_LANES
 template <bool everyValue>
 inline int WebEnvelope::renderCurve (float* out, int numSamples) noexcept
 {
@@ -199,9 +199,9 @@ inline int WebEnvelope::renderCurve (float* out, int numSamples) noexcept
         const FloatLanes p = stageProgress (loadLanes (clock + k), length);
         storeLanes (curve + k, curveExponent (p));
         // The stage ends on its first sample at p >= 1 (the padding repeats the last clock, so that is a real one).
-        if (const int ended = _mm_movemask_ps ((__m128) (p >= broadcastLanes (1.0f))); ended != 0)
+        if (const int ended = firstSetLane (p >= broadcastLanes (1.0f)); ended >= 0)
         {
-            n = k + __builtin_ctz ((unsigned) ended) + 1;
+            n = k + ended + 1;
             ends = true;
         }
     }

@@ -1,6 +1,6 @@
 #include "VoiceTestFixture.h"
 
-#include "DSP/LaneWidth.h"
+#include "DSP/Simd/LaneWidth.h"
 #include "DSP/VoiceFilter.h"
 #include "DSP/VoiceFilterLanes.h"
 

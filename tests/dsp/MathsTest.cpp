@@ -2,7 +2,7 @@
 // once, so the reference is the correctly rounded float all but never), and that every run of them in lanes gives
 // the one-value functions' floats bit for bit, whatever odd values share a group.
 
-#include "DSP/ExpLanes.h"
+#include "DSP/Simd/ExpLanes.h"
 #include "DSP/Maths.h"
 #include "DSP/SineRun.h"
 #include "DSP/VoiceFilter.h"
@@ -113,7 +113,7 @@ TEST (Maths, LanesGiveTheOneValueFunctionsBitForBit)
     const Run runs[] = {
         { "sin", maths::sin, [] (float* v, int n) { sineRun (v, v, n); } },
         { "cos", maths::cos, [] (float* v, int n) { cosineRun (v, v, n); } },
-#if MYR_EXP_LANES_SSE2
+#if MYR_SSE2
         // The exponentials' lanes work on whole, aligned groups of four.
         { "exp", maths::exp, [] (float* v, int n) { expInPlace (v, (n + 3) & ~3); } },
         { "exp2", maths::exp2, [] (float* v, int n) { exp2InPlace (v, (n + 3) & ~3); } },

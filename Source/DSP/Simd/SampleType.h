@@ -1,6 +1,6 @@
 // What a kernel written once on the sample type T needs beyond arithmetic, for float and for one lane type:
-// included inside a namespace whose broadcastLanes makes that lane type (FloatLanes.h's, or eight-wide ones in
-// VoiceLanesAvx2.cpp). No include guard: each lane width includes it once in its own namespace.
+// included inside a namespace whose broadcastLanes makes that lane type (FloatLanes.h's, or FloatLanes8.h's eight
+// wide ones). No include guard: each lane width includes it once in its own namespace.
 
 // Float or lanes: the lanes' branches skip work no lane needs, float's loops are vectorised across units and must
 // stay free of jumps.
