@@ -351,12 +351,19 @@ bool Voice::renderLaneControls (const Block& block, int start, int numSamples, V
 
 void Voice::SampleReads::read (const VoiceParams& params, int start, int numSamples) noexcept
 {
-    anyPitchEnvOn = false;
+    // The switch and the knob are read once for the run (a host's new value waits for the next run, as it would
+    // for the next block); only a gliding cutoff brings a value for each sample.
+    anyPitchEnvOn = isOn (params.pitchEnvOn);
+    std::fill_n (pitchEnvOn, numSamples, anyPitchEnvOn);
     cutoffKnobHolds = true;
+    if (params.filterCutoffGlide == nullptr)
+    {
+        std::fill_n (cutoffKnob, numSamples, params.filterCutoff->load());
+        std::fill_n (cutoffReach, numSamples, envReach (cutoffKnob[0]));
+        return;
+    }
     for (int i = 0; i < numSamples; ++i)
     {
-        pitchEnvOn[i] = isOn (params.pitchEnvOn);
-        anyPitchEnvOn = anyPitchEnvOn || pitchEnvOn[i];
         cutoffKnob[i] = cutoffKnobAt (params, start + i);
         // The same knob gives the same reach: worked out again only when the knob moved (bit for bit).
         const bool same = i > 0 && std::memcmp (&cutoffKnob[i], &cutoffKnob[i - 1], sizeof (float)) == 0;
