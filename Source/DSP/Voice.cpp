@@ -202,12 +202,12 @@ void Voice::render (juce::AudioBuffer<float>& buffer, int startSample, int numSa
 
 Voice::Block Voice::beginBlock (const VoiceParams& params, uint64_t routingMask)
 {
-    return beginBlock (VoiceBlockSettings::read (params, sampleRate), routingMask);
+    return beginBlock (VoiceBlockSettings::read (params, sampleRate), VoicePatchInputs::decode (routingMask));
 }
 
-Voice::Block Voice::beginBlock (const VoiceBlockSettings& settings, uint64_t routingMask)
+Voice::Block Voice::beginBlock (const VoiceBlockSettings& settings, const VoicePatchInputs& patch)
 {
-    Block block { settings, VoicePatchInputs::decode (routingMask), (float) (1.0 / (kTriggerSeconds * sampleRate)) };
+    Block block { settings, patch, (float) (1.0 / (kTriggerSeconds * sampleRate)) };
     if (block.settings.filterOn)
         filter.setup (block.settings.filterMode, block.settings.filterResonance);
     return block;

@@ -63,8 +63,8 @@ public:
     // sample (sample j of the run at [j], monitor taps and LFOs at [start + j]); the voice ends with the
     // block in which its amplitude release finished.
     Block beginBlock (const VoiceParams& params, uint64_t routingMask);
-    // The same with the settings already read (every voice reads the same knobs).
-    Block beginBlock (const VoiceBlockSettings& settings, uint64_t routingMask);
+    // The same with the settings read and the cables decoded already (every voice reads the same knobs and cables).
+    Block beginBlock (const VoiceBlockSettings& settings, const VoicePatchInputs& patch);
     void renderControls (const Block& block, const VoiceParams& params, int start, int numSamples, const float* lfo1,
                          const float* lfo2, const VoiceMonitorBuffers* monitorIn, VoiceMonitorBuffers* monitorOut,
                          float* mix, float* cutoff, float* amp) noexcept;

@@ -26,6 +26,8 @@ struct VoicePatchInputs
     static VoicePatchInputs decode (uint64_t mask) noexcept
     {
         VoicePatchInputs in;
+        if (mask == 0)
+            return in;
         for (int t = 0; t < numPatchTargets; ++t)
         {
             for (int s = 0; s < numPatchSources; ++s)

@@ -172,11 +172,12 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
     Voice* voices[kGroup] {};
     VoiceFilter* filters[kGroup] {};
     int taps = 0;
-    // The voices read the same knobs: their settings are worked out once for the group.
+    // The voices read the same knobs and cables: their settings are worked out once for the group.
     const auto settings = VoiceBlockSettings::read (params, jobs[0].voice->sampleRate);
+    const auto patch = VoicePatchInputs::decode (routingMask);
     for (int k = 0; k < count; ++k)
     {
-        blocks[k] = jobs[k].voice->beginBlock (settings, routingMask);
+        blocks[k] = jobs[k].voice->beginBlock (settings, patch);
         voices[k] = jobs[k].voice;
         filters[k] = &jobs[k].voice->filter;
         taps += jobs[k].monitorOut != nullptr ? 1 : 0;
