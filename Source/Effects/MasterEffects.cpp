@@ -138,15 +138,12 @@ bool MasterEffects::isAtRest (int n, bool stereoBuffer, const DistortionSettings
 void MasterEffects::advanceAtRest (int n, int numSamples, const DistortionSettings& dist, const DelaySettings& delay,
                                    const ModulationSettings& mod, const ReverbSettings& reverbSettings) noexcept
 {
-    // The LFO phases by the same additions as computeModulation, remembering the last sample's.
-    float lastChorusPhase = chorusPhase, lastFlangerPhase = flangerPhase;
-    for (int i = 0; i < numSamples; ++i)
-    {
-        lastChorusPhase = chorusPhase;
-        chorusPhase = advancePhase (chorusPhase, mod.chorusIncrement);
-        lastFlangerPhase = flangerPhase;
-        flangerPhase = advancePhase (flangerPhase, mod.flangerIncrement);
-    }
+    // The LFO phases where computeModulation's additions leave them, remembering the last sample's.
+    advancePhaseBy (chorusPhase, mod.chorusIncrement, numSamples - 1);
+    advancePhaseBy (flangerPhase, mod.flangerIncrement, numSamples - 1);
+    const float lastChorusPhase = chorusPhase, lastFlangerPhase = flangerPhase;
+    chorusPhase = advancePhase (chorusPhase, mod.chorusIncrement);
+    flangerPhase = advancePhase (flangerPhase, mod.flangerIncrement);
 
     if (dist.on || delay.on || mod.chorusOn || mod.flangerOn)
     {
@@ -268,11 +265,8 @@ void MasterEffects::processSampleStage (juce::AudioBuffer<float>& buffer, int n,
     if (! (dist.on || delay.on || mod.chorusOn || mod.flangerOn))
     {
         // Nothing touches the samples; only the LFOs move on.
-        for (int i = 0; i < numSamples; ++i)
-        {
-            chorusPhase = advancePhase (chorusPhase, mod.chorusIncrement);
-            flangerPhase = advancePhase (flangerPhase, mod.flangerIncrement);
-        }
+        advancePhaseBy (chorusPhase, mod.chorusIncrement, numSamples);
+        advancePhaseBy (flangerPhase, mod.flangerIncrement, numSamples);
         return;
     }
 
