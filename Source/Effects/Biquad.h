@@ -1,11 +1,11 @@
 #pragma once
 
+#include "Effects/PositiveZero.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
-#include <bit>
 #include <cmath>
-#include <cstdint>
 
 #if defined(__SSE2__) || defined(_M_X64)
  #include <emmintrin.h>
@@ -54,10 +54,7 @@ struct BiquadState
 
     void reset() noexcept { s1 = s2 = 0.0f; }
     bool isClear() const noexcept { return juce::exactlyEqual (s1, 0.0f) && juce::exactlyEqual (s2, 0.0f); }
-    bool isPositiveZero() const noexcept
-    {
-        return std::bit_cast<std::uint32_t> (s1) == 0 && std::bit_cast<std::uint32_t> (s2) == 0;
-    }
+    bool isPositiveZero() const noexcept { return allPositiveZero (&s1, 1) && allPositiveZero (&s2, 1); }
     void snapToZero() noexcept
     {
         juce::dsp::util::snapToZero (s1);

@@ -1,22 +1,13 @@
 #pragma once
 
+#include "Effects/PositiveZero.h"
+
 #include <juce_dsp/juce_dsp.h>
 
-#include <bit>
-#include <cstdint>
 #include <vector>
 
 namespace myr
 {
-// Whether every value is +0.0 bit for bit (a -0.0 or anything else says no).
-inline bool allPositiveZero (const float* values, int numValues) noexcept
-{
-    std::uint32_t bits = 0;
-    for (int i = 0; i < numValues; ++i)
-        bits |= std::bit_cast<std::uint32_t> (values[i]);
-    return bits == 0;
-}
-
 // A left and a right sample with the arithmetic the chain's per-sample steps use, channel by channel.
 struct StereoSample
 {
@@ -66,7 +57,8 @@ public:
         // Both positions where numSamples pairs of push and skipRead leave them.
         void advance (int numSamples) noexcept
         {
-            const int steps = numSamples % totalSize;
+            const int steps =
+                numSamples < totalSize ? numSamples : numSamples % totalSize; // a division only when needed
             writePos -= steps;
             if (writePos < 0)
                 writePos += totalSize;

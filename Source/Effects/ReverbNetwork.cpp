@@ -223,12 +223,15 @@ void ReverbNetwork::advanceClear (int numChannels, int numSamples) noexcept
     if (numChannels == 2)
         step (wetGain2);
 
+    // A block is shorter than every line but at the lowest rates: a division only then.
+    const auto advance = [numSamples] (Line& line)
+    { line.advance (numSamples < line.size ? numSamples : numSamples % line.size); };
     for (int c = 0; c < numChannels; ++c)
     {
         for (auto& comb : combs[c])
-            comb.advance (numSamples % comb.size);
+            advance (comb);
         for (auto& line : allPasses[c])
-            line.advance (numSamples % line.size);
+            advance (line);
     }
 }
 
