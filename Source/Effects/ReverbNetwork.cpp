@@ -1,6 +1,8 @@
 #include "Effects/ReverbNetwork.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 // The four-lane comb loop reproduces JUCE_UNDENORMALISE as it is on Intel processors (elsewhere it is empty); where
 // the processor has AVX2 (chosen at run time), two groups of four combs share a register.
@@ -36,19 +38,23 @@ inline float combStep (float& cell, float& last, float input, float damp, float 
 }
 } // namespace
 
-float ReverbNetwork::Line::peakOfLatest (int numWritten) const noexcept
+bool ReverbNetwork::withinFloor (const float* values, int count) noexcept
 {
-    float peak = 0.0f;
-    const auto scan = [&peak] (const float* cells, int count)
-    {
-        for (int i = 0; i < count; ++i)
-            peak = juce::jmax (peak, std::abs (cells[i]));
-    };
+    // On the bits: a magnitude's bits order as the magnitudes do, and a signed comparison of them is one the
+    // compiler vectorises (a NaN counts as beyond).
+    const auto floorBits = __builtin_bit_cast(std::int32_t, floorLevel);
+    bool beyond = false;
+    for (int i = 0; i < count; ++i)
+        beyond |= (__builtin_bit_cast(std::int32_t, values[i]) & 0x7fffffff) > floorBits;
+    return ! beyond;
+}
+
+bool ReverbNetwork::Line::latestWithinFloor (int numWritten) const noexcept
+{
     const int count = juce::jmin (numWritten, size);
     const int beforeWrap = juce::jmin (count, index);
-    scan (buffer.data() + index - beforeWrap, beforeWrap);
-    scan (buffer.data() + size - (count - beforeWrap), count - beforeWrap);
-    return peak;
+    return withinFloor (buffer.data() + index - beforeWrap, beforeWrap)
+           && withinFloor (buffer.data() + size - (count - beforeWrap), count - beforeWrap);
 }
 
 void ReverbNetwork::Line::setSize (int newSize)
@@ -152,10 +158,10 @@ void ReverbNetwork::reset() noexcept
 
 void ReverbNetwork::trackTail (int channels, int len) noexcept
 {
-    float inputPeak = 0.0f;
-    for (int i = 0; i < len; ++i)
-        inputPeak = juce::jmax (inputPeak, std::abs (chunk.input[i]));
-    if (! (inputPeak < negligibleInput))
+    // While the reverb is played the first input sample already tells.
+    const float* begin = chunk.input;
+    const float* end = begin + len;
+    if (std::find_if (begin, end, [] (float x) { return ! (std::abs (x) < negligibleInput); }) != end)
     {
         clear = combsClear = false;
         samplesAtRest = 0;
@@ -167,15 +173,14 @@ void ReverbNetwork::trackTail (int channels, int len) noexcept
 
     if (! combsClear)
     {
-        float peak = 0.0f;
+        bool within = true;
         for (int c = 0; c < channels; ++c)
         {
             for (const auto& comb : combs[c])
-                peak = juce::jmax (peak, comb.peakOfLatest (len));
-            for (float last : combLast[c])
-                peak = juce::jmax (peak, std::abs (last));
+                within = within && comb.latestWithinFloor (len);
+            within = within && withinFloor (combLast[c], numCombs);
         }
-        samplesAtRest = peak <= floorLevel ? juce::jmin (samplesAtRest + len, longestComb) : 0;
+        samplesAtRest = within ? juce::jmin (samplesAtRest + len, longestComb) : 0;
 
         // Frozen, the tail is meant to hold; mono leaves the right channel's combs as they are.
         if (samplesAtRest >= longestComb && parameters.freezeMode < 0.5f && channels == 2)
@@ -194,11 +199,11 @@ void ReverbNetwork::trackTail (int channels, int len) noexcept
 
     // Clear combs stay clear (the guard rounds a negligible input to +0.0) and give out +0.0. The all-passes then
     // halve what they hold on every pass, down to the floor too (where the guard's rounding holds a step or two).
-    float peak = 0.0f;
+    bool within = true;
     for (int c = 0; c < channels; ++c)
         for (const auto& line : allPasses[c])
-            peak = juce::jmax (peak, line.peakOfLatest (len));
-    samplesAtRest = peak <= floorLevel ? juce::jmin (samplesAtRest + len, longestAllPass) : 0;
+            within = within && line.latestWithinFloor (len);
+    samplesAtRest = within ? juce::jmin (samplesAtRest + len, longestAllPass) : 0;
     if (samplesAtRest >= longestAllPass)
     {
         for (int c = 0; c < 2; ++c)

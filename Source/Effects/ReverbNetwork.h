@@ -60,8 +60,8 @@ private:
         void clear() noexcept { std::fill (buffer.begin(), buffer.end(), 0.0f); }
         // Samples before the position wraps.
         int room() const noexcept { return size - index; }
-        // The largest magnitude among the numWritten cells just before the position.
-        float peakOfLatest (int numWritten) const noexcept;
+        // Whether the numWritten cells just before the position are all within floorLevel.
+        bool latestWithinFloor (int numWritten) const noexcept;
         void advance (int steps) noexcept
         {
             index += steps;
@@ -83,6 +83,7 @@ private:
     void runCombs (int channels, int len) noexcept;
     void runAllPasses (int channel, float* data, int len) noexcept;
     void updateDamping() noexcept;
+    static bool withinFloor (const float* values, int count) noexcept;
     // After a chunk: follows the tail towards +0.0 and clears it once it sits at the floor.
     void trackTail (int channels, int len) noexcept;
 
