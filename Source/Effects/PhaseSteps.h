@@ -33,9 +33,11 @@ inline PhaseSteps addSteps (float& phase, float increment, int maxSteps, float l
         if (phase >= std::numeric_limits<float>::min() && increment >= 0.0f && std::isfinite (phase)
             && std::isfinite (increment))
         {
-            int exponent;
-            std::frexp (phase, &exponent); // phase in [2^(exponent-1), 2^exponent)
-            const double unit = std::ldexp (1.0, exponent - 24);
+            // The step u of the phase's binade, from its exponent bits: phase in [2^(b-127), 2^(b-126)) has
+            // u = 2^(b-150), a double with biased exponent b - 150 + 1023. (Bits rather than frexp and ldexp,
+            // which cost more than the steps they save in a short block; the builtin as in PositiveZero.h.)
+            const auto biased = (std::uint64_t) (__builtin_bit_cast(std::uint32_t, phase) >> 23);
+            const double unit = __builtin_bit_cast(double, (biased - 150 + 1023) << 52);
             const double q = (double) increment / unit; // exact: a power of two apart
             const double n = std::nearbyint (q);
             if (std::abs (q - n) != 0.5)
@@ -43,7 +45,7 @@ inline PhaseSteps addSteps (float& phase, float increment, int maxSteps, float l
                 // Steps whose sums stay below 2^exponent and short of the limit: estimated by division, then
                 // checked exactly (every value here is a whole number of units below 2^53).
                 const double start = (double) phase / unit;
-                const double top = std::ldexp (1.0, 24); // 2^exponent in units
+                constexpr double top = 16777216.0; // the binade's end, 2^24 steps up
                 double k = (double) (maxSteps - result.steps);
                 if (n > 0.0)
                     k = std::min (
