@@ -1,8 +1,11 @@
 #pragma once
 
+#include "Effects/PositiveZero.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <array>
+#include <cmath>
 
 #if defined(__SSE2__) || defined(_M_X64)
  #include <emmintrin.h>
@@ -34,6 +37,14 @@ struct BiquadCoefficients
     {
         return juce::exactlyEqual (b0, 1.0f) && juce::exactlyEqual (b1, a1) && juce::exactlyEqual (b2, a2);
     }
+
+    // Whether inputs of +0.0 come out as +0.0 while the states are zeros of either sign: y = b0 * 0 + s1 is
+    // +0.0 unless b0 is negative, and a coefficient that is not finite would make NaN of the zeros.
+    bool passesZero() const noexcept
+    {
+        return ! std::signbit (b0) && std::isfinite (b0) && std::isfinite (b1) && std::isfinite (b2)
+               && std::isfinite (a1) && std::isfinite (a2);
+    }
 };
 
 // One channel's state of one stage.
@@ -43,6 +54,7 @@ struct BiquadState
 
     void reset() noexcept { s1 = s2 = 0.0f; }
     bool isClear() const noexcept { return juce::exactlyEqual (s1, 0.0f) && juce::exactlyEqual (s2, 0.0f); }
+    bool isPositiveZero() const noexcept { return allPositiveZero (&s1, 1) && allPositiveZero (&s2, 1); }
     void snapToZero() noexcept
     {
         juce::dsp::util::snapToZero (s1);

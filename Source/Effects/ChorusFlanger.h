@@ -2,6 +2,7 @@
 
 #include "Effects/EffectsCommon.h"
 #include "Effects/MasterEffectsParams.h"
+#include "Effects/PhaseSteps.h"
 
 namespace myr
 {
@@ -22,6 +23,19 @@ inline float advancePhase (float phase, float increment) noexcept
     if (phase > juce::MathConstants<float>::twoPi)
         phase -= juce::MathConstants<float>::twoPi;
     return phase;
+}
+
+// numSamples calls of advancePhase, with the same float at the end (see addSteps).
+inline void advancePhaseBy (float& phase, float increment, int numSamples) noexcept
+{
+    constexpr auto twoPi = juce::MathConstants<float>::twoPi;
+    for (int done = 0; done < numSamples;)
+    {
+        const auto run = addSteps (phase, increment, numSamples - done, twoPi, false);
+        done += run.steps;
+        if (run.reached)
+            phase -= twoPi;
+    }
 }
 
 // A modulated delay in samples: never below one sample, never beyond the line.

@@ -135,6 +135,16 @@ struct DistortionChannel
     }
 };
 
+// Sets the pre-filter's tiny states to +0.0, after each block. With denormals flushed, a decaying band-pass can
+// otherwise settle into a limit cycle near the smallest normal float (about 1e-37) and never reach zero; 1e-20 is
+// 400 dB below full scale, far under anything audible.
+inline void settlePreFilter (FilterSection& filter) noexcept
+{
+    constexpr float floor = 1.0e-20f;
+    const auto settle = [] (float s) { return std::abs (s) < floor ? 0.0f : s; };
+    filter.setState (settle (filter.getS1()), settle (filter.getS2()));
+}
+
 // The distortion over up to maxChunk samples of the left and (when not null) the right channel, in place:
 // sample for sample what DistortionChannel::process gives.
 void runDistortion (DistortionChannel (&channels)[2], float* left, float* right, int numSamples) noexcept;

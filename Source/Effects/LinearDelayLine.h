@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Effects/PositiveZero.h"
+
 #include <juce_dsp/juce_dsp.h>
 
 #include <vector>
@@ -51,6 +53,19 @@ public:
         }
 
         void skipRead() noexcept { readPos = readPos == 0 ? totalSize - 1 : readPos - 1; }
+
+        // Both positions where numSamples pairs of push and skipRead leave them.
+        void advance (int numSamples) noexcept
+        {
+            const int steps =
+                numSamples < totalSize ? numSamples : numSamples % totalSize; // a division only when needed
+            writePos -= steps;
+            if (writePos < 0)
+                writePos += totalSize;
+            readPos -= steps;
+            if (readPos < 0)
+                readPos += totalSize;
+        }
 
         // What numSamples pairs of push and skipRead do, with the wrap checked once per run instead of per
         // sample.
@@ -149,6 +164,35 @@ public:
         state.writePos = 0;
         state.readPos = 0;
         std::fill (buffer.begin(), buffer.end(), 0.0f);
+        zeroWrites = state.totalSize;
+    }
+
+    // Whether every cell holds +0.0: the last totalSize writes were all +0.0 (a reset counts as such writes).
+    // Only writes that were looked at (noteWrites) count; the cells are not scanned as a whole.
+    bool isClear() const noexcept { return zeroWrites >= state.totalSize; }
+
+    // After numWritten samples were pushed: looks at the cells they went into.
+    void noteWrites (int numWritten) noexcept
+    {
+        const int total = state.totalSize;
+        const int count = juce::jmin (numWritten, total);
+        // The newest cell is just above the write position; older ones follow upwards, wrapping to 0.
+        const int newest = state.writePos + 1 == total ? 0 : state.writePos + 1;
+        const int firstRun = juce::jmin (count, total - newest);
+        const bool zero =
+            allPositiveZero (state.buffer + newest, firstRun) && allPositiveZero (state.buffer, count - firstRun);
+        zeroWrites = zero ? juce::jmin (total, zeroWrites + numWritten) : 0;
+    }
+
+    // After writes that were not looked at: the line may hold anything.
+    void noteUnknownWrites() noexcept { zeroWrites = 0; }
+
+    // On a clear line: what numSamples zeros pushed and read (each read at a delay the caller sets) would do.
+    // The cells stay +0.0, only the positions move.
+    void advanceClear (int numSamples) noexcept
+    {
+        jassert (isClear());
+        state.advance (numSamples);
     }
 
     void setDelay (float newDelayInSamples) noexcept { state.setDelay (newDelayInSamples); }
@@ -209,5 +253,6 @@ public:
 private:
     std::vector<float> buffer;
     Cursor state;
+    int zeroWrites = 0;
 };
 } // namespace myr

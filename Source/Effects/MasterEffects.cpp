@@ -1,5 +1,6 @@
 #include "Effects/MasterEffects.h"
 
+#include "DSP/Maths.h"
 #include "DSP/SineRun.h"
 
 namespace myr
@@ -59,13 +60,165 @@ void MasterEffects::process (juce::AudioBuffer<float>& buffer, const MasterEffec
     const auto reverbSettings = ReverbSettings::read (params);
     reverb.setParameters (reverbSettings.reverb);
 
-    if (n >= 1 && numSamples >= 1)
+    const bool silentInput = n >= 1 && numSamples >= 1 && allPositiveZero (buffer.getReadPointer (0), numSamples)
+                             && (n < 2 || allPositiveZero (buffer.getReadPointer (1), numSamples));
+    if (silentInput && skipSilentBlocks && isAtRest (n, numChannels >= 2, dist, delay, mod, reverbSettings))
+    {
+        advanceAtRest (n, numSamples, dist, delay, mod, reverbSettings);
+        ++silentBlocksSkipped;
+        return;
+    }
+
+    const bool sampleStageRuns = n >= 1 && numSamples >= 1;
+    if (sampleStageRuns)
         processSampleStage (buffer, n, dist, delay, mod);
 
     if (reverbSettings.on)
         processReverbStage (buffer, reverbSettings);
 
     eq.process (buffer);
+
+    noteLineWrites (n, numSamples, silentInput, sampleStageRuns, delay, mod, reverbSettings.on);
+}
+
+void MasterEffects::setDelayTimes (int n, const DelaySettings& delay) noexcept
+{
+    for (int c = 0; c < n; ++c)
+        delayLines[c].setDelay (juce::jmin (delay.delaySamples, (float) delayLines[c].getMaximumDelayInSamples()));
+}
+
+bool MasterEffects::isAtRest (int n, bool stereoBuffer, const DistortionSettings& dist, const DelaySettings& delay,
+                              const ModulationSettings& mod, const ReverbSettings& reverbSettings) const noexcept
+{
+    const auto isZero = [] (float v) { return allPositiveZero (&v, 1); };
+
+    if (dist.on)
+    {
+        for (int c = 0; c < n; ++c)
+        {
+            // The tone filter keeps no snapping, so one step from its state must give it back unchanged.
+            BiquadState tone = toneFilters[c];
+            if (! tone.isPositiveZero() || ! isZero (tone.process (toneCoefficients, 0.0f)) || ! tone.isPositiveZero()
+                || ! isZero (distLastInput[c]) || ! isZero (dist.shaperFor (c) (0.0f)))
+                return false;
+            if (dist.filterOn)
+            {
+                FilterSection filter = distFilters[c];
+                if (! isZero (filter.getS1()) || ! isZero (filter.getS2()) || ! isZero (filter.processSample (0.0f))
+                    || ! isZero (filter.getS1()) || ! isZero (filter.getS2()))
+                    return false;
+            }
+        }
+    }
+
+    for (int c = 0; c < n; ++c)
+    {
+        if ((delay.on && ! delayLines[c].isClear())
+            || (mod.chorusOn && ! (chorusLinesA[c].isClear() && chorusLinesB[c].isClear()))
+            || (mod.flangerOn && ! flangerLines[c].isClear()))
+            return false;
+        // The cut filters snap their states at the end of the block, and their coefficients (a high-pass and a
+        // low-pass within the audio range) pass zeros as zeros.
+        if (reverbSettings.on
+            && ! (preDelayLines[c].isClear() && reverbLowCut[c].isPositiveZero() && reverbHighCut[c].isPositiveZero()))
+            return false;
+    }
+    if (reverbSettings.on && ! reverb.isClear())
+        return false;
+
+    // The equaliser snaps its states after every slice, so a stage that passes zeros as zeros ends the block clear.
+    if (eq.isEnabled())
+        for (int i = 0; i < eq.activeStages; ++i)
+            if (! eq.coefficients[i].passesZero() || ! eq.statesL[i].isPositiveZero()
+                || (stereoBuffer && ! eq.statesR[i].isPositiveZero()))
+                return false;
+    return true;
+}
+
+void MasterEffects::advanceAtRest (int n, int numSamples, const DistortionSettings& dist, const DelaySettings& delay,
+                                   const ModulationSettings& mod, const ReverbSettings& reverbSettings) noexcept
+{
+    // The LFO phases where computeModulation's additions leave them, remembering the last sample's.
+    advancePhaseBy (chorusPhase, mod.chorusIncrement, numSamples - 1);
+    advancePhaseBy (flangerPhase, mod.flangerIncrement, numSamples - 1);
+    const float lastChorusPhase = chorusPhase, lastFlangerPhase = flangerPhase;
+    chorusPhase = advancePhase (chorusPhase, mod.chorusIncrement);
+    flangerPhase = advancePhase (flangerPhase, mod.flangerIncrement);
+
+    if (dist.on || delay.on || mod.chorusOn || mod.flangerOn)
+    {
+        setDelayTimes (n, delay);
+        // The modulated lines keep the delay of the last sample they read, placed as computeModulation places it.
+        const auto sr = (float) sampleRate;
+        const bool chorusReads = mod.chorusOn && ! juce::exactlyEqual (mod.chorusMix, 0.0f);
+        for (int c = 0; c < n; ++c)
+        {
+            if (delay.on)
+                delayLines[c].advanceClear (numSamples);
+            if (mod.chorusOn)
+            {
+                chorusLinesA[c].advanceClear (numSamples);
+                chorusLinesB[c].advanceClear (numSamples);
+                if (chorusReads)
+                {
+                    chorusLinesA[c].setDelay (modulatedDelay (mod.chorusDepthSeconds, maths::sin (lastChorusPhase),
+                                                              0.012f, sr,
+                                                              (float) chorusLinesA[0].getMaximumDelayInSamples()));
+                    chorusLinesB[c].setDelay (modulatedDelay (mod.chorusDepthSeconds, maths::cos (lastChorusPhase),
+                                                              0.018f, sr,
+                                                              (float) chorusLinesB[0].getMaximumDelayInSamples()));
+                }
+            }
+            if (mod.flangerOn)
+            {
+                flangerLines[c].advanceClear (numSamples);
+                flangerLines[c].setDelay (modulatedDelay (mod.flangerDepthSeconds, maths::sin (lastFlangerPhase),
+                                                          0.003f, sr,
+                                                          (float) flangerLines[0].getMaximumDelayInSamples()));
+            }
+        }
+    }
+
+    // The cut filters' coefficients are not worked out: every computed block sets them before they are used.
+    // The dry buffer grows as a computed block would grow it, so that growing stays a first-block matter.
+    if (reverbSettings.on)
+    {
+        fitDryBuffer (n, numSamples);
+        setPreDelays (n, reverbSettings);
+        for (int c = 0; c < n; ++c)
+            preDelayLines[c].advanceClear (numSamples);
+        reverb.advanceClear (n, numSamples);
+    }
+}
+
+void MasterEffects::noteLineWrites (int n, int numSamples, bool silentInput, bool sampleStageRan,
+                                    const DelaySettings& delay, const ModulationSettings& mod, bool reverbOn) noexcept
+{
+    // Lines are looked at only when the input was silent: until then they cannot be clear anyway.
+    const auto note = [numSamples, silentInput] (EffectDelayLine& line)
+    {
+        if (silentInput)
+            line.noteWrites (numSamples);
+        else
+            line.noteUnknownWrites();
+    };
+    for (int c = 0; c < n; ++c)
+    {
+        if (sampleStageRan)
+        {
+            if (delay.on)
+                note (delayLines[c]);
+            if (mod.chorusOn)
+            {
+                note (chorusLinesA[c]);
+                note (chorusLinesB[c]);
+            }
+            if (mod.flangerOn)
+                note (flangerLines[c]);
+        }
+        if (reverbOn && numSamples >= 1)
+            note (preDelayLines[c]);
+    }
 }
 
 void MasterEffects::computeModulation (int numSamples, const ModulationSettings& mod, bool chorusReads) noexcept
@@ -112,16 +265,12 @@ void MasterEffects::processSampleStage (juce::AudioBuffer<float>& buffer, int n,
     if (! (dist.on || delay.on || mod.chorusOn || mod.flangerOn))
     {
         // Nothing touches the samples; only the LFOs move on.
-        for (int i = 0; i < numSamples; ++i)
-        {
-            chorusPhase = advancePhase (chorusPhase, mod.chorusIncrement);
-            flangerPhase = advancePhase (flangerPhase, mod.flangerIncrement);
-        }
+        advancePhaseBy (chorusPhase, mod.chorusIncrement, numSamples);
+        advancePhaseBy (flangerPhase, mod.flangerIncrement, numSamples);
         return;
     }
 
-    for (int c = 0; c < n; ++c)
-        delayLines[c].setDelay (juce::jmin (delay.delaySamples, (float) delayLines[c].getMaximumDelayInSamples()));
+    setDelayTimes (n, delay);
 
     const DistortionShaper shapers[2] = { dist.shaperFor (0), dist.shaperFor (1) };
 
@@ -197,6 +346,10 @@ void MasterEffects::processSampleStage (juce::AudioBuffer<float>& buffer, int n,
             }
         }
     }
+
+    if (dist.on && dist.filterOn)
+        for (int c = 0; c < n; ++c)
+            settlePreFilter (distFilters[c]);
 }
 
 bool MasterEffects::stereoLinesMoveTogether() const noexcept

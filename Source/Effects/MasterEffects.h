@@ -24,7 +24,14 @@ public:
     void prepare (double newSampleRate, int maxBlockSize);
 
     // Channels 0 and 1 of the buffer (a mono buffer as one channel); further channels are left alone.
+    // A block of +0.0 into a chain at rest (every effect that is on holds +0.0 and gives +0.0 for +0.0) is not
+    // computed: the samples stay +0.0 and only what moves (line positions, LFO phases, smoothing) moves on,
+    // exactly as processing the zeros would have moved it.
     void process (juce::AudioBuffer<float>& buffer, const MasterEffectsParams& params) noexcept;
+
+    // For tests: off, every block is computed (to compare against), and how many blocks were not.
+    bool skipSilentBlocks = true;
+    juce::int64 silentBlocksSkipped = 0;
 
     double sampleRate = 44100.0;
     WetEQ eq;
@@ -59,6 +66,18 @@ private:
     void processLinesStereo (float* left, float* right, int len, const DelaySettings& delay,
                              const ModulationSettings& mod, bool chorusReads) noexcept;
     void processReverbStage (juce::AudioBuffer<float>& buffer, const ReverbSettings& settings) noexcept;
+    void setDelayTimes (int n, const DelaySettings& delay) noexcept;
+    void setPreDelays (int n, const ReverbSettings& settings) noexcept;
+    void fitDryBuffer (int n, int numSamples);
+
+    // The chain at rest, and a silent block through it (see process).
+    bool isAtRest (int n, bool stereoBuffer, const DistortionSettings& dist, const DelaySettings& delay,
+                   const ModulationSettings& mod, const ReverbSettings& reverbSettings) const noexcept;
+    void advanceAtRest (int n, int numSamples, const DistortionSettings& dist, const DelaySettings& delay,
+                        const ModulationSettings& mod, const ReverbSettings& reverbSettings) noexcept;
+    // After a computed block: which lines of the effects that ran may now hold something other than +0.0.
+    void noteLineWrites (int n, int numSamples, bool silentInput, bool sampleStageRan, const DelaySettings& delay,
+                         const ModulationSettings& mod, bool reverbOn) noexcept;
 
     float chorusDelayA[chunkSize] {}, chorusDelayB[chunkSize] {}, flangerDelay[chunkSize] {};
 };

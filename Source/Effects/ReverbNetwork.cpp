@@ -1,5 +1,9 @@
 #include "Effects/ReverbNetwork.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
 // The four-lane comb loop reproduces JUCE_UNDENORMALISE as it is on Intel processors (elsewhere it is empty); where
 // the processor has AVX2 (chosen at run time), two groups of four combs share a register.
 #if JUCE_INTEL && (defined(__SSE2__) || defined(_M_X64))
@@ -33,6 +37,25 @@ inline float combStep (float& cell, float& last, float input, float damp, float 
     return output;
 }
 } // namespace
+
+bool ReverbNetwork::withinFloor (const float* values, int count) noexcept
+{
+    // On the bits: a magnitude's bits order as the magnitudes do, and a signed comparison of them is one the
+    // compiler vectorises (a NaN counts as beyond).
+    const auto floorBits = __builtin_bit_cast(std::int32_t, floorLevel);
+    bool beyond = false;
+    for (int i = 0; i < count; ++i)
+        beyond |= (__builtin_bit_cast(std::int32_t, values[i]) & 0x7fffffff) > floorBits;
+    return ! beyond;
+}
+
+bool ReverbNetwork::Line::latestWithinFloor (int numWritten) const noexcept
+{
+    const int count = juce::jmin (numWritten, size);
+    const int beforeWrap = juce::jmin (count, index);
+    return withinFloor (buffer.data() + index - beforeWrap, beforeWrap)
+           && withinFloor (buffer.data() + size - (count - beforeWrap), count - beforeWrap);
+}
 
 void ReverbNetwork::Line::setSize (int newSize)
 {
@@ -101,6 +124,15 @@ void ReverbNetwork::setSampleRate (double sampleRate)
         allPasses[0][i].setSize ((intSampleRate * allPassTunings[i]) / 44100);
         allPasses[1][i].setSize ((intSampleRate * (allPassTunings[i] + stereoSpread)) / 44100);
     }
+    longestComb = longestAllPass = 1;
+    for (int c = 0; c < 2; ++c)
+    {
+        for (const auto& comb : combs[c])
+            longestComb = juce::jmax (longestComb, comb.size);
+        for (const auto& line : allPasses[c])
+            longestAllPass = juce::jmax (longestAllPass, line.size);
+    }
+    reset();
 
     // The framework smooths every parameter over 10 ms.
     const double smoothTime = 0.01;
@@ -119,6 +151,92 @@ void ReverbNetwork::reset() noexcept
         }
         for (auto& line : allPasses[c])
             line.clear();
+    }
+    clear = combsClear = true;
+    samplesAtRest = 0;
+}
+
+void ReverbNetwork::trackTail (int channels, int len) noexcept
+{
+    // While the reverb is played the first input sample already tells.
+    const float* begin = chunk.input;
+    const float* end = begin + len;
+    if (std::find_if (begin, end, [] (float x) { return ! (std::abs (x) < negligibleInput); }) != end)
+    {
+        clear = combsClear = false;
+        samplesAtRest = 0;
+        return;
+    }
+    // A clear network stays clear: the guard rounds a negligible input to +0.0, and +0.0 in gives +0.0 out.
+    if (clear)
+        return;
+
+    if (! combsClear)
+    {
+        bool within = true;
+        for (int c = 0; c < channels; ++c)
+        {
+            for (const auto& comb : combs[c])
+                within = within && comb.latestWithinFloor (len);
+            within = within && withinFloor (combLast[c], numCombs);
+        }
+        samplesAtRest = within ? juce::jmin (samplesAtRest + len, longestComb) : 0;
+
+        // Frozen, the tail is meant to hold; mono leaves the right channel's combs as they are.
+        if (samplesAtRest >= longestComb && parameters.freezeMode < 0.5f && channels == 2)
+        {
+            for (int c = 0; c < 2; ++c)
+            {
+                for (auto& comb : combs[c])
+                    comb.clear();
+                std::fill (combLast[c], combLast[c] + numCombs, 0.0f);
+            }
+            combsClear = true;
+            samplesAtRest = 0;
+        }
+        return;
+    }
+
+    // Clear combs stay clear (the guard rounds a negligible input to +0.0) and give out +0.0. The all-passes then
+    // halve what they hold on every pass, down to the floor too (where the guard's rounding holds a step or two).
+    bool within = true;
+    for (int c = 0; c < channels; ++c)
+        for (const auto& line : allPasses[c])
+            within = within && line.latestWithinFloor (len);
+    samplesAtRest = within ? juce::jmin (samplesAtRest + len, longestAllPass) : 0;
+    if (samplesAtRest >= longestAllPass)
+    {
+        for (int c = 0; c < 2; ++c)
+            for (auto& line : allPasses[c])
+                line.clear();
+        clear = true;
+    }
+}
+
+void ReverbNetwork::advanceClear (int numChannels, int numSamples) noexcept
+{
+    jassert (clear);
+    // Each smoothed value takes one step a sample while it moves (a value at rest returns its target and stays),
+    // as the processing loops take them; mono does not move the second wet gain.
+    const auto step = [numSamples] (juce::SmoothedValue<float>& value)
+    {
+        for (int i = 0; i < numSamples && value.isSmoothing(); ++i)
+            value.getNextValue();
+    };
+    for (auto* value : { &damping, &feedback, &dryGain, &wetGain1 })
+        step (*value);
+    if (numChannels == 2)
+        step (wetGain2);
+
+    // A block is shorter than every line but at the lowest rates: a division only then.
+    const auto advance = [numSamples] (Line& line)
+    { line.advance (numSamples < line.size ? numSamples : numSamples % line.size); };
+    for (int c = 0; c < numChannels; ++c)
+    {
+        for (auto& comb : combs[c])
+            advance (comb);
+        for (auto& line : allPasses[c])
+            advance (line);
     }
 }
 
@@ -443,6 +561,7 @@ void ReverbNetwork::processStereo (float* left, float* right, int numSamples) no
         runCombs (2, len);
         runAllPasses (0, chunk.outL, len);
         runAllPasses (1, chunk.outR, len);
+        trackTail (2, len);
 
         const auto mixOut = [&] (int i, float dry, float wet1, float wet2)
         {
@@ -482,6 +601,7 @@ void ReverbNetwork::processMono (float* samples, int numSamples) noexcept
         fillChunk (len);
         runCombs (1, len);
         runAllPasses (0, chunk.outL, len);
+        trackTail (1, len);
 
         // Mono uses the first wet gain only; the second one does not move.
         for (int i = 0; i < len; ++i)

@@ -33,6 +33,24 @@ ReverbSettings ReverbSettings::read (const MasterEffectsParams& p) noexcept
     return s;
 }
 
+void MasterEffects::fitDryBuffer (int n, int numSamples)
+{
+    // Grows only when a block is larger than prepare announced (the one allocation process may make).
+    if ((dryBuffer.getNumSamples() < numSamples || dryBuffer.getNumChannels() < n)
+        && ! (dryBuffer.getNumChannels() == 2 && dryBuffer.getNumSamples() == numSamples))
+        dryBuffer.setSize (2, numSamples, false, false, true);
+}
+
+void MasterEffects::setPreDelays (int n, const ReverbSettings& s) noexcept
+{
+    const auto sr = (float) sampleRate;
+    for (int c = 0; c < n; ++c)
+    {
+        auto& line = preDelayLines[c];
+        line.setDelay (juce::jmin (juce::jmax (s.preDelaySeconds * sr, 0.0f), (float) line.getMaximumDelayInSamples()));
+    }
+}
+
 void MasterEffects::processReverbStage (juce::AudioBuffer<float>& buffer, const ReverbSettings& s) noexcept
 {
     const int numSamples = buffer.getNumSamples();
@@ -40,21 +58,13 @@ void MasterEffects::processReverbStage (juce::AudioBuffer<float>& buffer, const 
     if (n < 1 || numSamples < 1)
         return;
 
-    // Grows only when a block is larger than prepare announced (the one allocation process may make).
-    if ((dryBuffer.getNumSamples() < numSamples || dryBuffer.getNumChannels() < n)
-        && ! (dryBuffer.getNumChannels() == 2 && dryBuffer.getNumSamples() == numSamples))
-        dryBuffer.setSize (2, numSamples, false, false, true);
+    fitDryBuffer (n, numSamples);
 
     for (int c = 0; c < n; ++c)
         dryBuffer.copyFrom (c, 0, buffer, c, 0, numSamples);
 
     // Pre-delay, written before read so that 0 ms passes the signal straight through.
-    const auto sr = (float) sampleRate;
-    for (int c = 0; c < n; ++c)
-    {
-        auto& line = preDelayLines[c];
-        line.setDelay (juce::jmin (juce::jmax (s.preDelaySeconds * sr, 0.0f), (float) line.getMaximumDelayInSamples()));
-    }
+    setPreDelays (n, s);
     const bool stereoLines = n == 2 && LinearDelayLine::movesWith (preDelayLines[0], preDelayLines[1])
                              && ! juce::exactlyEqual (preDelayLines[0].getDelay(), 0.0f);
     if (stereoLines)

@@ -1,6 +1,7 @@
 #include "Engine/Lfos.h"
 
 #include "DSP/SineRun.h"
+#include "Effects/PhaseSteps.h"
 #include "Effects/TempoDivisions.h"
 
 #include <cmath>
@@ -20,6 +21,29 @@ float Lfos::rateFor (const Settings& settings, int lfo)
     return settings.rate[lfo];
 }
 
+void Lfos::moveOn (const float (&increment)[2], int numSamples)
+{
+    // Each phase runs to its next wrap (see addSteps); the wraps are taken in the order of their samples, LFO 1
+    // before LFO 2 within a sample, so that the new levels are drawn in the order the sample loop draws them.
+    int done[2] = { 0, 0 };
+    bool wraps[2];
+    const auto runToWrap = [&] (int k)
+    {
+        const auto run = addSteps (phase[k], increment[k], numSamples - done[k], 1.0f, true);
+        done[k] += run.steps;
+        wraps[k] = run.reached;
+    };
+    runToWrap (0);
+    runToWrap (1);
+    while (wraps[0] || wraps[1])
+    {
+        const int k = wraps[0] && (! wraps[1] || done[0] <= done[1]) ? 0 : 1;
+        phase[k] -= 1.0f;
+        heldValue[k] = 2.0f * random.nextFloat() - 1.0f;
+        runToWrap (k);
+    }
+}
+
 void Lfos::process (const Settings& settings, double sampleRate, int numSamples)
 {
     float depth[2], increment[2];
@@ -29,6 +53,12 @@ void Lfos::process (const Settings& settings, double sampleRate, int numSamples)
         increment[k] = rateFor (settings, k) / (float) sampleRate;
         // Within capacity after prepare; only a block larger than prepared grows the buffer.
         buffer[k].resize ((size_t) juce::jmax (0, numSamples));
+    }
+
+    if (! settings.read[0] && ! settings.read[1])
+    {
+        moveOn (increment, numSamples);
+        return;
     }
 
     // Each LFO's shape sample by sample; a sine's argument first, its sines for the whole block after.

@@ -43,5 +43,9 @@ struct Lfos
     float phase[2] { 0.0f, 0.0f };
     float heldValue[2] { 0.0f, 0.0f };
     juce::Random random;
+
+private:
+    // Neither LFO read: the phases and held levels where numSamples samples of the loop leave them.
+    void moveOn (const float (&increment)[2], int numSamples);
 };
 } // namespace myr
