@@ -2,7 +2,7 @@
 
 #include "DSP/FilterSection.h"
 #include "Effects/EffectsCommon.h"
-#include "DSP/ExpLanes.h"
+#include "DSP/Simd/ExpLanes.h"
 #include "Effects/MasterEffectsParams.h"
 
 #include <cmath>

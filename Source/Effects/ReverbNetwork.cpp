@@ -10,7 +10,7 @@
  #include <emmintrin.h>
  #define MYR_COMB_SSE2 1
  #if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
-  #include "DSP/LaneWidth.h"
+  #include "DSP/Simd/LaneWidth.h"
   #include <immintrin.h>
   #define MYR_COMB_AVX2 1
  #endif

@@ -1,6 +1,6 @@
 #include "EffectsTestSupport.h"
 
-#include "DSP/LaneWidth.h"
+#include "DSP/Simd/LaneWidth.h"
 
 namespace myr::testing
 {

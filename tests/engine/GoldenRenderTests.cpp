@@ -4,7 +4,7 @@
 // Regenerate (only for an intended change of sound, and say so in the commit):
 //   MYRTONE_REGENERATE_GOLDEN=1 build/release/tests/myrtone-tests --gtest_filter='GoldenRender.*'
 
-#include "DSP/LaneWidth.h"
+#include "DSP/Simd/LaneWidth.h"
 #include "Plugin/PluginProcessor.h"
 
 #include <juce_audio_formats/juce_audio_formats.h>
