@@ -251,15 +251,15 @@ bool Voice::renderLaneControls (const Block& block, int start, int numSamples, V
     // by sample. The envelopes go first into the outputs that are not needed yet.
     float* const pitchEnvValues = out.cutoff;
     const SampleReads& reads = *out.reads;
-    if (reads.anyPitchEnvOn)
+    if (reads.pitchEnvOn)
         pitchEnv.render (pitchEnvValues, numSamples);
     else // nothing reads its values in this run (it is no cable's source); it moves on all the same
         pitchEnv.skip (pitchEnvValues, numSamples);
 #if MYR_SSE2
-    // With the pitch envelope on in any sample of the run, its factors for the whole run at once (maths::exp2's own
+    // With the pitch envelope on in the run, its factors for the whole run at once (maths::exp2's own
     // bits).
     alignas (16) float factors[kLaneRunLength];
-    const bool haveFactors = reads.anyPitchEnvOn && numSamples <= kLaneRunLength;
+    const bool haveFactors = reads.pitchEnvOn && numSamples <= kLaneRunLength;
     if (haveFactors)
     {
         const int groups = (numSamples + 3) & ~3;
@@ -274,7 +274,7 @@ bool Voice::renderLaneControls (const Block& block, int start, int numSamples, V
     float* const frequency = out.frequency;
     float* const pitchFactor = out.pitchFactor;
     const int stride = out.stride;
-    const bool holds = glideSamplesLeft == 0 && ! reads.anyPitchEnvOn;
+    const bool holds = glideSamplesLeft == 0 && ! reads.pitchEnvOn;
     if (holds) // one row: the frequency and a factor of 1 for the whole run
     {
         frequency[0] = currentFrequency;
@@ -295,7 +295,7 @@ bool Voice::renderLaneControls (const Block& block, int start, int numSamples, V
     if (! holds)
         for (int i = 0; i < numSamples; ++i)
             pitchFactor[i * stride] =
-                reads.pitchEnvOn[i] ? (haveFactors ? factors[i] : maths::exp2 (pitchEnvValues[i])) : 1.0f;
+                reads.pitchEnvOn ? (haveFactors ? factors[i] : maths::exp2 (pitchEnvValues[i])) : 1.0f;
 
     // An idle envelope's value is 0, which is what the patch bay reads from it.
     *out.ampBefore = ampEnv.value;
@@ -353,8 +353,7 @@ void Voice::SampleReads::read (const VoiceParams& params, int start, int numSamp
 {
     // The switch and the knob are read once for the run (a host's new value waits for the next run, as it would
     // for the next block); only a gliding cutoff brings a value for each sample.
-    anyPitchEnvOn = isOn (params.pitchEnvOn);
-    std::fill_n (pitchEnvOn, numSamples, anyPitchEnvOn);
+    pitchEnvOn = isOn (params.pitchEnvOn);
     cutoffKnobHolds = true;
     if (params.filterCutoffGlide == nullptr)
     {

@@ -70,15 +70,14 @@ public:
                          float* mix, float* cutoff, float* amp) noexcept;
     void endBlock() noexcept;
 
-    // The switches and knobs a voice reads on every sample, read once per sample for all the voices of a run that
-    // go in lanes (they render the same sample side by side).
+    // The switch and knob a voice reads for every sample, read once per run for all the voices of a run that go in
+    // lanes (they render the same sample side by side); a gliding cutoff brings a value for each sample.
     struct SampleReads
     {
-        bool pitchEnvOn[kLaneRunLength];
         float cutoffKnob[kLaneRunLength];
         float cutoffReach[kLaneRunLength]; // envReach of the knob
-        bool anyPitchEnvOn;
-        bool cutoffKnobHolds; // every read of the knob gave the same value
+        bool pitchEnvOn;
+        bool cutoffKnobHolds; // every sample's knob is the same
 
         void read (const VoiceParams& params, int start, int numSamples) noexcept;
     };
