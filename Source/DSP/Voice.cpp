@@ -208,9 +208,14 @@ Voice::Block Voice::beginBlock (const VoiceParams& params, uint64_t routingMask)
 Voice::Block Voice::beginBlock (const VoiceBlockSettings& settings, const VoicePatchInputs& patch)
 {
     Block block { settings, patch, (float) (1.0 / (kTriggerSeconds * sampleRate)) };
+    beginBlock (block);
+    return block;
+}
+
+void Voice::beginBlock (const Block& block) noexcept
+{
     if (block.settings.filterOn)
         filter.setup (block.settings.filterMode, block.settings.filterResonance);
-    return block;
 }
 
 void Voice::renderControls (const Block& block, const VoiceParams& params, int start, int numSamples, const float* lfo1,

@@ -65,6 +65,8 @@ public:
     Block beginBlock (const VoiceParams& params, uint64_t routingMask);
     // The same with the settings read and the cables decoded already (every voice reads the same knobs and cables).
     Block beginBlock (const VoiceBlockSettings& settings, const VoicePatchInputs& patch);
+    // Joins a block another voice of the same rate began (the voices of a group share one).
+    void beginBlock (const Block& block) noexcept;
     void renderControls (const Block& block, const VoiceParams& params, int start, int numSamples, const float* lfo1,
                          const float* lfo2, const VoiceMonitorBuffers* monitorIn, VoiceMonitorBuffers* monitorOut,
                          float* mix, float* cutoff, float* amp) noexcept;

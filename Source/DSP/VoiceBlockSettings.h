@@ -15,6 +15,20 @@ inline float masterGain (float volumeDb) noexcept
     return volumeDb > -24.0f ? maths::exp (volumeDb * 0.11512925f) : 0.0f; // 10^(dB / 20) = e^(dB ln 10 / 20)
 }
 
+// The knob values the block settings are worked out from, as read (with the fallbacks of values a host
+// may leave out). All floats, so two reads compare as bytes.
+struct VoiceBlockInputs
+{
+    float osc1Wave, osc2Wave, subWave, noiseColor;
+    float pitchWheel, midiPitchBend, pitchBendRange, masterTune;
+    float osc1Detune, osc1Tune, osc1Octave, osc2Detune, osc2Tune, osc2Octave, subOctave;
+    float osc1Voices, osc2Voices, osc1Spread, osc2Spread;
+    float osc1On, mixOsc1, osc2On, mixOsc2, subNoiseOn, mixSub, mixNoise;
+    float filterOn, filterMode, filterResonance, masterVolume;
+
+    static VoiceBlockInputs read (const VoiceParams& params) noexcept;
+};
+
 // Everything a voice reads once per render call.
 struct VoiceBlockSettings
 {
@@ -46,5 +60,19 @@ struct VoiceBlockSettings
     float masterGain = 1.0f;
 
     static VoiceBlockSettings read (const VoiceParams& params, double sampleRate) noexcept;
+    static VoiceBlockSettings from (const VoiceBlockInputs& inputs, double sampleRate) noexcept;
+};
+
+// The last render call's settings, worked out again only when a value they come from has moved: at 64-frame
+// blocks a held chord would otherwise spend a tenth of each block's fixed cost on the same exponentials.
+class VoiceBlockSettingsCache
+{
+public:
+    const VoiceBlockSettings& read (const VoiceParams& params, double sampleRate) noexcept;
+
+private:
+    VoiceBlockInputs inputs {};
+    double rate = 0.0; // no settings yet
+    VoiceBlockSettings settings;
 };
 } // namespace myr

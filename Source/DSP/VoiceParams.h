@@ -4,6 +4,8 @@
 
 namespace myr
 {
+class VoiceBlockSettingsCache;
+
 // A switch parameter is on from half way up.
 inline bool isOn (const std::atomic<float>* p) noexcept
 {
@@ -64,6 +66,9 @@ struct VoiceParams
 
     // While the cutoff knob glides to a new place: its value for each sample of the render call; otherwise null.
     const float* filterCutoffGlide = nullptr;
+    // Where the engine keeps the last render call's block settings (the voices' render reads through it when it
+    // is given); only the audio thread uses it.
+    VoiceBlockSettingsCache* blockSettings = nullptr;
 };
 
 // The cutoff knob as the voices read it for sample j of a render call.

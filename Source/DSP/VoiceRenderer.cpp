@@ -80,10 +80,10 @@ constexpr bool kVectorLanes = true;
 // The lane voices' own stages, then their sources, cables and mixers laneWidth voices at a time. `lanes` lists the
 // group's lane voices in job order.
 void renderControlsInLanes (const VoiceJob* jobs, Voice* const* voices, const int* lanes, int numLanes, int laneWidth,
-                            const Voice::Block* blocks, const VoiceParams& params, const float* lfo1, const float* lfo2,
+                            const Voice::Block& block, const VoiceParams& params, const float* lfo1, const float* lfo2,
                             GroupScratch& scratch, bool mixIntoRows, int start, int n) noexcept
 {
-    const auto& patch = blocks[0].patch;
+    const auto& patch = block.patch;
     // The lane voices render each sample side by side: they share its reads of the per-sample switches and knobs.
     Voice::SampleReads reads;
     reads.read (params, start, n);
@@ -93,7 +93,7 @@ void renderControlsInLanes (const VoiceJob* jobs, Voice* const* voices, const in
         const int k = lanes[i];
         auto& envelopes = patch.anyCable ? scratch.envelopes : scratch;
         holds[i] = voices[k]->renderLaneControls (
-            blocks[k], start, n, jobs[k].monitorOut,
+            block, start, n, jobs[k].monitorOut,
             { scratch.frequency + i, scratch.pitchFactor + i, kGroup, envelopes.cutoff[k], envelopes.amp[k],
               &scratch.ampBefore[k], &scratch.filterBefore[k], &reads, &scratch.cutoffHolds[k], &scratch.ampHolds[k] });
         allHold = allHold && holds[i];
@@ -153,12 +153,12 @@ void renderControlsInLanes (const VoiceJob* jobs, Voice* const* voices, const in
             run.cutoffReach = reads.cutoffReach;
         }
     }
-    renderOscillatorLanes (runs, numRuns, laneWidth, blocks[0].settings, params, n);
+    renderOscillatorLanes (runs, numRuns, laneWidth, block.settings, params, n);
 }
 #else
 constexpr bool kVectorLanes = false;
 
-void renderControlsInLanes (const VoiceJob*, Voice* const*, const int*, int, int, const Voice::Block*,
+void renderControlsInLanes (const VoiceJob*, Voice* const*, const int*, int, int, const Voice::Block&,
                             const VoiceParams&, const float*, const float*, GroupScratch&, bool, int, int) noexcept
 {
 }
@@ -168,24 +168,27 @@ void renderControlsInLanes (const VoiceJob*, Voice* const*, const int*, int, int
 void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int numSamples, const VoiceParams& params,
                   const float* lfo1, const float* lfo2, uint64_t routingMask, const float* masterGains) noexcept
 {
-    Voice::Block blocks[kGroup];
     Voice* voices[kGroup] {};
     VoiceFilter* filters[kGroup] {};
     int taps = 0;
-    // The voices read the same knobs and cables: their settings are worked out once for the group.
-    const auto settings = VoiceBlockSettings::read (params, jobs[0].voice->sampleRate);
-    const auto patch = VoicePatchInputs::decode (routingMask);
+    // The voices read the same knobs and cables at the same rate: one block serves the group, its settings
+    // kept from the last call while no knob they come from moves.
+    const double sampleRate = jobs[0].voice->sampleRate;
+    const auto settings = params.blockSettings != nullptr ? params.blockSettings->read (params, sampleRate)
+                                                          : VoiceBlockSettings::read (params, sampleRate);
+    const auto block = jobs[0].voice->beginBlock (settings, VoicePatchInputs::decode (routingMask));
     for (int k = 0; k < count; ++k)
     {
-        blocks[k] = jobs[k].voice->beginBlock (settings, patch);
+        if (k > 0)
+            jobs[k].voice->beginBlock (block);
         voices[k] = jobs[k].voice;
         filters[k] = &jobs[k].voice->filter;
         taps += jobs[k].monitorOut != nullptr ? 1 : 0;
     }
-    const bool filterOn = blocks[0].settings.filterOn;
+    const bool filterOn = block.settings.filterOn;
     // The voices whose sources run in lanes (in job order); the others run one by one, before them, as the
     // lanes may read their taps.
-    const bool anyCable = blocks[0].patch.anyCable;
+    const bool anyCable = block.patch.anyCable;
     int lanes[kGroup] {}, alone[kGroup] {};
     int numLanes = 0, numAlone = 0;
     for (int k = 0; k < count; ++k)
@@ -214,7 +217,7 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
     GroupScratch scratch;
     // Lanes without a voice run on zeros; nothing writes them during the block but the mixer's rows (a silent
     // unit's finite output, which zero filter coefficients turn into zeros).
-    for (int j = 0; j < kRunLength; ++j)
+    for (int j = 0; j < kRunLength && (numLanes < kGroup || count < kGroup); ++j)
     {
         for (int k = numLanes; k < kGroup; ++k)
             scratch.frequency[j * kGroup + k] = scratch.pitchFactor[j * kGroup + k] = 0.0f;
@@ -231,11 +234,11 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
         for (int i = 0; i < numAlone; ++i)
         {
             const int k = alone[i];
-            jobs[k].voice->renderControls (blocks[k], params, start, n, lfo1, lfo2, jobs[k].monitorIn,
-                                           jobs[k].monitorOut, scratch.mix[k], scratch.cutoff[k], scratch.amp[k]);
+            jobs[k].voice->renderControls (block, params, start, n, lfo1, lfo2, jobs[k].monitorIn, jobs[k].monitorOut,
+                                           scratch.mix[k], scratch.cutoff[k], scratch.amp[k]);
         }
         if (numLanes > 0)
-            renderControlsInLanes (jobs, voices, lanes, numLanes, laneWidth, blocks, params, lfo1, lfo2, scratch,
+            renderControlsInLanes (jobs, voices, lanes, numLanes, laneWidth, block, params, lfo1, lfo2, scratch,
                                    mixIntoRows, start, n);
 
         // Each voice's filtered samples: sample j at filtered[k][j * stride[k]].
@@ -295,7 +298,7 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
         int ampSteps[kGroup];
         for (int k = 0; k < count; ++k)
         {
-            gains[k] = blocks[k].settings.masterGain;
+            gains[k] = block.settings.masterGain;
             amps[k] = scratch.amp[k];
             ampSteps[k] = scratch.ampHolds[k] ? 0 : 1; // a held amplitude is read from its first sample
         }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DSP/Voice.h"
+#include "DSP/VoiceBlockSettings.h"
 #include "DSP/VoiceMonitorBuffers.h"
 #include "Effects/MasterEffects.h"
 #include "Engine/Arpeggiator.h"
@@ -114,6 +115,7 @@ private:
     std::atomic<int64_t> patchRoutingMask { 0 };
     std::array<Voice, numVoices> voices;
     VoiceParams voiceParams;
+    VoiceBlockSettingsCache voiceBlockSettings;
     MasterEffects masterEffects;
     MasterEffectsParams masterEffectsParams;
     Arpeggiator arpeggiator;
@@ -135,5 +137,6 @@ void Synth::attachParameters (Lookup&& lookup)
     resolveParameterPointers ([this, &lookup] (const char* id) { return glides.attach (id, lookup (id)); }, voiceParams,
                               masterEffectsParams, perf);
     voiceParams.midiPitchBend = &midiPitchBend;
+    voiceParams.blockSettings = &voiceBlockSettings;
 }
 } // namespace myr

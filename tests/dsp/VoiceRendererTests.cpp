@@ -4,6 +4,7 @@
 #include "DSP/VoiceRenderer.h"
 
 #include <array>
+#include <cstring>
 
 using namespace myr;
 using namespace myr::test;
@@ -197,4 +198,52 @@ TEST (VoiceRenderer, CablesTogetherEqualOneByOne)
         EXPECT_EQ (mismatches, 0);
         EXPECT_GT (a.getMagnitude (0, 0, kBlock), 0.0f);
     }
+}
+
+// The engine keeps the block settings between render calls: a move of any voice knob, or of the MIDI pitch
+// wheel, must reach them in the next call (a knob the cache left out would hold its old setting for ever).
+TEST (VoiceBlockSettings, TheKeptSettingsFollowEveryKnob)
+{
+    const auto same = [] (const VoiceBlockSettings& a, const VoiceBlockSettings& b)
+    {
+        const float fa[] = { a.osc1Ratio, a.osc2Ratio, a.subRatio,   a.osc1Gain,        a.osc2Gain,  a.osc1Level,
+                             a.osc2Level, a.subLevel,  a.noiseLevel, a.filterResonance, a.masterGain };
+        const float fb[] = { b.osc1Ratio, b.osc2Ratio, b.subRatio,   b.osc1Gain,        b.osc2Gain,  b.osc1Level,
+                             b.osc2Level, b.subLevel,  b.noiseLevel, b.filterResonance, b.masterGain };
+        const int ia[] = {
+            a.osc1Shape, a.osc2Shape, a.subShape, a.noiseColour, a.osc1Units, a.osc2Units, a.filterMode
+        };
+        const int ib[] = {
+            b.osc1Shape, b.osc2Shape, b.subShape, b.noiseColour, b.osc1Units, b.osc2Units, b.filterMode
+        };
+        return std::memcmp (fa, fb, sizeof fa) == 0 && std::memcmp (ia, ib, sizeof ia) == 0 && a.filterOn == b.filterOn
+               && std::memcmp (a.osc1IncrementPerHz, b.osc1IncrementPerHz, sizeof a.osc1IncrementPerHz) == 0
+               && std::memcmp (a.osc2IncrementPerHz, b.osc2IncrementPerHz, sizeof a.osc2IncrementPerHz) == 0;
+    };
+    test::VoicePatch patch;
+    patch.osc1Voices = 3.0f;
+    patch.osc2Voices = 4.0f;
+    auto params = patch.params();
+    VoiceBlockSettingsCache kept;
+    params.blockSettings = &kept;
+    std::vector<std::atomic<float>*> knobs;
+#define X_ROW(name, value) knobs.push_back (&patch.name);
+    MYR_RECORD_ROWS_V
+#undef X_ROW
+    knobs.push_back (&patch.midiPitchBend);
+
+    int stale = 0;
+    for (auto* knob : knobs)
+    {
+        kept.read (params, 48000.0);
+        // Up by one (switches and choices move to their next position), or down where one is the top.
+        const float was = knob->load();
+        knob->store (was >= 1.0f && was <= 2.0f ? was - 1.0f : was + 1.0f);
+        stale += same (kept.read (params, 48000.0), VoiceBlockSettings::read (params, 48000.0)) ? 0 : 1;
+        knob->store (was);
+    }
+    EXPECT_EQ (stale, 0);
+    // And a new rate, with nothing else moved.
+    kept.read (params, 48000.0);
+    EXPECT_TRUE (same (kept.read (params, 44100.0), VoiceBlockSettings::read (params, 44100.0)));
 }
