@@ -7,6 +7,7 @@
 #include "DSP/VoiceFilterLanes.h"
 
 #include <algorithm>
+#include <type_traits>
 
 namespace myr
 {
@@ -15,6 +16,8 @@ namespace
 // Samples per run: the per-voice scratch lives on the stack (about 26 KB for a group of eight).
 constexpr int kRunLength = kLaneRunLength;
 constexpr int kGroup = kFilterGroup;
+// Samples whose voice sums are added side by side.
+constexpr int kSumSpan = 8;
 
 // Each voice's cutoff and amplifier level per sample (with cables, first its envelopes' values).
 struct VoiceControls
@@ -241,10 +244,9 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
             renderControlsInLanes (jobs, voices, lanes, numLanes, laneWidth, block, params, lfo1, lfo2, scratch,
                                    mixIntoRows, start, n);
 
-        // Each voice's filtered samples: sample j at filtered[k][j * stride[k]].
+        // Each voice's filtered samples: sample j at filtered[k][j * stride].
         const float* filtered[kGroup] {};
-        int stride[kGroup] {};
-        std::fill (stride, stride + kGroup, 1);
+        int stride = 1;
         // A held cutoff fills its run wherever the filter needs every sample's.
         const auto fillHeldCutoff = [&scratch, n] (int k)
         {
@@ -280,10 +282,8 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
                                 { scratch.x, scratch.g1, scratch.h1, scratch.g2, scratch.h2, scratch.y, steady }, n,
                                 laneWidth);
             for (int k = 0; k < count; ++k)
-            {
                 filtered[k] = scratch.y + k;
-                stride[k] = kGroup;
-            }
+            stride = kGroup;
         }
         else
         {
@@ -291,8 +291,9 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
                 filtered[k] = scratch.mix[k];
         }
 
-        // Each sample takes the voices' outputs in voice order (sample by sample, so the output is loaded and
-        // stored once per sample, not once per voice).
+        // Each sample takes the voices' outputs in voice order, out + y0 + y1 + ..., a span of samples at a time:
+        // every voice's products for the span first, then the span's sums voice by voice, which are the same
+        // additions in the same order for each sample, side by side (where they vectorise).
         float gains[kGroup];
         const float* amps[kGroup];
         int ampSteps[kGroup];
@@ -302,22 +303,38 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
             amps[k] = scratch.amp[k];
             ampSteps[k] = scratch.ampHolds[k] ? 0 : 1; // a held amplitude is read from its first sample
         }
+        const auto sumSpan = [&] (int first, auto span, auto gainOf)
+        {
+            float ys[kGroup][kSumSpan];
+            for (int k = 0; k < count; ++k)
+                for (int i = 0; i < span; ++i)
+                {
+                    const int j = first + i;
+                    ys[k][i] = filtered[k][j * stride] * gainOf (k, j) * amps[k][j * ampSteps[k]];
+                }
+            float left[kSumSpan], right[kSumSpan];
+            for (int i = 0; i < span; ++i)
+            {
+                left[i] = out0[start + first + i];
+                right[i] = out1 != nullptr ? out1[start + first + i] : 0.0f;
+            }
+            for (int k = 0; k < count; ++k)
+                for (int i = 0; i < span; ++i)
+                {
+                    left[i] += ys[k][i];
+                    right[i] += ys[k][i];
+                }
+            std::copy (left, left + span, out0 + start + first);
+            if (out1 != nullptr)
+                std::copy (right, right + span, out1 + start + first);
+        };
         const auto sumVoices = [&] (auto gainOf)
         {
-            for (int j = 0; j < n; ++j)
-            {
-                float left = out0[start + j];
-                float right = out1 != nullptr ? out1[start + j] : 0.0f;
-                for (int k = 0; k < count; ++k)
-                {
-                    const float y = filtered[k][j * stride[k]] * gainOf (k, j) * amps[k][j * ampSteps[k]];
-                    left += y;
-                    right += y;
-                }
-                out0[start + j] = left;
-                if (out1 != nullptr)
-                    out1[start + j] = right;
-            }
+            int first = 0;
+            for (; first + kSumSpan <= n; first += kSumSpan)
+                sumSpan (first, std::integral_constant<int, kSumSpan> {}, gainOf);
+            if (first < n)
+                sumSpan (first, n - first, gainOf);
         };
         // A gliding master volume gives a gain for each sample; otherwise each voice's one gain is read.
         if (masterGains != nullptr)
