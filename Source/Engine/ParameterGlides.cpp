@@ -124,11 +124,12 @@ std::atomic<float>* ParameterGlides::attach (const char* id, std::atomic<float>*
     const auto* glider = findGlider (id);
     if (glider == nullptr || hostValue == nullptr || numFollowers == maxFollowers)
         return hostValue;
-    auto& f = followers[(size_t) numFollowers++];
-    f.host = hostValue;
+    const auto i = (size_t) numFollowers++;
+    auto& f = followers[i];
+    f.host = hosts[i] = hostValue;
     f.shape = glider->shape;
     f.perSample = glider->perSample;
-    f.target = hostValue->load();
+    f.target = heard[i] = hostValue->load();
     f.value.store (f.target);
     return &f.value;
 }
@@ -144,25 +145,26 @@ void ParameterGlides::jumpToTargets() noexcept
     for (int i = 0; i < numFollowers; ++i)
     {
         auto& f = followers[(size_t) i];
-        f.target = f.host->load();
+        f.target = heard[(size_t) i] = f.host->load();
         f.value.store (f.target);
         f.moving = false;
         f.samplesMoving = false;
     }
+    numMoving = 0;
 }
 
 bool ParameterGlides::beginBlock() noexcept
 {
-    bool any = false;
-    for (int i = 0; i < numFollowers; ++i)
+    for (size_t i = 0; i < (size_t) numFollowers; ++i)
     {
-        auto& f = followers[(size_t) i];
-        const float target = f.host->load();
-        if (! sameBits (target, f.target))
-            startGlide (f, target);
-        any = any || f.moving;
+        const float target = hosts[i]->load();
+        if (! sameBits (target, heard[i]))
+        {
+            heard[i] = target;
+            startGlide (followers[i], target);
+        }
     }
-    return any;
+    return numMoving > 0;
 }
 
 void ParameterGlides::startGlide (Follower& f, float target) noexcept
@@ -173,12 +175,14 @@ void ParameterGlides::startGlide (Follower& f, float target) noexcept
                             && (f.shape != Shape::logarithmic || (target > 0.0f && f.target > 0.0f));
     const double here = f.moving ? positionAt (f, f.elapsed) : measureOf (f.shape, f.target);
     f.target = target;
+    numMoving -= f.moving ? 1 : 0;
     if (! measurable)
     {
         f.value.store (target);
         f.moving = false;
         return;
     }
+    ++numMoving;
     f.from = here;
     f.to = measureOf (f.shape, target);
     f.elapsed = 0;
@@ -221,6 +225,7 @@ void ParameterGlides::advance (int numSamples) noexcept
             f.value.store (end >= glideSamples ? f.target : valueOf (f, positionAt (f, end)));
         f.elapsed = end;
         f.moving = end < glideSamples;
+        numMoving -= f.moving ? 0 : 1;
     }
 }
 

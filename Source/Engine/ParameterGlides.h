@@ -94,6 +94,11 @@ private:
     static float valueOf (const Follower& f, double position) noexcept;
 
     std::array<Follower, maxFollowers> followers;
+    // What beginBlock reads every block, side by side apart from the followers: each host value, the value last
+    // taken from it (the follower's target) and how many followers are on their way.
+    std::array<std::atomic<float>*, maxFollowers> hosts {};
+    std::array<float, maxFollowers> heard {};
+    int numMoving = 0;
     int numFollowers = 0;
     int glideSamples = 240;
 };
