@@ -242,8 +242,6 @@ void ReverbNetwork::advanceClear (int numChannels, int numSamples) noexcept
 
 void ReverbNetwork::fillChunk (int len) noexcept
 {
-    std::fill (chunk.outL, chunk.outL + len, 0.0f);
-    std::fill (chunk.outR, chunk.outR + len, 0.0f);
     // A value that is not smoothing gives its target every sample.
     if (! damping.isSmoothing() && ! feedback.isSmoothing())
     {
@@ -378,20 +376,25 @@ void runCombsSse (int channels, int run, float* (&cells)[2][ReverbNetwork::numCo
     constexpr int numCombs = ReverbNetwork::numCombs;
     for (int c = 0; c < channels; ++c)
     {
-        // Each output sample takes the combs in order, in one pass (a pass per comb stored and reloaded it).
+        // Each output sample takes the combs in order, in one pass (a pass per comb stored and reloaded it),
+        // starting from +0.0 as the framework's sum does.
         float* out = c == 0 ? outL : outR;
         const float* const* line = cells[c];
         int i = 0;
         for (; i + 4 <= run; i += 4)
         {
-            __m128 sum = _mm_loadu_ps (out + i);
+            __m128 sum = _mm_setzero_ps();
             for (int j = 0; j < numCombs; ++j)
                 sum = _mm_add_ps (sum, _mm_loadu_ps (line[j] + i));
             _mm_storeu_ps (out + i, sum);
         }
         for (; i < run; ++i)
+        {
+            float sum = 0.0f;
             for (int j = 0; j < numCombs; ++j)
-                out[i] += line[j][i];
+                sum += line[j][i];
+            out[i] = sum;
+        }
     }
 
     constexpr int groupsPerChannel = numCombs / 4;
@@ -479,7 +482,7 @@ void ReverbNetwork::runCombs (int channels, int len) noexcept
             for (int i = 0; i < run; ++i)
             {
                 const float oneMinusDamp = 1.0f - damp[i];
-                float l = outL[i], r = outR[i];
+                float l = 0.0f, r = 0.0f;
                 for (int j = 0; j < numCombs; ++j)
                 {
                     l += combStep (cells[0][j][i], last[0][j], input[i], damp[i], oneMinusDamp, fb[i]);
@@ -494,7 +497,7 @@ void ReverbNetwork::runCombs (int channels, int len) noexcept
             for (int i = 0; i < run; ++i)
             {
                 const float oneMinusDamp = 1.0f - damp[i];
-                float l = outL[i];
+                float l = 0.0f;
                 for (int j = 0; j < numCombs; ++j)
                     l += combStep (cells[0][j][i], last[0][j], input[i], damp[i], oneMinusDamp, fb[i]);
                 outL[i] = l;
