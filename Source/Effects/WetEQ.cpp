@@ -220,8 +220,6 @@ void WetEQ::process (juce::AudioBuffer<float>& buffer) noexcept
         return;
     }
 
-    BiquadCoefficients runCoefficients[maxStages];
-    BiquadState runL[maxStages], runR[maxStages];
     for (int k = 0; k < count; ++k)
     {
         runCoefficients[k] = coefficients[runStage[k]];
