@@ -246,31 +246,31 @@ void MasterEffects::advanceAtRest (int n, int numSamples, const DistortionSettin
 void MasterEffects::noteLineWrites (int n, int numSamples, bool silentInput, bool sampleStageRan,
                                     const DelaySettings& delay, const ModulationSettings& mod, bool reverbOn) noexcept
 {
-    // Lines are looked at only when the input was silent: until then they cannot be clear anyway.
-    const auto note = [numSamples, silentInput] (EffectDelayLine& line)
+    const auto forEachWrittenLine = [&] (auto&& note)
     {
-        if (silentInput)
-            line.noteWrites (numSamples);
-        else
-            line.noteUnknownWrites();
-    };
-    for (int c = 0; c < n; ++c)
-    {
-        if (sampleStageRan)
+        for (int c = 0; c < n; ++c)
         {
-            if (delay.on)
-                note (delayLines[c]);
-            if (mod.chorusOn)
+            if (sampleStageRan)
             {
-                note (chorusLinesA[c]);
-                note (chorusLinesB[c]);
+                if (delay.on)
+                    note (delayLines[c]);
+                if (mod.chorusOn)
+                {
+                    note (chorusLinesA[c]);
+                    note (chorusLinesB[c]);
+                }
+                if (mod.flangerOn)
+                    note (flangerLines[c]);
             }
-            if (mod.flangerOn)
-                note (flangerLines[c]);
+            if (reverbOn && numSamples >= 1)
+                note (preDelayLines[c]);
         }
-        if (reverbOn && numSamples >= 1)
-            note (preDelayLines[c]);
-    }
+    };
+    // Lines are looked at only when the input was silent: until then they cannot be clear anyway.
+    if (silentInput)
+        forEachWrittenLine ([numSamples] (EffectDelayLine& line) { line.noteWrites (numSamples); });
+    else
+        forEachWrittenLine ([] (EffectDelayLine& line) { line.noteUnknownWrites(); });
 }
 
 void MasterEffects::computeModulation (int numSamples, const ModulationSettings& mod, bool chorusReads) noexcept
