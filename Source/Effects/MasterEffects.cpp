@@ -3,6 +3,9 @@
 #include "DSP/Maths.h"
 #include "DSP/SineRun.h"
 
+#include <cmath>
+#include <cstdint>
+
 namespace myr
 {
 MasterEffects::MasterEffects()
@@ -14,12 +17,18 @@ MasterEffects::MasterEffects()
             line->prepare ({ sampleRate, 512, 1 });
         distFilters[c].prepare (sampleRate);
     }
+
+    int i = 0;
+#define MYR_HOLD_EFFECT_PARAM(name) heldParams.name = &heldValues[i++];
+    MYR_EFFECT_PARAMS (MYR_HOLD_EFFECT_PARAM)
+#undef MYR_HOLD_EFFECT_PARAM
 }
 
 void MasterEffects::prepare (double newSampleRate, int maxBlockSize)
 {
     sampleRate = newSampleRate;
     eq.prepare (newSampleRate);
+    settingsValid = false;
 
     const juce::dsp::ProcessSpec mono { newSampleRate, static_cast<juce::uint32> (juce::jmax (1, maxBlockSize)), 1 };
     for (int c = 0; c < 2; ++c)
@@ -45,20 +54,13 @@ void MasterEffects::process (juce::AudioBuffer<float>& buffer, const MasterEffec
     const int numSamples = buffer.getNumSamples();
     const int n = juce::jmin (numChannels, 2);
 
-    // Block settings, every block whatever the switches say.
-    eq.update (params);
-
-    const auto dist = DistortionSettings::read (params, sampleRate);
-    if (n >= 1)
-        toneCoefficients = BiquadCoefficients::fromArray (dist.tone);
-    for (int c = 0; c < n; ++c)
-        if (dist.filterOn)
-            dist.applyFilterSettings (distFilters[c]);
-
-    const auto delay = DelaySettings::read (params, sampleRate);
-    const auto mod = ModulationSettings::read (params, sampleRate);
-    const auto reverbSettings = ReverbSettings::read (params);
-    reverb.setParameters (reverbSettings.reverb);
+    // Block settings, every block whatever the switches say (worked out again only when something moved).
+    if (takeParameters (params) || n != settingsChannels || ! holdSettings)
+        updateSettings (n);
+    const auto& dist = settings.dist;
+    const auto& delay = settings.delay;
+    const auto& mod = settings.mod;
+    const auto& reverbSettings = settings.reverb;
 
     const bool silentInput = n >= 1 && numSamples >= 1 && allPositiveZero (buffer.getReadPointer (0), numSamples)
                              && (n < 2 || allPositiveZero (buffer.getReadPointer (1), numSamples));
@@ -71,7 +73,7 @@ void MasterEffects::process (juce::AudioBuffer<float>& buffer, const MasterEffec
 
     const bool sampleStageRuns = n >= 1 && numSamples >= 1;
     if (sampleStageRuns)
-        processSampleStage (buffer, n, dist, delay, mod);
+        processSampleStage (buffer, n, settings);
 
     if (reverbSettings.on)
         processReverbStage (buffer, reverbSettings);
@@ -79,6 +81,56 @@ void MasterEffects::process (juce::AudioBuffer<float>& buffer, const MasterEffec
     eq.process (buffer);
 
     noteLineWrites (n, numSamples, silentInput, sampleStageRuns, delay, mod, reverbSettings.on);
+}
+
+bool MasterEffects::takeParameters (const MasterEffectsParams& params) noexcept
+{
+    // This block's values, compared bit for bit with the held ones (so -0.0 and +0.0 differ).
+    std::uint32_t now[numEffectParams];
+    int i = 0;
+#define MYR_TAKE_EFFECT_PARAM(name) now[i++] = __builtin_bit_cast(std::uint32_t, loadParam (params.name));
+    MYR_EFFECT_PARAMS (MYR_TAKE_EFFECT_PARAM)
+#undef MYR_TAKE_EFFECT_PARAM
+    std::uint32_t differ = 0;
+    for (int k = 0; k < numEffectParams; ++k)
+        differ |= now[k] ^ heldBits[k];
+    // A NaN never counts as held: the settings it gives may not repeat themselves (a smoothed value's target
+    // of NaN restarts its ramp every time it is set).
+    if (differ == 0 && settingsValid && ! heldNaN)
+        return false;
+
+    heldNaN = false;
+    for (int k = 0; k < numEffectParams; ++k)
+    {
+        const auto value = __builtin_bit_cast(float, now[k]);
+        heldBits[k] = now[k];
+        heldValues[k].store (value, std::memory_order_relaxed);
+        heldNaN = heldNaN || std::isnan (value);
+    }
+    return true;
+}
+
+void MasterEffects::updateSettings (int n) noexcept
+{
+    eq.update (heldParams);
+
+    settings.dist = DistortionSettings::read (heldParams, sampleRate);
+    if (n >= 1)
+        toneCoefficients = BiquadCoefficients::fromArray (settings.dist.tone);
+    for (int c = 0; c < n; ++c)
+        if (settings.dist.filterOn)
+            settings.dist.applyFilterSettings (distFilters[c]);
+    for (int c = 0; c < 2; ++c)
+        settings.shapers[c] = settings.dist.shaperFor (c);
+
+    settings.delay = DelaySettings::read (heldParams, sampleRate);
+    settings.mod = ModulationSettings::read (heldParams, sampleRate);
+    settings.reverb = ReverbSettings::read (heldParams);
+    reverb.setParameters (settings.reverb.reverb);
+    reverbCutsStale = true;
+
+    settingsValid = true;
+    settingsChannels = n;
 }
 
 void MasterEffects::setDelayTimes (int n, const DelaySettings& delay) noexcept
@@ -179,7 +231,7 @@ void MasterEffects::advanceAtRest (int n, int numSamples, const DistortionSettin
         }
     }
 
-    // The cut filters' coefficients are not worked out: every computed block sets them before they are used.
+    // The cut filters' coefficients are not worked out: a computed block does that before they are used.
     // The dry buffer grows as a computed block would grow it, so that growing stays a first-block matter.
     if (reverbSettings.on)
     {
@@ -194,31 +246,31 @@ void MasterEffects::advanceAtRest (int n, int numSamples, const DistortionSettin
 void MasterEffects::noteLineWrites (int n, int numSamples, bool silentInput, bool sampleStageRan,
                                     const DelaySettings& delay, const ModulationSettings& mod, bool reverbOn) noexcept
 {
-    // Lines are looked at only when the input was silent: until then they cannot be clear anyway.
-    const auto note = [numSamples, silentInput] (EffectDelayLine& line)
+    const auto forEachWrittenLine = [&] (auto&& note)
     {
-        if (silentInput)
-            line.noteWrites (numSamples);
-        else
-            line.noteUnknownWrites();
-    };
-    for (int c = 0; c < n; ++c)
-    {
-        if (sampleStageRan)
+        for (int c = 0; c < n; ++c)
         {
-            if (delay.on)
-                note (delayLines[c]);
-            if (mod.chorusOn)
+            if (sampleStageRan)
             {
-                note (chorusLinesA[c]);
-                note (chorusLinesB[c]);
+                if (delay.on)
+                    note (delayLines[c]);
+                if (mod.chorusOn)
+                {
+                    note (chorusLinesA[c]);
+                    note (chorusLinesB[c]);
+                }
+                if (mod.flangerOn)
+                    note (flangerLines[c]);
             }
-            if (mod.flangerOn)
-                note (flangerLines[c]);
+            if (reverbOn && numSamples >= 1)
+                note (preDelayLines[c]);
         }
-        if (reverbOn && numSamples >= 1)
-            note (preDelayLines[c]);
-    }
+    };
+    // Lines are looked at only when the input was silent: until then they cannot be clear anyway.
+    if (silentInput)
+        forEachWrittenLine ([numSamples] (EffectDelayLine& line) { line.noteWrites (numSamples); });
+    else
+        forEachWrittenLine ([] (EffectDelayLine& line) { line.noteUnknownWrites(); });
 }
 
 void MasterEffects::computeModulation (int numSamples, const ModulationSettings& mod, bool chorusReads) noexcept
@@ -257,10 +309,12 @@ void MasterEffects::computeModulation (int numSamples, const ModulationSettings&
     }
 }
 
-void MasterEffects::processSampleStage (juce::AudioBuffer<float>& buffer, int n, const DistortionSettings& dist,
-                                        const DelaySettings& delay, const ModulationSettings& mod) noexcept
+void MasterEffects::processSampleStage (juce::AudioBuffer<float>& buffer, int n, const BlockSettings& s) noexcept
 {
     const int numSamples = buffer.getNumSamples();
+    const auto& dist = s.dist;
+    const auto& delay = s.delay;
+    const auto& mod = s.mod;
 
     if (! (dist.on || delay.on || mod.chorusOn || mod.flangerOn))
     {
@@ -272,7 +326,7 @@ void MasterEffects::processSampleStage (juce::AudioBuffer<float>& buffer, int n,
 
     setDelayTimes (n, delay);
 
-    const DistortionShaper shapers[2] = { dist.shaperFor (0), dist.shaperFor (1) };
+    const auto& shapers = s.shapers;
 
     // At mix 0 the chorus gives out x * 1 + (a + b) / 2 * 0, which is x: its lines are still written (the
     // tail is there when the mix opens) but its taps, and the delays that place them, are not needed.

@@ -11,6 +11,8 @@
 
 #include <juce_audio_basics/juce_audio_basics.h>
 
+#include <cstdint>
+
 namespace myr
 {
 // The stereo master chain after the voices, processed in place:
@@ -32,6 +34,8 @@ public:
     // For tests: off, every block is computed (to compare against), and how many blocks were not.
     bool skipSilentBlocks = true;
     juce::int64 silentBlocksSkipped = 0;
+    // For tests: off, the block settings are worked out every block, as if every value had moved.
+    bool holdSettings = true;
 
     double sampleRate = 44100.0;
     WetEQ eq;
@@ -52,13 +56,28 @@ public:
     juce::AudioBuffer<float> dryBuffer { 2, 0 };
 
 private:
+    // The settings a block works with, worked out from the parameter values held for it.
+    struct BlockSettings
+    {
+        DistortionSettings dist;
+        DistortionShaper shapers[2];
+        DelaySettings delay;
+        ModulationSettings mod;
+        ReverbSettings reverb;
+    };
+
+    // Takes this block's parameter values into heldValues; true when one of them is not what the settings were
+    // worked out from.
+    bool takeParameters (const MasterEffectsParams& params) noexcept;
+    // Works out the settings from the held values (for n channels) and passes them to the effects.
+    void updateSettings (int n) noexcept;
+
     // The sample stage runs in chunks so that the modulated delays, which both channels share,
     // are computed once per sample into fixed scratch arrays.
     static constexpr int chunkSize = 64;
     static_assert (chunkSize <= maxDistortionChunk);
 
-    void processSampleStage (juce::AudioBuffer<float>& buffer, int n, const DistortionSettings& dist,
-                             const DelaySettings& delay, const ModulationSettings& mod) noexcept;
+    void processSampleStage (juce::AudioBuffer<float>& buffer, int n, const BlockSettings& s) noexcept;
     // The LFOs' delays for a chunk; the chorus delays only when its taps are read.
     void computeModulation (int numSamples, const ModulationSettings& mod, bool chorusReads) noexcept;
     bool stereoLinesMoveTogether() const noexcept;
@@ -80,5 +99,17 @@ private:
                          const ModulationSettings& mod, bool reverbOn) noexcept;
 
     float chorusDelayA[chunkSize] {}, chorusDelayB[chunkSize] {}, flangerDelay[chunkSize] {};
+
+    // The same values always give the same settings, so they are worked out again only when a value moved (or
+    // the channel count changed, or prepare ran); heldParams points at heldValues.
+    std::atomic<float> heldValues[numEffectParams] {};
+    std::uint32_t heldBits[numEffectParams] {};
+    bool heldNaN = false;
+    MasterEffectsParams heldParams;
+    bool settingsValid = false;
+    int settingsChannels = 0;
+    BlockSettings settings;
+    // The reverb's cut filters are worked out in the first computed reverb block after the settings change.
+    bool reverbCutsStale = true;
 };
 } // namespace myr

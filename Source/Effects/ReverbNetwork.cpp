@@ -242,8 +242,6 @@ void ReverbNetwork::advanceClear (int numChannels, int numSamples) noexcept
 
 void ReverbNetwork::fillChunk (int len) noexcept
 {
-    std::fill (chunk.outL, chunk.outL + len, 0.0f);
-    std::fill (chunk.outR, chunk.outR + len, 0.0f);
     // A value that is not smoothing gives its target every sample.
     if (! damping.isSmoothing() && ! feedback.isSmoothing())
     {
@@ -378,20 +376,25 @@ void runCombsSse (int channels, int run, float* (&cells)[2][ReverbNetwork::numCo
     constexpr int numCombs = ReverbNetwork::numCombs;
     for (int c = 0; c < channels; ++c)
     {
-        // Each output sample takes the combs in order, in one pass (a pass per comb stored and reloaded it).
+        // Each output sample takes the combs in order, in one pass (a pass per comb stored and reloaded it),
+        // starting from +0.0 as the framework's sum does.
         float* out = c == 0 ? outL : outR;
         const float* const* line = cells[c];
         int i = 0;
         for (; i + 4 <= run; i += 4)
         {
-            __m128 sum = _mm_loadu_ps (out + i);
+            __m128 sum = _mm_setzero_ps();
             for (int j = 0; j < numCombs; ++j)
                 sum = _mm_add_ps (sum, _mm_loadu_ps (line[j] + i));
             _mm_storeu_ps (out + i, sum);
         }
         for (; i < run; ++i)
+        {
+            float sum = 0.0f;
             for (int j = 0; j < numCombs; ++j)
-                out[i] += line[j][i];
+                sum += line[j][i];
+            out[i] = sum;
+        }
     }
 
     constexpr int groupsPerChannel = numCombs / 4;
@@ -479,7 +482,7 @@ void ReverbNetwork::runCombs (int channels, int len) noexcept
             for (int i = 0; i < run; ++i)
             {
                 const float oneMinusDamp = 1.0f - damp[i];
-                float l = outL[i], r = outR[i];
+                float l = 0.0f, r = 0.0f;
                 for (int j = 0; j < numCombs; ++j)
                 {
                     l += combStep (cells[0][j][i], last[0][j], input[i], damp[i], oneMinusDamp, fb[i]);
@@ -494,7 +497,7 @@ void ReverbNetwork::runCombs (int channels, int len) noexcept
             for (int i = 0; i < run; ++i)
             {
                 const float oneMinusDamp = 1.0f - damp[i];
-                float l = outL[i];
+                float l = 0.0f;
                 for (int j = 0; j < numCombs; ++j)
                     l += combStep (cells[0][j][i], last[0][j], input[i], damp[i], oneMinusDamp, fb[i]);
                 outL[i] = l;
@@ -511,9 +514,62 @@ void ReverbNetwork::runCombs (int channels, int len) noexcept
     std::copy (&last[0][0], &last[0][0] + 2 * numCombs, &combLast[0][0]);
 }
 
+namespace
+{
+// One all-pass step, as the framework writes it: the cell takes the input plus half of what it held (through the
+// denormal guard), and what it held minus the input goes on.
+inline float allPassStep (float& cell, float x) noexcept
+{
+    const float bufferedValue = cell;
+    float temp = x + (bufferedValue * 0.5f);
+    JUCE_UNDENORMALISE (temp);
+    cell = temp;
+    return bufferedValue - x;
+}
+
+#if MYR_COMB_SSE2
+// The same for four samples of one line: four cells, none of which another of the four steps.
+inline __m128 allPassStep4 (float* cells, __m128 x) noexcept
+{
+    const __m128 half = _mm_set1_ps (0.5f), guard = _mm_set1_ps (0.1f);
+    const __m128 bufferedValue = _mm_loadu_ps (cells);
+    const __m128 temp = _mm_add_ps (x, _mm_mul_ps (bufferedValue, half));
+    _mm_storeu_ps (cells, _mm_sub_ps (_mm_add_ps (temp, guard), guard));
+    return _mm_sub_ps (bufferedValue, x);
+}
+#endif
+} // namespace
+
 void ReverbNetwork::runAllPasses (int channel, float* data, int len) noexcept
 {
-    for (auto& line : allPasses[channel])
+    auto& lines = allPasses[channel];
+    if (std::all_of (std::begin (lines), std::end (lines), [len] (const Line& line) { return line.room() >= len; }))
+    {
+        // No line wraps in this chunk (the usual case): each sample goes through the four lines in one loop.
+        // Every line still steps its cells in sample order, and only the sample passes from line to line, so
+        // the same values come out as one line after another over the whole chunk.
+        float* cells[numAllPasses];
+        for (int k = 0; k < numAllPasses; ++k)
+            cells[k] = lines[k].buffer.data() + lines[k].index;
+        int i = 0;
+#if MYR_COMB_SSE2
+        for (; i + 4 <= len; i += 4)
+        {
+            __m128 x = _mm_loadu_ps (data + i);
+            for (auto* cell : cells)
+                x = allPassStep4 (cell + i, x);
+            _mm_storeu_ps (data + i, x);
+        }
+#endif
+        for (; i < len; ++i)
+            for (auto* cell : cells)
+                data[i] = allPassStep (cell[i], data[i]);
+        for (auto& line : lines)
+            line.advance (len);
+        return;
+    }
+
+    for (auto& line : lines)
     {
         for (int start = 0; start < len;)
         {
@@ -523,24 +579,11 @@ void ReverbNetwork::runAllPasses (int channel, float* data, int len) noexcept
             int i = 0;
 #if MYR_COMB_SSE2
             // No cell is stepped twice in a run, so its samples are independent: four at a time.
-            const __m128 half = _mm_set1_ps (0.5f), guard = _mm_set1_ps (0.1f);
             for (; i + 4 <= run; i += 4)
-            {
-                const __m128 bufferedValue = _mm_loadu_ps (cells + i);
-                const __m128 in = _mm_loadu_ps (x + i);
-                const __m128 temp = _mm_add_ps (in, _mm_mul_ps (bufferedValue, half));
-                _mm_storeu_ps (cells + i, _mm_sub_ps (_mm_add_ps (temp, guard), guard));
-                _mm_storeu_ps (x + i, _mm_sub_ps (bufferedValue, in));
-            }
+                _mm_storeu_ps (x + i, allPassStep4 (cells + i, _mm_loadu_ps (x + i)));
 #endif
             for (; i < run; ++i)
-            {
-                const float bufferedValue = cells[i];
-                float temp = x[i] + (bufferedValue * 0.5f);
-                JUCE_UNDENORMALISE (temp);
-                cells[i] = temp;
-                x[i] = bufferedValue - x[i];
-            }
+                x[i] = allPassStep (cells[i], x[i]);
             line.advance (run);
             start += run;
         }

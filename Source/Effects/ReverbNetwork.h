@@ -70,7 +70,8 @@ private:
         }
     };
 
-    // Per-sample values of one chunk: the input, and the smoothed parameters in the framework's order.
+    // Per-sample values of one chunk: the input, the smoothed parameters in the framework's order, and the
+    // combs' sums (each written once, by the run that covers its sample).
     static constexpr int chunkSize = 256;
     struct Chunk
     {

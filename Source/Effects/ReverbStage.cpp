@@ -109,12 +109,16 @@ void MasterEffects::processReverbStage (juce::AudioBuffer<float>& buffer, const 
     else
         reverb.processMono (buffer.getWritePointer (0), numSamples);
 
-    const float lowCut = juce::jlimit (20.0f, 1000.0f, s.lowCut);
-    const float highCut = juce::jmin (juce::jmax (s.highCut, 1000.0f), (float) (0.45 * sampleRate));
-    reverbLowCutCoefficients =
-        BiquadCoefficients::fromArray (juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (sampleRate, lowCut));
-    reverbHighCutCoefficients =
-        BiquadCoefficients::fromArray (juce::dsp::IIR::ArrayCoefficients<float>::makeLowPass (sampleRate, highCut));
+    if (reverbCutsStale)
+    {
+        const float lowCut = juce::jlimit (20.0f, 1000.0f, s.lowCut);
+        const float highCut = juce::jmin (juce::jmax (s.highCut, 1000.0f), (float) (0.45 * sampleRate));
+        reverbLowCutCoefficients =
+            BiquadCoefficients::fromArray (juce::dsp::IIR::ArrayCoefficients<float>::makeHighPass (sampleRate, lowCut));
+        reverbHighCutCoefficients =
+            BiquadCoefficients::fromArray (juce::dsp::IIR::ArrayCoefficients<float>::makeLowPass (sampleRate, highCut));
+        reverbCutsStale = false;
+    }
 
     // Low cut, then high cut, both channels together; the states snap at the end of the block.
     const BiquadCoefficients cuts[] = { reverbLowCutCoefficients, reverbHighCutCoefficients };

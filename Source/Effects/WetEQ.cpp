@@ -196,27 +196,38 @@ void WetEQ::process (juce::AudioBuffer<float>& buffer) noexcept
         return;
 
     const bool stereo = buffer.getNumChannels() >= 2;
+    // (Asked for even when no stage runs: the buffer counts as written, as it always has.)
+    auto* left = buffer.getWritePointer (0);
+    auto* right = stereo ? buffer.getWritePointer (1) : nullptr;
 
     // A stage whose coefficients pass the signal unchanged and whose states are clear would give out its
     // input bit for bit and stay clear, so it is left out (the flat bands of the default settings).
-    BiquadCoefficients runCoefficients[maxStages];
-    BiquadState runL[maxStages], runR[maxStages];
     int runStage[maxStages];
     int count = 0;
     for (int i = 0; i < activeStages; ++i)
-    {
-        if (coefficients[i].isIdentity() && statesL[i].isClear() && (! stereo || statesR[i].isClear()))
-            continue;
-        runCoefficients[count] = coefficients[i];
-        runL[count] = statesL[i];
-        runR[count] = statesR[i];
-        runStage[count++] = i;
-    }
+        if (! (coefficients[i].isIdentity() && statesL[i].isClear() && (! stereo || statesR[i].isClear())))
+            runStage[count++] = i;
+    if (count == 0)
+        return;
 
     // The framework filters this replaces ran in slices of 32 samples and snapped their states after each.
     constexpr int slice = 32;
-    runStereoCascade<maxStages> (runCoefficients, runL, stereo ? runR : nullptr, count, buffer.getWritePointer (0),
-                                 stereo ? buffer.getWritePointer (1) : nullptr, numSamples, slice);
+    if (count == activeStages)
+    {
+        // Every stage runs: in place, without gathering.
+        runStereoCascade<maxStages> (coefficients, statesL, stereo ? statesR : nullptr, count, left, right, numSamples,
+                                     slice);
+        return;
+    }
+
+    for (int k = 0; k < count; ++k)
+    {
+        runCoefficients[k] = coefficients[runStage[k]];
+        runL[k] = statesL[runStage[k]];
+        runR[k] = statesR[runStage[k]];
+    }
+
+    runStereoCascade<maxStages> (runCoefficients, runL, stereo ? runR : nullptr, count, left, right, numSamples, slice);
 
     for (int k = 0; k < count; ++k)
     {

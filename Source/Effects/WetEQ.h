@@ -52,5 +52,10 @@ public:
     BiquadCoefficients coefficients[maxStages];
     BiquadState statesL[maxStages], statesR[maxStages];
     int activeStages = 0;
+
+private:
+    // The stages a block runs when some are left out, gathered (members, so that no block fills them first).
+    BiquadCoefficients runCoefficients[maxStages];
+    BiquadState runL[maxStages], runR[maxStages];
 };
 } // namespace myr

@@ -1,5 +1,8 @@
 #include "EffectsTestSupport.h"
 
+#include <bit>
+#include <cstdint>
+
 namespace myr::testing
 {
 namespace
@@ -264,6 +267,91 @@ TEST_F (EffectsChain, AChannelWhoseLineFellBehindStillReadsItsOwnLine)
     processRight (after, right);
     for (int i = 0; i < right.getNumSamples(); ++i)
         ASSERT_EQ (after.getSample (1, i), right.getSample (0, i)) << i;
+}
+} // namespace
+} // namespace myr::testing
+
+namespace myr::testing
+{
+namespace
+{
+// The chain works its block settings out again only when a parameter value moved. A move of any kind of setting
+// must then sound exactly as a chain that works them out every block: in the first block with the new value, and
+// again when the value goes back.
+TEST_F (EffectsChain, SettingsHeldBetweenBlocksFollowEveryMove)
+{
+    struct Move
+    {
+        const char* name;
+        std::atomic<float> EffectParamValues::*param;
+        float to;
+    };
+    const Move moves[] = {
+        { "eqOn", &EffectParamValues::eqOn, 0.0f },
+        { "eqLowGain", &EffectParamValues::eqLowGain, 9.0f },
+        { "eqHighType", &EffectParamValues::eqHighType, 1.0f },
+        { "distDrive", &EffectParamValues::distDrive, 9.0f },
+        { "distTone", &EffectParamValues::distTone, 2.0f },
+        { "distType", &EffectParamValues::distType, 3.0f },
+        { "distStereo", &EffectParamValues::distStereo, 1.0f },
+        { "distFilterType", &EffectParamValues::distFilterType, 1.0f },
+        { "distFilterFreq", &EffectParamValues::distFilterFreq, 500.0f },
+        { "delayTime", &EffectParamValues::delayTime, 0.02f },
+        { "delayMix", &EffectParamValues::delayMix, 1.0f },
+        { "chorusRate", &EffectParamValues::chorusRate, 4.0f },
+        { "flangerDepth", &EffectParamValues::flangerDepth, 1.0f },
+        { "reverbDecay", &EffectParamValues::reverbDecay, 6.0f },
+        { "reverbSize", &EffectParamValues::reverbSize, 1.0f },
+        { "reverbMix", &EffectParamValues::reverbMix, 1.0f },
+        { "reverbLowCut", &EffectParamValues::reverbLowCut, 600.0f },
+        { "reverbHighCut", &EffectParamValues::reverbHighCut, 1500.0f },
+        { "reverbWidth", &EffectParamValues::reverbWidth, 0.0f },
+        { "reverbFreeze", &EffectParamValues::reverbFreeze, 1.0f },
+    };
+
+    // 40 blocks of history (so the delay has something to read at 20 ms), 8 with the moved value, 32 back (the
+    // reverb's combs give out what a move changed after 1116 samples or more); one of them mono. 67 samples is no
+    // divisor of any chunk inside the chain.
+    constexpr int block = 67, movedFrom = 40, movedTo = 48, monoBlock = 50, numBlocks = 80;
+    const auto input = noise (2, block * numBlocks, 0.5f, 21);
+    const auto render = [&] (const Move& move, float to, bool holdSettings)
+    {
+        values.setAllSwitches (true);
+        makeEveryEffectAudible (values);
+        values.distFilterOn = 1.0f;
+        values.distFilterFreq = 5000.0f;
+        const float from = (values.*move.param).load();
+        fx = std::make_unique<MasterEffects>();
+        fx->holdSettings = holdSettings;
+        prepare (44100.0);
+        auto buffer = input;
+        for (int b = 0; b < numBlocks; ++b)
+        {
+            (values.*move.param).store (b >= movedFrom && b < movedTo ? to : from);
+            juce::AudioBuffer<float> view (buffer.getArrayOfWritePointers(), b == monoBlock ? 1 : 2, b * block, block);
+            fx->process (view, values.record);
+        }
+        return buffer;
+    };
+    const auto sameBits = [] (const juce::AudioBuffer<float>& a, const juce::AudioBuffer<float>& b, int from)
+    {
+        for (int c = 0; c < 2; ++c)
+            for (int i = from; i < a.getNumSamples(); ++i)
+                if (std::bit_cast<std::uint32_t> (a.getSample (c, i))
+                    != std::bit_cast<std::uint32_t> (b.getSample (c, i)))
+                    return false;
+        return true;
+    };
+
+    for (const auto& move : moves)
+    {
+        SCOPED_TRACE (move.name);
+        const auto held = render (move, move.to, true);
+        EXPECT_TRUE (sameBits (held, render (move, move.to, false), 0));
+        // The move is heard, so a chain that kept the old settings would fail the comparison above.
+        const float unmoved = (values.*move.param).load();
+        EXPECT_FALSE (sameBits (held, render (move, unmoved, true), movedFrom * block));
+    }
 }
 } // namespace
 } // namespace myr::testing
