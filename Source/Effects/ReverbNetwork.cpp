@@ -4,15 +4,15 @@
 #include <cmath>
 #include <cstdint>
 
+#include "DSP/Simd/FloatLanes.h"
+
 // The four-lane comb loop reproduces JUCE_UNDENORMALISE as it is on Intel processors (elsewhere it is empty); where
 // the processor has AVX2 (chosen at run time), two groups of four combs share a register.
-#if JUCE_INTEL && (defined(__SSE2__) || defined(_M_X64))
- #include <emmintrin.h>
- #define MYR_COMB_SSE2 1
- #if (defined(__GNUC__) || defined(__clang__)) && defined(__x86_64__)
+#if JUCE_INTEL && MYR_SSE2 && MYR_VECTOR_LANES
+ #define MYR_COMB_LANES 1
+ #if MYR_WIDE_LANES
   #include "DSP/Simd/LaneWidth.h"
-  #include <immintrin.h>
-  #define MYR_COMB_AVX2 1
+  #define MYR_COMB_WIDE 1
  #endif
 #endif
 
@@ -261,14 +261,73 @@ bool ReverbNetwork::gainsAreSteady() const noexcept
     return ! dryGain.isSmoothing() && ! wetGain1.isSmoothing() && ! wetGain2.isSmoothing();
 }
 
-#if MYR_COMB_SSE2
+#if MYR_COMB_WIDE
+MYR_BEGIN_AVX2
+namespace lanes8
+{
+ #include "DSP/Simd/FloatLanes8.h"
+
+namespace
+{
+// One step of two groups' combs, as the four-wide step takes it in each lane; perSample's values in both halves.
+forcedinline FloatLanes combStepPair (FloatLanes output, FloatLanes& last, const FourLanes* perSample,
+                                      FloatLanes guard) noexcept
+{
+    FloatLanes l = output * bothHalvesAt (perSample + 1) + last * bothHalvesAt (perSample);
+    l = (l + guard) - guard;
+    const FloatLanes temp = bothHalvesAt (perSample + 3) + l * bothHalvesAt (perSample + 2);
+    last = l;
+    return (temp + guard) - guard;
+}
+} // namespace
+
+// stepCombGroups over whole groups of four samples with two groups to a register (the even group in the low
+// half); returns where it stopped, for stepCombGroups to finish the run.
+template <int pairs>
+int stepCombPairs (float* const* p, FourLanes* lastV, const FourLanes (*perSample)[4], int run) noexcept
+{
+    const FloatLanes guard = broadcastLanes (0.1f);
+    FloatLanes last[(size_t) pairs]; // (a size_t bound: GCC 12 warns about an int template bound here)
+    for (int pair = 0; pair < pairs; ++pair)
+        last[pair] = joinHalves (lastV[2 * pair], lastV[2 * pair + 1]);
+    int i = 0;
+    for (; i + 4 <= run; i += 4)
+        for (int pair = 0; pair < pairs; ++pair)
+        {
+            float* const* low = p + 8 * pair;
+            float* const* high = low + 4;
+            FloatLanes s[4];
+            for (int k = 0; k < 4; ++k)
+                s[k] = joinHalves (myr::loadLanes (low[k] + i), myr::loadLanes (high[k] + i));
+            transposeQuads (s[0], s[1], s[2], s[3]);
+            for (int k = 0; k < 4; ++k)
+                s[k] = combStepPair (s[k], last[pair], perSample[i + k], guard);
+            transposeQuads (s[0], s[1], s[2], s[3]);
+            for (int k = 0; k < 4; ++k)
+            {
+                myr::storeLanes (low[k] + i, lowHalf (s[k]));
+                myr::storeLanes (high[k] + i, highHalf (s[k]));
+            }
+        }
+    for (int pair = 0; pair < pairs; ++pair)
+    {
+        lastV[2 * pair] = lowHalf (last[pair]);
+        lastV[2 * pair + 1] = highHalf (last[pair]);
+    }
+    return i;
+}
+} // namespace lanes8
+MYR_END_AVX2
+#endif
+
+#if MYR_COMB_LANES
 namespace
 {
 // Every group of four combs through a run, the groups side by side: each group's feedback loop is a chain of
 // dependent steps, and stepping all of them in one loop lets the chains overlap.
 template <int groups, typename Step>
-forcedinline void stepCombGroups (float* const* p, __m128* lastV, const __m128 (*perSample)[4], int first, int run,
-                                  const Step& step) noexcept
+forcedinline void stepCombGroups (float* const* p, FloatLanes* lastV, const FloatLanes (*perSample)[4], int first,
+                                  int run, const Step& step) noexcept
 {
     int i = first;
     // Four samples of the four combs at a time: loaded along each comb's line and turned into one register per
@@ -277,101 +336,35 @@ forcedinline void stepCombGroups (float* const* p, __m128* lastV, const __m128 (
         for (int g = 0; g < groups; ++g)
         {
             float* const* q = p + 4 * g;
-            __m128 s0 = _mm_loadu_ps (q[0] + i), s1 = _mm_loadu_ps (q[1] + i), s2 = _mm_loadu_ps (q[2] + i),
-                   s3 = _mm_loadu_ps (q[3] + i);
-            _MM_TRANSPOSE4_PS (s0, s1, s2, s3);
+            FloatLanes s0 = loadLanes (q[0] + i), s1 = loadLanes (q[1] + i), s2 = loadLanes (q[2] + i),
+                       s3 = loadLanes (q[3] + i);
+            transposeQuads (s0, s1, s2, s3);
             s0 = step (s0, lastV[g], perSample[i]);
             s1 = step (s1, lastV[g], perSample[i + 1]);
             s2 = step (s2, lastV[g], perSample[i + 2]);
             s3 = step (s3, lastV[g], perSample[i + 3]);
-            _MM_TRANSPOSE4_PS (s0, s1, s2, s3);
-            _mm_storeu_ps (q[0] + i, s0);
-            _mm_storeu_ps (q[1] + i, s1);
-            _mm_storeu_ps (q[2] + i, s2);
-            _mm_storeu_ps (q[3] + i, s3);
+            transposeQuads (s0, s1, s2, s3);
+            storeLanes (q[0] + i, s0);
+            storeLanes (q[1] + i, s1);
+            storeLanes (q[2] + i, s2);
+            storeLanes (q[3] + i, s3);
         }
     for (; i < run; ++i)
         for (int g = 0; g < groups; ++g)
         {
             float* const* q = p + 4 * g;
-            const __m128 temp = step (_mm_setr_ps (q[0][i], q[1][i], q[2][i], q[3][i]), lastV[g], perSample[i]);
-            _mm_store_ss (q[0] + i, temp);
-            _mm_store_ss (q[1] + i, _mm_shuffle_ps (temp, temp, _MM_SHUFFLE (1, 1, 1, 1)));
-            _mm_store_ss (q[2] + i, _mm_shuffle_ps (temp, temp, _MM_SHUFFLE (2, 2, 2, 2)));
-            _mm_store_ss (q[3] + i, _mm_shuffle_ps (temp, temp, _MM_SHUFFLE (3, 3, 3, 3)));
+            const FloatLanes temp = step (FloatLanes { q[0][i], q[1][i], q[2][i], q[3][i] }, lastV[g], perSample[i]);
+            for (int k = 0; k < 4; ++k)
+                q[k][i] = temp[k];
         }
 }
-
- #if MYR_COMB_AVX2
-  #define MYR_AVX2_INLINE __attribute__ ((target ("avx2"), always_inline)) inline
-
-// One step of two groups' combs, as the four-wide step takes it in each lane; perSample's values in both halves.
-MYR_AVX2_INLINE __m256 combStepPair (__m256 output, __m256& last, const __m128* perSample, __m256 guard) noexcept
-{
-    __m256 l = _mm256_add_ps (_mm256_mul_ps (output, _mm256_broadcast_ps (perSample + 1)),
-                              _mm256_mul_ps (last, _mm256_broadcast_ps (perSample)));
-    l = _mm256_sub_ps (_mm256_add_ps (l, guard), guard);
-    const __m256 temp =
-        _mm256_add_ps (_mm256_broadcast_ps (perSample + 3), _mm256_mul_ps (l, _mm256_broadcast_ps (perSample + 2)));
-    last = l;
-    return _mm256_sub_ps (_mm256_add_ps (temp, guard), guard);
-}
-
-// _MM_TRANSPOSE4_PS in each 128-bit half.
-MYR_AVX2_INLINE void transposeHalves (__m256& r0, __m256& r1, __m256& r2, __m256& r3) noexcept
-{
-    const __m256 t0 = _mm256_unpacklo_ps (r0, r1), t1 = _mm256_unpackhi_ps (r0, r1);
-    const __m256 t2 = _mm256_unpacklo_ps (r2, r3), t3 = _mm256_unpackhi_ps (r2, r3);
-    r0 = _mm256_shuffle_ps (t0, t2, _MM_SHUFFLE (1, 0, 1, 0));
-    r1 = _mm256_shuffle_ps (t0, t2, _MM_SHUFFLE (3, 2, 3, 2));
-    r2 = _mm256_shuffle_ps (t1, t3, _MM_SHUFFLE (1, 0, 1, 0));
-    r3 = _mm256_shuffle_ps (t1, t3, _MM_SHUFFLE (3, 2, 3, 2));
-}
-
-// stepCombGroups over whole groups of four samples with two groups to a register (the even group in the low
-// half); returns where it stopped, for stepCombGroups to finish the run.
-template <int pairs>
-__attribute__ ((target ("avx2"))) int stepCombPairs (float* const* p, __m128* lastV, const __m128 (*perSample)[4],
-                                                     int run) noexcept
-{
-    const __m256 guard = _mm256_set1_ps (0.1f);
-    __m256 last[(size_t) pairs]; // (a size_t bound: GCC 12 warns about an int template bound here)
-    for (int pair = 0; pair < pairs; ++pair)
-        last[pair] = _mm256_set_m128 (lastV[2 * pair + 1], lastV[2 * pair]);
-    int i = 0;
-    for (; i + 4 <= run; i += 4)
-        for (int pair = 0; pair < pairs; ++pair)
-        {
-            float* const* low = p + 8 * pair;
-            float* const* high = low + 4;
-            __m256 s[4];
-            for (int k = 0; k < 4; ++k)
-                s[k] = _mm256_set_m128 (_mm_loadu_ps (high[k] + i), _mm_loadu_ps (low[k] + i));
-            transposeHalves (s[0], s[1], s[2], s[3]);
-            for (int k = 0; k < 4; ++k)
-                s[k] = combStepPair (s[k], last[pair], perSample[i + k], guard);
-            transposeHalves (s[0], s[1], s[2], s[3]);
-            for (int k = 0; k < 4; ++k)
-            {
-                _mm_storeu_ps (low[k] + i, _mm256_castps256_ps128 (s[k]));
-                _mm_storeu_ps (high[k] + i, _mm256_extractf128_ps (s[k], 1));
-            }
-        }
-    for (int pair = 0; pair < pairs; ++pair)
-    {
-        lastV[2 * pair] = _mm256_castps256_ps128 (last[pair]);
-        lastV[2 * pair + 1] = _mm256_extractf128_ps (last[pair], 1);
-    }
-    return i;
-}
- #endif
 
 // Four combs in one register: the outputs of a run are the cells as they were before it (each step reads its
 // cell before it writes it, and no cell is stepped twice in a run), so they are summed first, comb by comb in
 // the framework's order; then the four feedback loops of a group step together.
-void runCombsSse (int channels, int run, float* (&cells)[2][ReverbNetwork::numCombs],
-                  float (&last)[2][ReverbNetwork::numCombs], const float* input, const float* damp, const float* fb,
-                  float* outL, float* outR) noexcept
+void runCombsInLanes (int channels, int run, float* (&cells)[2][ReverbNetwork::numCombs],
+                      float (&last)[2][ReverbNetwork::numCombs], const float* input, const float* damp, const float* fb,
+                      float* outL, float* outR) noexcept
 {
     constexpr int numCombs = ReverbNetwork::numCombs;
     for (int c = 0; c < channels; ++c)
@@ -383,10 +376,10 @@ void runCombsSse (int channels, int run, float* (&cells)[2][ReverbNetwork::numCo
         int i = 0;
         for (; i + 4 <= run; i += 4)
         {
-            __m128 sum = _mm_setzero_ps();
+            FloatLanes sum = broadcastLanes (0.0f);
             for (int j = 0; j < numCombs; ++j)
-                sum = _mm_add_ps (sum, _mm_loadu_ps (line[j] + i));
-            _mm_storeu_ps (out + i, sum);
+                sum = sum + loadLanes (line[j] + i);
+            storeLanes (out + i, sum);
         }
         for (; i < run; ++i)
         {
@@ -400,44 +393,44 @@ void runCombsSse (int channels, int run, float* (&cells)[2][ReverbNetwork::numCo
     constexpr int groupsPerChannel = numCombs / 4;
     const int groups = channels * groupsPerChannel;
     float* p[2 * numCombs];
-    __m128 lastV[2 * groupsPerChannel];
+    FloatLanes lastV[2 * groupsPerChannel];
     for (int g = 0; g < groups; ++g)
     {
         const int c = g / groupsPerChannel, first = 4 * (g % groupsPerChannel);
         for (int l = 0; l < 4; ++l)
             p[4 * g + l] = cells[c][first + l];
-        lastV[g] = _mm_loadu_ps (&last[c][first]);
+        lastV[g] = loadLanes (&last[c][first]);
     }
 
     // JUCE_UNDENORMALISE on Intel: add and subtract 0.1.
-    const __m128 guard = _mm_set1_ps (0.1f);
-    const auto step = [guard] (__m128 output, __m128& lastOfGroup, const __m128* perSample) noexcept
+    const FloatLanes guard = broadcastLanes (0.1f);
+    const auto step = [guard] (FloatLanes output, FloatLanes& lastOfGroup, const FloatLanes* perSample) noexcept
     {
         // perSample: damp, 1 - damp, feedback and input, each in all four lanes.
-        __m128 l = _mm_add_ps (_mm_mul_ps (output, perSample[1]), _mm_mul_ps (lastOfGroup, perSample[0]));
-        l = _mm_sub_ps (_mm_add_ps (l, guard), guard);
-        __m128 temp = _mm_add_ps (perSample[3], _mm_mul_ps (l, perSample[2]));
+        FloatLanes l = output * perSample[1] + lastOfGroup * perSample[0];
+        l = (l + guard) - guard;
+        const FloatLanes temp = perSample[3] + l * perSample[2];
         lastOfGroup = l;
-        return _mm_sub_ps (_mm_add_ps (temp, guard), guard);
+        return (temp + guard) - guard;
     };
 
     // The per-sample values each in all four lanes, shared by every group.
     constexpr int maxRun = 256;
     jassert (run <= maxRun);
-    __m128 perSample[maxRun][4];
+    FloatLanes perSample[maxRun][4];
     for (int i = 0; i < run; ++i)
     {
-        perSample[i][0] = _mm_set1_ps (damp[i]);
-        perSample[i][1] = _mm_set1_ps (1.0f - damp[i]);
-        perSample[i][2] = _mm_set1_ps (fb[i]);
-        perSample[i][3] = _mm_set1_ps (input[i]);
+        perSample[i][0] = splatLanes (damp[i]);
+        perSample[i][1] = splatLanes (1.0f - damp[i]);
+        perSample[i][2] = splatLanes (fb[i]);
+        perSample[i][3] = splatLanes (input[i]);
     }
 
     int first = 0;
- #if MYR_COMB_AVX2
+ #if MYR_COMB_WIDE
     if (voiceLaneWidth() == 8)
-        first = groups == 2 * groupsPerChannel ? stepCombPairs<groupsPerChannel> (p, lastV, perSample, run)
-                                               : stepCombPairs<groupsPerChannel / 2> (p, lastV, perSample, run);
+        first = groups == 2 * groupsPerChannel ? lanes8::stepCombPairs<groupsPerChannel> (p, lastV, perSample, run)
+                                               : lanes8::stepCombPairs<groupsPerChannel / 2> (p, lastV, perSample, run);
  #endif
     if (groups == 2 * groupsPerChannel)
         stepCombGroups<2 * groupsPerChannel> (p, lastV, perSample, first, run, step);
@@ -445,7 +438,7 @@ void runCombsSse (int channels, int run, float* (&cells)[2][ReverbNetwork::numCo
         stepCombGroups<groupsPerChannel> (p, lastV, perSample, first, run, step);
 
     for (int g = 0; g < groups; ++g)
-        _mm_storeu_ps (&last[g / groupsPerChannel][4 * (g % groupsPerChannel)], lastV[g]);
+        storeLanes (&last[g / groupsPerChannel][4 * (g % groupsPerChannel)], lastV[g]);
 }
 } // namespace
 #endif
@@ -474,8 +467,8 @@ void ReverbNetwork::runCombs (int channels, int len) noexcept
         float* outL = chunk.outL + start;
         float* outR = chunk.outR + start;
 
-#if MYR_COMB_SSE2
-        runCombsSse (channels, run, cells, last, input, damp, fb, outL, outR);
+#if MYR_COMB_LANES
+        runCombsInLanes (channels, run, cells, last, input, damp, fb, outL, outR);
 #else
         if (channels == 2)
         {
@@ -527,15 +520,15 @@ inline float allPassStep (float& cell, float x) noexcept
     return bufferedValue - x;
 }
 
-#if MYR_COMB_SSE2
+#if MYR_COMB_LANES
 // The same for four samples of one line: four cells, none of which another of the four steps.
-inline __m128 allPassStep4 (float* cells, __m128 x) noexcept
+inline FloatLanes allPassStep4 (float* cells, FloatLanes x) noexcept
 {
-    const __m128 half = _mm_set1_ps (0.5f), guard = _mm_set1_ps (0.1f);
-    const __m128 bufferedValue = _mm_loadu_ps (cells);
-    const __m128 temp = _mm_add_ps (x, _mm_mul_ps (bufferedValue, half));
-    _mm_storeu_ps (cells, _mm_sub_ps (_mm_add_ps (temp, guard), guard));
-    return _mm_sub_ps (bufferedValue, x);
+    const FloatLanes half = broadcastLanes (0.5f), guard = broadcastLanes (0.1f);
+    const FloatLanes bufferedValue = loadLanes (cells);
+    const FloatLanes temp = x + bufferedValue * half;
+    storeLanes (cells, (temp + guard) - guard);
+    return bufferedValue - x;
 }
 #endif
 } // namespace
@@ -552,13 +545,13 @@ void ReverbNetwork::runAllPasses (int channel, float* data, int len) noexcept
         for (int k = 0; k < numAllPasses; ++k)
             cells[k] = lines[k].buffer.data() + lines[k].index;
         int i = 0;
-#if MYR_COMB_SSE2
+#if MYR_COMB_LANES
         for (; i + 4 <= len; i += 4)
         {
-            __m128 x = _mm_loadu_ps (data + i);
+            FloatLanes x = loadLanes (data + i);
             for (auto* cell : cells)
                 x = allPassStep4 (cell + i, x);
-            _mm_storeu_ps (data + i, x);
+            storeLanes (data + i, x);
         }
 #endif
         for (; i < len; ++i)
@@ -577,10 +570,10 @@ void ReverbNetwork::runAllPasses (int channel, float* data, int len) noexcept
             float* cells = line.buffer.data() + line.index;
             float* x = data + start;
             int i = 0;
-#if MYR_COMB_SSE2
+#if MYR_COMB_LANES
             // No cell is stepped twice in a run, so its samples are independent: four at a time.
             for (; i + 4 <= run; i += 4)
-                _mm_storeu_ps (x + i, allPassStep4 (cells + i, _mm_loadu_ps (x + i)));
+                storeLanes (x + i, allPassStep4 (cells + i, loadLanes (x + i)));
 #endif
             for (; i < run; ++i)
                 x[i] = allPassStep (cells[i], x[i]);

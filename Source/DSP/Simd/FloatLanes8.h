@@ -18,6 +18,43 @@ forcedinline FloatLanes inDoublePrecision (FloatLanes x, F f) noexcept
     return (FloatLanes) _mm256_set_m128 (high, low);
 }
 
+// Two four-wide registers side by side (low half first), and each half again.
+using FourLanes = ::myr::FloatLanes;
+
+forcedinline FloatLanes joinHalves (FourLanes low, FourLanes high) noexcept
+{
+    return __builtin_shufflevector (low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
+// The four lanes at p in both halves (one load that fills both).
+forcedinline FloatLanes bothHalvesAt (const FourLanes* p) noexcept
+{
+    return (FloatLanes) _mm256_broadcast_ps (reinterpret_cast<const __m128*> (p));
+}
+
+forcedinline FourLanes lowHalf (FloatLanes x) noexcept
+{
+    return __builtin_shufflevector (x, x, 0, 1, 2, 3);
+}
+
+forcedinline FourLanes highHalf (FloatLanes x) noexcept
+{
+    return __builtin_shufflevector (x, x, 4, 5, 6, 7);
+}
+
+// The four-wide transposeQuads in each half.
+forcedinline void transposeQuads (FloatLanes& r0, FloatLanes& r1, FloatLanes& r2, FloatLanes& r3) noexcept
+{
+    const FloatLanes t0 = __builtin_shufflevector (r0, r1, 0, 8, 1, 9, 4, 12, 5, 13);
+    const FloatLanes t1 = __builtin_shufflevector (r0, r1, 2, 10, 3, 11, 6, 14, 7, 15);
+    const FloatLanes t2 = __builtin_shufflevector (r2, r3, 0, 8, 1, 9, 4, 12, 5, 13);
+    const FloatLanes t3 = __builtin_shufflevector (r2, r3, 2, 10, 3, 11, 6, 14, 7, 15);
+    r0 = __builtin_shufflevector (t0, t2, 0, 1, 8, 9, 4, 5, 12, 13);
+    r1 = __builtin_shufflevector (t0, t2, 2, 3, 10, 11, 6, 7, 14, 15);
+    r2 = __builtin_shufflevector (t1, t3, 0, 1, 8, 9, 4, 5, 12, 13);
+    r3 = __builtin_shufflevector (t1, t3, 2, 3, 10, 11, 6, 7, 14, 15);
+}
+
 // True when no lane of the mask is set: one instruction for the lanes' sign bits.
 inline bool isZero (IntLanes mask) noexcept
 {
