@@ -294,23 +294,27 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
         // Each sample takes the voices' outputs in voice order, out + y0 + y1 + ..., a span of samples at a time:
         // every voice's products for the span first, then the span's sums voice by voice, which are the same
         // additions in the same order for each sample, side by side (where they vectorise).
-        float gains[kGroup];
         const float* amps[kGroup];
         int ampSteps[kGroup];
         for (int k = 0; k < count; ++k)
         {
-            gains[k] = block.settings.masterGain;
             amps[k] = scratch.amp[k];
             ampSteps[k] = scratch.ampHolds[k] ? 0 : 1; // a held amplitude is read from its first sample
         }
-        const auto sumSpan = [&] (int first, auto span, auto gainOf)
+        const auto sumSpan = [&] (int first, auto span)
         {
+            // Every voice's gain is the master volume's: the knob's one gain, or while it glides one a sample.
+            float gain[kSumSpan];
+            if (masterGains != nullptr)
+                std::copy (masterGains + start + first, masterGains + start + first + span, gain);
+            else
+                std::fill (gain, gain + span, block.settings.masterGain);
             float ys[kGroup][kSumSpan];
             for (int k = 0; k < count; ++k)
                 for (int i = 0; i < span; ++i)
                 {
                     const int j = first + i;
-                    ys[k][i] = filtered[k][j * stride] * gainOf (k, j) * amps[k][j * ampSteps[k]];
+                    ys[k][i] = filtered[k][j * stride] * gain[i] * amps[k][j * ampSteps[k]];
                 }
             float left[kSumSpan], right[kSumSpan];
             for (int i = 0; i < span; ++i)
@@ -328,19 +332,11 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
             if (out1 != nullptr)
                 std::copy (right, right + span, out1 + start + first);
         };
-        const auto sumVoices = [&] (auto gainOf)
-        {
-            int first = 0;
-            for (; first + kSumSpan <= n; first += kSumSpan)
-                sumSpan (first, std::integral_constant<int, kSumSpan> {}, gainOf);
-            if (first < n)
-                sumSpan (first, n - first, gainOf);
-        };
-        // A gliding master volume gives a gain for each sample; otherwise each voice's one gain is read.
-        if (masterGains != nullptr)
-            sumVoices ([gain = masterGains + start] (int, int j) { return gain[j]; });
-        else
-            sumVoices ([&gains] (int k, int) { return gains[k]; });
+        int first = 0;
+        for (; first + kSumSpan <= n; first += kSumSpan)
+            sumSpan (first, std::integral_constant<int, kSumSpan> {});
+        if (first < n)
+            sumSpan (first, n - first);
     }
 
     for (int k = 0; k < count; ++k)
