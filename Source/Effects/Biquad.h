@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DSP/Simd/FloatLanesMoves.h"
 #include "Effects/PositiveZero.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -7,9 +8,10 @@
 #include <array>
 #include <cmath>
 
-#if defined(__SSE2__) || defined(_M_X64)
- #include <emmintrin.h>
- #define MYR_BIQUAD_SSE2 1
+// The stages run two at a time in the lanes where SSE2 is the baseline (x86-64); elsewhere (the WebAssembly build)
+// one sample at a time through the cascade, in the FloatPair form at the end.
+#if MYR_SSE2 && MYR_VECTOR_LANES
+ #define MYR_BIQUAD_LANES 1
 #endif
 
 namespace myr
@@ -74,36 +76,36 @@ struct BiquadState
 // A value for the left and the right channel, computed lane by lane with plain IEEE single arithmetic.
 struct FloatPair
 {
-#if MYR_BIQUAD_SSE2
-    __m128 v;
+#if MYR_BIQUAD_LANES
+    FloatLanes v; // left, right, and two lanes nothing reads
 
     static FloatPair of (float l, float r) noexcept
     {
-        return { _mm_setr_ps (l, r, 0.0f, 0.0f) };
+        return { FloatLanes { l, r, 0.0f, 0.0f } };
     }
     static FloatPair both (float x) noexcept
     {
-        return { _mm_set1_ps (x) };
+        return { splatLanes (x) };
     }
     float left() const noexcept
     {
-        return _mm_cvtss_f32 (v);
+        return v[0];
     }
     float right() const noexcept
     {
-        return _mm_cvtss_f32 (_mm_shuffle_ps (v, v, _MM_SHUFFLE (1, 1, 1, 1)));
+        return v[1];
     }
     friend FloatPair operator+ (FloatPair a, FloatPair b) noexcept
     {
-        return { _mm_add_ps (a.v, b.v) };
+        return { a.v + b.v };
     }
     friend FloatPair operator- (FloatPair a, FloatPair b) noexcept
     {
-        return { _mm_sub_ps (a.v, b.v) };
+        return { a.v - b.v };
     }
     friend FloatPair operator* (FloatPair a, FloatPair b) noexcept
     {
-        return { _mm_mul_ps (a.v, b.v) };
+        return { a.v * b.v };
     }
 #else
     float l, r;
@@ -139,40 +141,29 @@ struct FloatPair
 #endif
 };
 
-#if MYR_BIQUAD_SSE2
+#if MYR_BIQUAD_LANES
 namespace biquad_detail
 {
-inline __m128 loadFrame (const float* frame) noexcept
-{
-    return _mm_castsi128_ps (_mm_loadl_epi64 (reinterpret_cast<const __m128i*> (frame)));
-}
-
-// Lanes where the mask is set from a, the others from b.
-inline __m128 select (__m128 mask, __m128 a, __m128 b) noexcept
-{
-    return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
-}
-
 // One stage's coefficients in the lower two lanes and the next stage's in the upper two.
 struct StagePair
 {
-    __m128 b0, b1, b2, a1, a2;
+    FloatLanes b0, b1, b2, a1, a2;
 
     StagePair (const BiquadCoefficients& first, const BiquadCoefficients& second) noexcept
-        : b0 (_mm_setr_ps (first.b0, first.b0, second.b0, second.b0)),
-          b1 (_mm_setr_ps (first.b1, first.b1, second.b1, second.b1)),
-          b2 (_mm_setr_ps (first.b2, first.b2, second.b2, second.b2)),
-          a1 (_mm_setr_ps (first.a1, first.a1, second.a1, second.a1)),
-          a2 (_mm_setr_ps (first.a2, first.a2, second.a2, second.a2))
+        : b0 { first.b0, first.b0, second.b0, second.b0 },
+          b1 { first.b1, first.b1, second.b1, second.b1 },
+          b2 { first.b2, first.b2, second.b2, second.b2 },
+          a1 { first.a1, first.a1, second.a1, second.a1 },
+          a2 { first.a2, first.a2, second.a2, second.a2 }
     {
     }
 
     // The framework's step, lane by lane.
-    __m128 step (__m128 x, __m128& s1, __m128& s2) const noexcept
+    FloatLanes step (FloatLanes x, FloatLanes& s1, FloatLanes& s2) const noexcept
     {
-        const __m128 y = _mm_add_ps (_mm_mul_ps (x, b0), s1);
-        s1 = _mm_add_ps (_mm_sub_ps (_mm_mul_ps (x, b1), _mm_mul_ps (y, a1)), s2);
-        s2 = _mm_sub_ps (_mm_mul_ps (x, b2), _mm_mul_ps (y, a2));
+        const FloatLanes y = x * b0 + s1;
+        s1 = x * b1 - y * a1 + s2;
+        s2 = x * b2 - y * a2;
         return y;
     }
 };
@@ -180,41 +171,41 @@ struct StagePair
 // Two successive stages over interleaved stereo frames (left, right, left, ...) in place. The first stage's
 // left and right states sit in the lower lanes, the second's in the upper lanes; the second stage runs one
 // frame behind, on what the first gave out the step before, so both stages step in one register.
-inline void runStagePair (const StagePair& c, __m128& s1, __m128& s2, float* frames, int numFrames) noexcept
+inline void runStagePair (const StagePair& c, FloatLanes& s1, FloatLanes& s2, float* frames, int numFrames) noexcept
 {
-    const __m128 lower = _mm_castsi128_ps (_mm_setr_epi32 (-1, -1, 0, 0));
+    const IntLanes lower { -1, -1, 0, 0 };
 
     // First frame: only the first stage has input, the second keeps its states.
-    __m128 n1 = s1, n2 = s2;
-    __m128 y = c.step (loadFrame (frames), n1, n2);
-    s1 = select (lower, n1, s1);
-    s2 = select (lower, n2, s2);
+    FloatLanes n1 = s1, n2 = s2;
+    FloatLanes y = c.step (loadLowerHalf (frames), n1, n2);
+    s1 = selectLanes (lower, n1, s1);
+    s2 = selectLanes (lower, n2, s2);
 
     for (int i = 1; i < numFrames; ++i)
     {
-        y = c.step (_mm_movelh_ps (loadFrame (frames + 2 * i), y), s1, s2);
-        _mm_storeh_pi (reinterpret_cast<__m64*> (frames + 2 * (i - 1)), y);
+        y = c.step (lowerHalves (loadLowerHalf (frames + 2 * i), y), s1, s2);
+        storeHalf<1> (frames + 2 * (i - 1), y);
     }
 
     // After the last frame: only the second stage has input left.
     n1 = s1;
     n2 = s2;
-    y = c.step (_mm_movelh_ps (_mm_setzero_ps(), y), n1, n2);
-    s1 = select (lower, s1, n1);
-    s2 = select (lower, s2, n2);
-    _mm_storeh_pi (reinterpret_cast<__m64*> (frames + 2 * (numFrames - 1)), y);
+    y = c.step (lowerHalves (FloatLanes {}, y), n1, n2);
+    s1 = selectLanes (lower, s1, n1);
+    s2 = selectLanes (lower, s2, n2);
+    storeHalf<1> (frames + 2 * (numFrames - 1), y);
 }
 
-// Left and right (zeros when right is null) into frames of two, and back.
+// Left and right (zeros when right is null) into frames of two (on a 16-byte boundary), and back.
 inline void interleave (const float* left, const float* right, float* frames, int numFrames) noexcept
 {
     int i = 0;
     if (right != nullptr)
         for (; i + 4 <= numFrames; i += 4)
         {
-            const __m128 l = _mm_loadu_ps (left + i), r = _mm_loadu_ps (right + i);
-            _mm_store_ps (frames + 2 * i, _mm_unpacklo_ps (l, r));
-            _mm_store_ps (frames + 2 * i + 4, _mm_unpackhi_ps (l, r));
+            const FloatLanes l = loadLanes (left + i), r = loadLanes (right + i);
+            storeAlignedLanes (frames + 2 * i, interleaveLower (l, r));
+            storeAlignedLanes (frames + 2 * i + 4, interleaveUpper (l, r));
         }
     for (; i < numFrames; ++i)
     {
@@ -229,9 +220,9 @@ inline void deinterleave (const float* frames, float* left, float* right, int nu
     if (right != nullptr)
         for (; i + 4 <= numFrames; i += 4)
         {
-            const __m128 a = _mm_load_ps (frames + 2 * i), b = _mm_load_ps (frames + 2 * i + 4);
-            _mm_storeu_ps (left + i, _mm_shuffle_ps (a, b, _MM_SHUFFLE (2, 0, 2, 0)));
-            _mm_storeu_ps (right + i, _mm_shuffle_ps (a, b, _MM_SHUFFLE (3, 1, 3, 1)));
+            const FloatLanes a = loadAlignedLanes (frames + 2 * i), b = loadAlignedLanes (frames + 2 * i + 4);
+            storeLanes (left + i, evenLanes (a, b));
+            storeLanes (right + i, oddLanes (a, b));
         }
     for (; i < numFrames; ++i)
     {
@@ -242,10 +233,10 @@ inline void deinterleave (const float* frames, float* left, float* right, int nu
 }
 
 // One stage over interleaved stereo frames in place, left and right in the lower lanes.
-inline void runStage (const StagePair& c, __m128& s1, __m128& s2, float* frames, int numFrames) noexcept
+inline void runStage (const StagePair& c, FloatLanes& s1, FloatLanes& s2, float* frames, int numFrames) noexcept
 {
     for (int i = 0; i < numFrames; ++i)
-        _mm_storel_pi (reinterpret_cast<__m64*> (frames + 2 * i), c.step (loadFrame (frames + 2 * i), s1, s2));
+        storeHalf<0> (frames + 2 * i, c.step (loadLowerHalf (frames + 2 * i), s1, s2));
 }
 } // namespace biquad_detail
 #endif
@@ -261,7 +252,7 @@ void runStereoCascade (const BiquadCoefficients* coefficients, BiquadState* left
     if (numStages <= 0 || numSamples <= 0)
         return;
 
-#if MYR_BIQUAD_SSE2
+#if MYR_BIQUAD_LANES
     using namespace biquad_detail;
 
     // Stages two at a time over interleaved frames: each stage sees the same inputs in the same order as one
@@ -284,25 +275,22 @@ void runStereoCascade (const BiquadCoefficients* coefficients, BiquadState* left
                 const auto& r0 = right != nullptr ? right[k] : none;
                 const auto& r1 = right != nullptr && pair ? right[k + 1] : none;
                 const auto& l1 = pair ? left[k + 1] : none;
-                __m128 s1 = _mm_setr_ps (left[k].s1, r0.s1, l1.s1, r1.s1);
-                __m128 s2 = _mm_setr_ps (left[k].s2, r0.s2, l1.s2, r1.s2);
+                FloatLanes s1 { left[k].s1, r0.s1, l1.s1, r1.s1 };
+                FloatLanes s2 { left[k].s2, r0.s2, l1.s2, r1.s2 };
                 const StagePair c (coefficients[k], coefficients[pair ? k + 1 : k]);
                 if (pair)
                     runStagePair (c, s1, s2, frames, len);
                 else
                     runStage (c, s1, s2, frames, len);
 
-                alignas (16) float v1[4], v2[4];
-                _mm_store_ps (v1, s1);
-                _mm_store_ps (v2, s2);
-                left[k] = { v1[0], v2[0] };
+                left[k] = { s1[0], s2[0] };
                 if (right != nullptr)
-                    right[k] = { v1[1], v2[1] };
+                    right[k] = { s1[1], s2[1] };
                 if (pair)
                 {
-                    left[k + 1] = { v1[2], v2[2] };
+                    left[k + 1] = { s1[2], s2[2] };
                     if (right != nullptr)
-                        right[k + 1] = { v1[3], v2[3] };
+                        right[k + 1] = { s1[3], s2[3] };
                 }
             }
 

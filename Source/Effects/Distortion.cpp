@@ -1,6 +1,7 @@
 #include "Effects/Distortion.h"
 
 #include "DSP/Maths.h"
+#include "DSP/Simd/FloatLanesMoves.h"
 
 namespace myr
 {
@@ -69,53 +70,39 @@ void DistortionSettings::applyFilterSettings (FilterSection& filter) const noexc
     filter.setResonance (filterQ);
 }
 
-#if MYR_EXP_LANES_SSE2
+#if MYR_EXP_LANES_SSE2 && MYR_VECTOR_LANES
 namespace
 {
-// Lanes where the mask is set from a, the others from b.
-inline __m128 select (__m128 mask, __m128 a, __m128 b) noexcept
-{
-    return _mm_or_ps (_mm_and_ps (mask, a), _mm_andnot_ps (mask, b));
-}
-
-// juce::jlimit (lower, upper, v) lane by lane: the same comparisons, so a NaN passes through.
-inline __m128 limit (__m128 lower, __m128 upper, __m128 v) noexcept
-{
-    return select (_mm_cmplt_ps (v, lower), lower, select (_mm_cmplt_ps (upper, v), upper, v));
-}
-
 // Four samples at once, each exactly as DistortionShaper::operator() shapes it (the shapers without an
-// exponential; shapePoints has the others).
+// exponential; shapePoints has the others). clampLanes is juce::jlimit's comparisons, so a NaN passes through.
 template <ShaperType type>
-inline __m128 shapeLanes (const DistortionShaper& s, __m128 u) noexcept
+inline FloatLanes shapeLanes (const DistortionShaper& s, FloatLanes u) noexcept
 {
     constexpr float pi = juce::MathConstants<float>::pi;
-    __m128 y;
+    FloatLanes y;
     if constexpr (type == ShaperType::hard)
     {
         // jmin (jmax (gain * u, lower), upper) / upper
-        const __m128 lo = _mm_set1_ps (s.lower), hi = _mm_set1_ps (s.upper);
-        const __m128 t = _mm_mul_ps (_mm_set1_ps (s.gain), u);
-        const __m128 atLeastLower = select (_mm_cmplt_ps (t, lo), lo, t);
-        y = _mm_div_ps (select (_mm_cmplt_ps (hi, atLeastLower), hi, atLeastLower), hi);
+        const FloatLanes lo = splatLanes (s.lower), hi = splatLanes (s.upper);
+        const FloatLanes t = splatLanes (s.gain) * u;
+        const FloatLanes atLeastLower = selectLanes (t < lo, lo, t);
+        y = selectLanes (hi < atLeastLower, hi, atLeastLower) / hi;
     }
     else if constexpr (type == ShaperType::fold || type == ShaperType::bitcrush)
     {
         // A remainder and a rounding: lane by lane.
-        alignas (16) float v[4];
-        _mm_store_ps (v, u);
+        alignas (16) float v[kLanes];
+        storeAlignedLanes (v, u);
         for (auto& f : v)
             f = s (f);
-        return _mm_load_ps (v);
+        return loadAlignedLanes (v);
     }
     else
     {
         // Soft: (k + pi) * u / (k * |u| + pi)
-        const __m128 magnitude = _mm_andnot_ps (_mm_set1_ps (-0.0f), u);
-        y = _mm_div_ps (_mm_mul_ps (_mm_set1_ps (s.k + pi), u),
-                        _mm_add_ps (_mm_mul_ps (_mm_set1_ps (s.k), magnitude), _mm_set1_ps (pi)));
+        y = splatLanes (s.k + pi) * u / (splatLanes (s.k) * absLanes (u) + splatLanes (pi));
     }
-    return limit (_mm_set1_ps (-1.0f), _mm_set1_ps (1.0f), y);
+    return clampLanes (y, -1.0f, 1.0f);
 }
 
 // The tanh shapers' factors for t = gain * u: Overdrive's for t >= 0 and below, Tube's, and Tube's level below.
@@ -141,32 +128,32 @@ void shapePoints (const DistortionShaper& s, float* points, int numPoints) noexc
     if constexpr (type == ShaperType::overdrive || type == ShaperType::tube)
     {
         constexpr auto shape = tanhShape<type>();
-        const __m128 gain = _mm_set1_ps (s.gain), zero = _mm_setzero_ps(), two = _mm_set1_ps (2.0f);
+        const FloatLanes gain = splatLanes (s.gain), zero {}, two = splatLanes (2.0f);
         alignas (16) float e[2 * maxDistortionChunk];
         // fastTanh (x) = 1 - 2 / (exp (2 x) + 1), x the scaled t.
-        for (int i = 0; i < numPoints; i += 4)
+        for (int i = 0; i < numPoints; i += kLanes)
         {
-            const __m128 t = _mm_mul_ps (gain, _mm_load_ps (points + i));
-            const __m128 x = select (_mm_cmpge_ps (t, zero), _mm_mul_ps (_mm_set1_ps (shape.positive), t),
-                                     _mm_mul_ps (_mm_set1_ps (shape.negative), t));
-            _mm_store_ps (e + i, _mm_mul_ps (two, x));
+            const FloatLanes t = gain * loadAlignedLanes (points + i);
+            const FloatLanes x =
+                selectLanes (t >= zero, splatLanes (shape.positive) * t, splatLanes (shape.negative) * t);
+            storeAlignedLanes (e + i, two * x);
         }
         expInPlace (e, numPoints);
-        const __m128 one = _mm_set1_ps (1.0f);
-        for (int i = 0; i < numPoints; i += 4)
+        const FloatLanes one = splatLanes (1.0f);
+        for (int i = 0; i < numPoints; i += kLanes)
         {
-            const __m128 t = _mm_mul_ps (gain, _mm_load_ps (points + i));
-            const __m128 th = _mm_sub_ps (one, _mm_div_ps (two, _mm_add_ps (_mm_load_ps (e + i), one)));
-            __m128 y = th;
+            const FloatLanes t = gain * loadAlignedLanes (points + i);
+            const FloatLanes th = one - two / (loadAlignedLanes (e + i) + one);
+            FloatLanes y = th;
             if constexpr (type == ShaperType::tube)
-                y = select (_mm_cmpge_ps (t, zero), th, _mm_mul_ps (_mm_set1_ps (shape.negativeLevel), th));
-            _mm_store_ps (points + i, limit (_mm_set1_ps (-1.0f), one, y));
+                y = selectLanes (t >= zero, th, splatLanes (shape.negativeLevel) * th);
+            storeAlignedLanes (points + i, clampLanes (y, -1.0f, 1.0f));
         }
     }
     else
     {
-        for (int i = 0; i < numPoints; i += 4)
-            _mm_store_ps (points + i, shapeLanes<type> (s, _mm_load_ps (points + i)));
+        for (int i = 0; i < numPoints; i += kLanes)
+            storeAlignedLanes (points + i, shapeLanes<type> (s, loadAlignedLanes (points + i)));
     }
 }
 
@@ -176,7 +163,7 @@ template <ShaperType type>
 void shapeChunk (const DistortionShaper& shaper, bool oversample, const float* v, float* out, int numSamples) noexcept
 {
     const int numPoints = (numSamples + 3) / 4 * 4;
-    const __m128 half = _mm_set1_ps (0.5f);
+    const FloatLanes half = splatLanes (0.5f);
     if (! oversample)
     {
         std::copy (v, v + numPoints, out);
@@ -186,13 +173,13 @@ void shapeChunk (const DistortionShaper& shaper, bool oversample, const float* v
 
     // The cheap oversampling: also shape the midpoint to the previous input, then average.
     alignas (16) float midpoints[maxDistortionChunk];
-    for (int i = 0; i < numPoints; i += 4)
-        _mm_store_ps (midpoints + i, _mm_mul_ps (half, _mm_add_ps (_mm_load_ps (v + i), _mm_loadu_ps (v + i - 1))));
+    for (int i = 0; i < numPoints; i += kLanes)
+        storeAlignedLanes (midpoints + i, half * (loadAlignedLanes (v + i) + loadLanes (v + i - 1)));
     std::copy (v, v + numPoints, out);
     shapePoints<type> (shaper, midpoints, numPoints);
     shapePoints<type> (shaper, out, numPoints);
-    for (int i = 0; i < numPoints; i += 4)
-        _mm_store_ps (out + i, _mm_mul_ps (half, _mm_add_ps (_mm_load_ps (midpoints + i), _mm_load_ps (out + i))));
+    for (int i = 0; i < numPoints; i += kLanes)
+        storeAlignedLanes (out + i, half * (loadAlignedLanes (midpoints + i) + loadAlignedLanes (out + i)));
 }
 
 // Both channels' pre-filters side by side in one register, each lane with FilterSection::processSample's arithmetic
