@@ -57,16 +57,15 @@ void MasterEffects::process (juce::AudioBuffer<float>& buffer, const MasterEffec
     // Block settings, every block whatever the switches say (worked out again only when something moved).
     if (takeParameters (params) || n != settingsChannels || ! holdSettings)
         updateSettings (n);
-    const auto& dist = settings.dist;
     const auto& delay = settings.delay;
     const auto& mod = settings.mod;
     const auto& reverbSettings = settings.reverb;
 
     const bool silentInput = n >= 1 && numSamples >= 1 && allPositiveZero (buffer.getReadPointer (0), numSamples)
                              && (n < 2 || allPositiveZero (buffer.getReadPointer (1), numSamples));
-    if (silentInput && skipSilentBlocks && isAtRest (n, numChannels >= 2, dist, delay, mod, reverbSettings))
+    if (silentInput && skipSilentBlocks && isAtRest (n, numChannels >= 2, settings))
     {
-        advanceAtRest (n, numSamples, dist, delay, mod, reverbSettings);
+        advanceAtRest (n, numSamples, settings);
         ++silentBlocksSkipped;
         return;
     }
@@ -139,9 +138,12 @@ void MasterEffects::setDelayTimes (int n, const DelaySettings& delay) noexcept
         delayLines[c].setDelay (juce::jmin (delay.delaySamples, (float) delayLines[c].getMaximumDelayInSamples()));
 }
 
-bool MasterEffects::isAtRest (int n, bool stereoBuffer, const DistortionSettings& dist, const DelaySettings& delay,
-                              const ModulationSettings& mod, const ReverbSettings& reverbSettings) const noexcept
+bool MasterEffects::isAtRest (int n, bool stereoBuffer, const BlockSettings& s) const noexcept
 {
+    const auto& dist = s.dist;
+    const auto& delay = s.delay;
+    const auto& mod = s.mod;
+    const auto& reverbSettings = s.reverb;
     const auto isZero = [] (float v) { return allPositiveZero (&v, 1); };
 
     if (dist.on)
@@ -151,7 +153,7 @@ bool MasterEffects::isAtRest (int n, bool stereoBuffer, const DistortionSettings
             // The tone filter keeps no snapping, so one step from its state must give it back unchanged.
             BiquadState tone = toneFilters[c];
             if (! tone.isPositiveZero() || ! isZero (tone.process (toneCoefficients, 0.0f)) || ! tone.isPositiveZero()
-                || ! isZero (distLastInput[c]) || ! isZero (dist.shaperFor (c) (0.0f)))
+                || ! isZero (distLastInput[c]) || ! isZero (s.shapers[c](0.0f)))
                 return false;
             if (dist.filterOn)
             {
@@ -187,9 +189,12 @@ bool MasterEffects::isAtRest (int n, bool stereoBuffer, const DistortionSettings
     return true;
 }
 
-void MasterEffects::advanceAtRest (int n, int numSamples, const DistortionSettings& dist, const DelaySettings& delay,
-                                   const ModulationSettings& mod, const ReverbSettings& reverbSettings) noexcept
+void MasterEffects::advanceAtRest (int n, int numSamples, const BlockSettings& s) noexcept
 {
+    const auto& dist = s.dist;
+    const auto& delay = s.delay;
+    const auto& mod = s.mod;
+    const auto& reverbSettings = s.reverb;
     // The LFO phases where computeModulation's additions leave them, remembering the last sample's.
     advancePhaseBy (chorusPhase, mod.chorusIncrement, numSamples - 1);
     advancePhaseBy (flangerPhase, mod.flangerIncrement, numSamples - 1);

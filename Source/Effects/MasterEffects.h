@@ -90,10 +90,8 @@ private:
     void fitDryBuffer (int n, int numSamples);
 
     // The chain at rest, and a silent block through it (see process).
-    bool isAtRest (int n, bool stereoBuffer, const DistortionSettings& dist, const DelaySettings& delay,
-                   const ModulationSettings& mod, const ReverbSettings& reverbSettings) const noexcept;
-    void advanceAtRest (int n, int numSamples, const DistortionSettings& dist, const DelaySettings& delay,
-                        const ModulationSettings& mod, const ReverbSettings& reverbSettings) noexcept;
+    bool isAtRest (int n, bool stereoBuffer, const BlockSettings& s) const noexcept;
+    void advanceAtRest (int n, int numSamples, const BlockSettings& s) noexcept;
     // After a computed block: which lines of the effects that ran may now hold something other than +0.0.
     void noteLineWrites (int n, int numSamples, bool silentInput, bool sampleStageRan, const DelaySettings& delay,
                          const ModulationSettings& mod, bool reverbOn) noexcept;

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdint>
 
-#include "DSP/Simd/FloatLanes.h"
+#include "DSP/Simd/FloatLanesMoves.h"
 
 // The four-lane comb loop reproduces JUCE_UNDENORMALISE as it is on Intel processors (elsewhere it is empty); where
 // the processor has AVX2 (chosen at run time), two groups of four combs share a register.

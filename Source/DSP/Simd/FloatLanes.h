@@ -140,19 +140,6 @@ forcedinline FloatLanes splatLanes (float x) noexcept
     return FloatLanes { x, x, x, x };
 }
 
-// The four registers as a 4 x 4 matrix of floats, transposed (values only move: what _MM_TRANSPOSE4_PS does).
-forcedinline void transposeQuads (FloatLanes& r0, FloatLanes& r1, FloatLanes& r2, FloatLanes& r3) noexcept
-{
-    const FloatLanes t0 = __builtin_shufflevector (r0, r1, 0, 4, 1, 5),
-                     t1 = __builtin_shufflevector (r0, r1, 2, 6, 3, 7);
-    const FloatLanes t2 = __builtin_shufflevector (r2, r3, 0, 4, 1, 5),
-                     t3 = __builtin_shufflevector (r2, r3, 2, 6, 3, 7);
-    r0 = __builtin_shufflevector (t0, t2, 0, 1, 4, 5);
-    r1 = __builtin_shufflevector (t0, t2, 2, 3, 6, 7);
-    r2 = __builtin_shufflevector (t1, t3, 0, 1, 4, 5);
-    r3 = __builtin_shufflevector (t1, t3, 2, 3, 6, 7);
-}
-
 // The first lane of the mask that is set, or -1 when none is.
 inline int firstSetLane (IntLanes mask) noexcept
 {

@@ -30,6 +30,12 @@ inline FloatLanes lowerHalves (FloatLanes a, FloatLanes b) noexcept
     return __builtin_shufflevector (a, b, 0, 1, 4, 5);
 }
 
+// {a2, a3, b2, b3}: the upper halves of a and b, one after the other.
+inline FloatLanes upperHalves (FloatLanes a, FloatLanes b) noexcept
+{
+    return __builtin_shufflevector (a, b, 2, 3, 6, 7);
+}
+
 // {a0, b0, a1, b1}: the lower lanes of two channels as two interleaved frames.
 inline FloatLanes interleaveLower (FloatLanes a, FloatLanes b) noexcept
 {
@@ -52,6 +58,17 @@ inline FloatLanes evenLanes (FloatLanes a, FloatLanes b) noexcept
 inline FloatLanes oddLanes (FloatLanes a, FloatLanes b) noexcept
 {
     return __builtin_shufflevector (a, b, 1, 3, 5, 7);
+}
+
+// The four registers as a 4 x 4 matrix of floats, transposed (what _MM_TRANSPOSE4_PS does).
+inline void transposeQuads (FloatLanes& r0, FloatLanes& r1, FloatLanes& r2, FloatLanes& r3) noexcept
+{
+    const FloatLanes t0 = interleaveLower (r0, r1), t1 = interleaveUpper (r0, r1);
+    const FloatLanes t2 = interleaveLower (r2, r3), t3 = interleaveUpper (r2, r3);
+    r0 = lowerHalves (t0, t2);
+    r1 = upperHalves (t0, t2);
+    r2 = lowerHalves (t1, t3);
+    r3 = upperHalves (t1, t3);
 }
 
 // p[0] and p[1] in the lower lanes, zeros in the upper ones (one frame of two).
