@@ -1,6 +1,7 @@
 #include "DSP/VoiceRenderer.h"
 
 #include "DSP/Simd/FloatLanes.h"
+#include "DSP/Simd/FloatLanesMoves.h"
 #include "DSP/Simd/LaneWidth.h"
 #include "DSP/OscillatorLanes.h"
 #include "DSP/Voice.h"
@@ -333,6 +334,40 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
                 std::copy (right, right + span, out1 + start + first);
         };
         int first = 0;
+#if MYR_VECTOR_LANES
+        // Four samples side by side: each voice's row of four (the filter lanes' interleaved output turned
+        // into rows four voices at a time), times the gain, times the level, added in voice order.
+        for (; first + kLanes <= n; first += kLanes)
+        {
+            FloatLanes rows[kGroup];
+            if (stride == 1)
+                for (int k = 0; k < count; ++k)
+                    rows[k] = loadLanes (filtered[k] + first);
+            else
+                for (int q = 0; q < count; q += kLanes)
+                {
+                    const float* y = scratch.y + first * kGroup + q;
+                    FloatLanes r0 = loadLanes (y), r1 = loadLanes (y + kGroup), r2 = loadLanes (y + 2 * kGroup),
+                               r3 = loadLanes (y + 3 * kGroup);
+                    transposeQuads (r0, r1, r2, r3);
+                    rows[q] = r0, rows[q + 1] = r1, rows[q + 2] = r2, rows[q + 3] = r3;
+                }
+            const FloatLanes gain = masterGains != nullptr ? loadLanes (masterGains + start + first)
+                                                           : splatLanes (block.settings.masterGain);
+            FloatLanes left = loadLanes (out0 + start + first);
+            FloatLanes right = out1 != nullptr ? loadLanes (out1 + start + first) : left;
+            for (int k = 0; k < count; ++k)
+            {
+                const FloatLanes amp = ampSteps[k] != 0 ? loadLanes (amps[k] + first) : splatLanes (amps[k][0]);
+                const FloatLanes y = rows[k] * gain * amp;
+                left = left + y;
+                right = right + y;
+            }
+            storeLanes (out0 + start + first, left);
+            if (out1 != nullptr)
+                storeLanes (out1 + start + first, right);
+        }
+#endif
         for (; first + kSumSpan <= n; first += kSumSpan)
             sumSpan (first, std::integral_constant<int, kSumSpan> {});
         if (first < n)
