@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DSP/Simd/FloatLanes.h"
 #include "Effects/PositiveZero.h"
 
 #include <juce_dsp/juce_dsp.h>
@@ -76,7 +77,16 @@ public:
                 // The write position walks down to 0, then wraps to the top.
                 const int run = juce::jmin (numSamples - i, writePos + 1);
                 float* cells = buffer + writePos;
-                for (int j = 0; j < run; ++j)
+                int j = 0;
+#if MYR_VECTOR_LANES
+                // Four at a time, turned around: the cells run down as the samples run up.
+                for (; j + kLanes <= run; j += kLanes)
+                {
+                    const FloatLanes v = loadLanes (samples + i + j);
+                    storeLanes (cells - j - 3, __builtin_shufflevector (v, v, 3, 2, 1, 0));
+                }
+#endif
+                for (; j < run; ++j)
                     cells[-j] = samples[i + j];
                 writePos -= run;
                 if (writePos < 0)

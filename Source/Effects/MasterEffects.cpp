@@ -2,6 +2,7 @@
 
 #include "DSP/Maths.h"
 #include "DSP/SineRun.h"
+#include "Effects/FeedbackLineRun.h"
 
 #include <cmath>
 #include <cstdint>
@@ -435,7 +436,7 @@ void MasterEffects::processLinesStereo (float* left, float* right, int len, cons
     if (delay.on)
     {
         auto line = LinearDelayLine::stereoCursor (delayLines[0], delayLines[1]);
-        run ([&] (StereoSample x, int) { return processDelaySample (line, x, delay); });
+        runFeedbackLine (line, left, right, len, nullptr, delay.feedback, delay.mix);
         LinearDelayLine::setStereoCursor (delayLines[0], delayLines[1], line);
     }
 
@@ -465,8 +466,7 @@ void MasterEffects::processLinesStereo (float* left, float* right, int len, cons
     if (mod.flangerOn)
     {
         auto line = LinearDelayLine::stereoCursor (flangerLines[0], flangerLines[1]);
-        run ([&] (StereoSample x, int i)
-             { return processFlangerSample (line, x, flangerDelay[i], mod.flangerFeedback, mod.flangerMix); });
+        runFeedbackLine (line, left, right, len, flangerDelay, mod.flangerFeedback, mod.flangerMix);
         LinearDelayLine::setStereoCursor (flangerLines[0], flangerLines[1], line);
     }
 }
