@@ -120,8 +120,7 @@ void runFeedbackLine (LinearDelayLine::StereoCursor& line, float* left, float* r
             if (delays != nullptr)
                 line.setDelay (delays[start + i]);
 #if MYR_VECTOR_LANES
-            if (const int length =
-                    stretchLength (line.left, n - i, delays != nullptr ? delayInts + i : nullptr);
+            if (const int length = stretchLength (line.left, n - i, delays != nullptr ? delayInts + i : nullptr);
                 length > 0)
             {
                 runStretch (line, l + i, r + i, length, delays != nullptr ? fractions + i : nullptr, feedback, mix);

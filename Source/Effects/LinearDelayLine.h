@@ -20,6 +20,22 @@ struct StereoSample
     friend StereoSample operator* (float g, StereoSample a) noexcept { return { g * a.l, g * a.r }; }
 };
 
+// cells[-j] = samples[j] for j < n: a line's cells run down as its samples run up (four at a time where there are
+// lanes, each four turned around).
+inline void copyDown (const float* samples, float* cells, int n) noexcept
+{
+    int j = 0;
+#if MYR_VECTOR_LANES
+    for (; j + kLanes <= n; j += kLanes)
+    {
+        const FloatLanes v = loadLanes (samples + j);
+        storeLanes (cells - j - 3, __builtin_shufflevector (v, v, 3, 2, 1, 0));
+    }
+#endif
+    for (; j < n; ++j)
+        cells[-j] = samples[j];
+}
+
 // The chain's delay line: one channel, linear interpolation, and exactly the framework line's arithmetic
 // (same circular buffer walked downwards, same clamp, split and interpolation, so the same samples out).
 // It exists for speed: the framework's line is compiled out of line and divides on every read and write,
@@ -77,17 +93,7 @@ public:
                 // The write position walks down to 0, then wraps to the top.
                 const int run = juce::jmin (numSamples - i, writePos + 1);
                 float* cells = buffer + writePos;
-                int j = 0;
-#if MYR_VECTOR_LANES
-                // Four at a time, turned around: the cells run down as the samples run up.
-                for (; j + kLanes <= run; j += kLanes)
-                {
-                    const FloatLanes v = loadLanes (samples + i + j);
-                    storeLanes (cells - j - 3, __builtin_shufflevector (v, v, 3, 2, 1, 0));
-                }
-#endif
-                for (; j < run; ++j)
-                    cells[-j] = samples[i + j];
+                copyDown (samples + i, cells, run);
                 writePos -= run;
                 if (writePos < 0)
                     writePos += totalSize;
