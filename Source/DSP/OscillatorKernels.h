@@ -64,16 +64,22 @@ forcedinline T unitSample (T t, T dt, T& triangleState) noexcept
     }
 }
 
-// This sample of a unit at increment dt; the phase moves on and wraps only at the top (a negative increment lets it
-// fall below 0), `wrapped` telling whether it did.
-template <int Shape, typename T, typename Mask>
-forcedinline T unitStep (T& phase, T dt, T& triangleState, Mask& wrapped) noexcept
+// A unit's phase moves on by dt and wraps only at the top (a negative increment lets it fall below 0), `wrapped`
+// telling whether it did.
+template <typename T, typename Mask>
+forcedinline void stepPhase (T& phase, T dt, Mask& wrapped) noexcept
 {
-    const T t = phase;
-    const T out = unitSample<Shape> (t, dt, triangleState);
-    const T next = t + dt;
+    const T next = phase + dt;
     const T one = lanesOf<T> (1.0f);
     wrapped = next >= one;
     phase = selectLanes (wrapped, next - one, next);
+}
+
+// This sample of a unit at increment dt; then its phase moves on.
+template <int Shape, typename T, typename Mask>
+forcedinline T unitStep (T& phase, T dt, T& triangleState, Mask& wrapped) noexcept
+{
+    const T out = unitSample<Shape> (phase, dt, triangleState);
+    stepPhase (phase, dt, wrapped);
     return out;
 }

@@ -139,6 +139,26 @@ void renderOscillatorRun (UnitLanes& units, int first, int count, const FloatLan
     }
 }
 
+// An oscillator's units [first, first + count) over a run without their samples: only the phases move (for units
+// nobody hears; a triangle's samples are its state, so it never comes here).
+template <bool withReset>
+void advanceUnitsRun (UnitLanes& units, int first, int count, const FloatLanes* frequency, const float* incrementPerHz,
+                      const IntLanes* reset, int numSamples) noexcept
+{
+    for (int k = 0; k < count; ++k)
+    {
+        UnitCursor u (units, first + k, incrementPerHz[k]);
+        for (int j = 0; j < numSamples; ++j)
+        {
+            if constexpr (withReset)
+                u.reset (reset[j]);
+            u.dt = frequency[j] * u.perHz;
+            stepPhase (u.phase, u.dt, u.wrapped);
+        }
+        u.store (units, first + k);
+    }
+}
+
 void renderShapeRun (int shape, UnitLanes& units, int first, int count, const FloatLanes* frequency,
                      const float* incrementPerHz, FloatLanes* sum, FloatLanes* firstOut, IntLanes* wrappedOut,
                      const IntLanes* reset, int numSamples) noexcept
@@ -158,6 +178,25 @@ void renderShapeRun (int shape, UnitLanes& units, int first, int count, const Fl
         return renderOscillatorRun<kShapeSine> (units, first, count, frequency, incrementPerHz, sum, firstOut,
                                                 wrappedOut, reset, numSamples);
     }
+}
+
+// renderShapeRun for a source whose samples nobody hears: its mixer level is 0, no ring modulator reads it and no
+// cable is patched (so no voice reads its tap). Its phases move through the run, and only its last sample is worked
+// out (sum[j] stays 0 before it): the voice keeps that sample for the patch bay's next read. The mixer then adds +0
+// where it would add the source's sample times 0, a zero of either sign; a zero's sign changes no sum that is not
+// itself zero, and the voices' sum starts at +0, so no output sample changes.
+void advanceShapeRun (int shape, UnitLanes& units, int first, int count, const FloatLanes* frequency,
+                      const float* incrementPerHz, FloatLanes* sum, const IntLanes* reset, int numSamples) noexcept
+{
+    if (numSamples <= 0)
+        return;
+    const int last = numSamples - 1;
+    if (reset != nullptr)
+        advanceUnitsRun<true> (units, first, count, frequency, incrementPerHz, reset, last);
+    else
+        advanceUnitsRun<false> (units, first, count, frequency, incrementPerHz, reset, last);
+    renderShapeRun (shape, units, first, count, frequency + last, incrementPerHz, sum + last, nullptr, nullptr,
+                    reset != nullptr ? reset + last : nullptr, 1);
 }
 
 // The units a run steps: oscillator 1's, oscillator 2's and the sub; the others are not touched.
@@ -415,11 +454,21 @@ struct LaneGroup
             if (fmAmount > 0.0f)
                 f2[j] = f2[j] + osc1First[j] * broadcastLanes (fmAmount) * broadcastLanes (kFmHzPerUnit);
         }
-        renderShapeRun (s.osc2Shape, units, OscillatorUnits::kOsc2First, s.osc2Units, f2, s.osc2IncrementPerHz, sum2,
-                        nullptr, nullptr, anySync ? wrapped1 : nullptr, n);
+        // A source nobody hears (advanceShapeRun) only moves its phases.
+        const bool anyCable = r.patch != nullptr;
+        const bool ringReadsOsc2 = params.ringModMix->load() > 0.0f;
+        if (anyCable || ringReadsOsc2 || ! juce::exactlyEqual (s.osc2Level, 0.0f) || s.osc2Shape == kShapeTriangle)
+            renderShapeRun (s.osc2Shape, units, OscillatorUnits::kOsc2First, s.osc2Units, f2, s.osc2IncrementPerHz,
+                            sum2, nullptr, nullptr, anySync ? wrapped1 : nullptr, n);
+        else
+            advanceShapeRun (s.osc2Shape, units, OscillatorUnits::kOsc2First, s.osc2Units, f2, s.osc2IncrementPerHz,
+                             sum2, anySync ? wrapped1 : nullptr, n);
         const float one = 1.0f; // the sub's increment per Hz: its frequency is already an increment
-        renderShapeRun (s.subShape, units, OscillatorUnits::kSub, 1, subIncrement, &one, sub, nullptr, nullptr, nullptr,
-                        n);
+        if (anyCable || ! juce::exactlyEqual (s.subLevel, 0.0f) || s.subShape == kShapeTriangle)
+            renderShapeRun (s.subShape, units, OscillatorUnits::kSub, 1, subIncrement, &one, sub, nullptr, nullptr,
+                            nullptr, n);
+        else
+            advanceShapeRun (s.subShape, units, OscillatorUnits::kSub, 1, subIncrement, &one, sub, nullptr, n);
 
         FloatLanes lastOsc1 {}, lastOsc2 {};
         for (int j = 0; j < n; ++j)
