@@ -61,7 +61,7 @@ void renderOneByOne (std::array<Voice, kVoices>& voices, juce::AudioBuffer<float
 
 // Voices rendered together (their oscillators and filters side by side) give exactly the samples of the voices one
 // by one, for every shape, unison, sync, FM, ring, pitch envelope, glide, noise colour and filter mode, while
-// voices start, end and leave part groups behind.
+// voices start, end and leave part groups behind, and while sources that nobody heard are opened.
 TEST (VoiceRenderer, TogetherEqualsOneByOne)
 {
     const struct
@@ -83,6 +83,8 @@ TEST (VoiceRenderer, TogetherEqualsOneByOne)
         { "sync, FM and ring", [] (VoicePatch& p)
           { p.osc2Sync = 1.0f, p.fmAmount = 3.0f, p.ringModMix = 5.0f, p.osc2Tune = 7.0f, p.osc1Voices = 3.0f; } },
         { "pitch envelope", [] (VoicePatch& p) { p.pitchEnvOn = 1.0f, p.pitchEnvDecay = 2.0f; } },
+        { "square oscillator 2 with sync and a sine sub, unheard until opened", [] (VoicePatch& p)
+          { p.osc2Wave = 1.0f, p.osc2Voices = 3.0f, p.osc2Sync = 1.0f, p.subWave = 1.0f, p.mixSub = 0.0f; } },
     };
 
     // At each width of lanes (eight only where the processor has them).
@@ -124,6 +126,11 @@ TEST (VoiceRenderer, TogetherEqualsOneByOne)
                         together[(size_t) k].release();
                         alone[(size_t) k].release();
                     }
+                if (blockIndex == 20) // sources that nobody heard so far (only their phases moved) are opened
+                {
+                    patch.mixOsc2 = 5.0f;
+                    patch.mixSub = 6.0f;
+                }
                 a.clear();
                 b.clear();
                 renderVoices (jobs.data(), kVoices, a, 0, kBlock, params, nullptr, nullptr, 0);
