@@ -1,3 +1,6 @@
+#include "Effects/ChorusFlanger.h"
+#include "Effects/Delay.h"
+#include "Effects/FeedbackLineRun.h"
 #include "Effects/LinearDelayLine.h"
 
 #include <gtest/gtest.h>
@@ -105,6 +108,79 @@ TEST (LinearDelayLine, MatchesTheFrameworkLineSampleForSample)
                 break;
             }
         }
+    }
+}
+
+// A feedback line's run over a stretch of samples gives exactly the samples, and leaves exactly the lines, of the
+// delay's and flanger's steps one sample at a time: fixed delays at 0, 1, under and over four samples and at the
+// line's end, and per-sample delays sweeping across whole samples, below 0 and beyond the end, on lines short enough
+// to wrap within a block and a long one, in blocks of many lengths.
+TEST (LinearDelayLine, FeedbackRunsMatchTheStepsOneSampleAtATime)
+{
+    const struct
+    {
+        const char* name;
+        int maximumDelay;
+        float delay; // fixed, when sweep is 0
+        float sweep; // each sample's delay: delay + sweep * sin (0.05 i)
+    } cases[] = {
+        { "fixed at 0", 40, 0.0f, 0.0f },
+        { "fixed at 1.5", 40, 1.5f, 0.0f },
+        { "fixed at 3.25", 40, 3.25f, 0.0f },
+        { "fixed at 4", 40, 4.0f, 0.0f },
+        { "fixed at 37.7", 40, 37.7f, 0.0f },
+        { "fixed at the end", 40, 40.0f, 0.0f },
+        { "fixed, long line", 5000, 480.3f, 0.0f },
+        { "swept within the line", 40, 20.0f, 19.0f },
+        { "swept beyond both ends", 40, 20.0f, 26.0f },
+        { "swept, long line", 5000, 300.0f, 250.0f },
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE (c.name);
+        const bool fixedDelay = juce::exactlyEqual (c.sweep, 0.0f);
+        LinearDelayLine runLines[2], stepLines[2];
+        for (auto* lines : { runLines, stepLines })
+            for (int ch = 0; ch < 2; ++ch)
+                lines[ch].setMaximumDelayInSamples (c.maximumDelay);
+        std::mt19937 random (7);
+        std::uniform_real_distribution<float> sample (-1.0f, 1.0f);
+        const float feedback = 0.6f, mix = 0.35f;
+        int at = 0, mismatches = 0;
+        for (const int length : { 1, 3, 64, 17, 200, 4, 131, 64, 9, 300 })
+        {
+            std::vector<float> left ((size_t) length), right ((size_t) length), delays ((size_t) length);
+            for (int i = 0; i < length; ++i)
+            {
+                left[(size_t) i] = sample (random);
+                right[(size_t) i] = sample (random);
+                delays[(size_t) i] = c.delay + c.sweep * std::sin (0.05f * (float) (at + i));
+            }
+            auto runLeft = left, runRight = right;
+            auto run = LinearDelayLine::stereoCursor (runLines[0], runLines[1]);
+            auto step = LinearDelayLine::stereoCursor (stepLines[0], stepLines[1]);
+            const DelaySettings fixed { true, c.delay, feedback, mix };
+            if (fixedDelay)
+            {
+                run.setDelay (c.delay);
+                step.setDelay (c.delay);
+            }
+            runFeedbackLine (run, runLeft.data(), runRight.data(), length, fixedDelay ? nullptr : delays.data(),
+                             feedback, mix);
+            for (int i = 0; i < length; ++i)
+            {
+                const StereoSample x { left[(size_t) i], right[(size_t) i] };
+                const StereoSample y = fixedDelay ? processDelaySample (step, x, fixed)
+                                                  : processFlangerSample (step, x, delays[(size_t) i], feedback, mix);
+                mismatches += (juce::exactlyEqual (y.l, runLeft[(size_t) i]) ? 0 : 1)
+                              + (juce::exactlyEqual (y.r, runRight[(size_t) i]) ? 0 : 1);
+            }
+            LinearDelayLine::setStereoCursor (runLines[0], runLines[1], run);
+            LinearDelayLine::setStereoCursor (stepLines[0], stepLines[1], step);
+            ASSERT_TRUE (LinearDelayLine::movesWith (runLines[0], stepLines[0])) << "after " << at + length;
+            at += length;
+        }
+        EXPECT_EQ (mismatches, 0);
     }
 }
 } // namespace
