@@ -18,3 +18,18 @@ forcedinline D expDoubleInRange (D x) noexcept
     const D er = (r + (r * r) * p) + 1.0;
     return er * powerOverTable (k);
 }
+
+// e^x of a float's value in double precision for |x| < 88 (maths::exp rounds it to float once): x = (k + r) ln2 / 32
+// with k whole and |r| <= 1/2.
+template <typename D>
+forcedinline D expOfFloatInRange (D x) noexcept
+{
+    const D productHigh = x * maths::kExpScaleHigh, productLow = x * maths::kExpScaleLow;
+    const D k = ((productHigh + productLow) + maths::kRoundingShift) - maths::kRoundingShift;
+    // productHigh - k is exact (both are multiples of productHigh's last place and they differ by less than 1), so
+    // r is the exact product less k, rounded once.
+    const D r = (productHigh - k) + productLow;
+    const D z = maths::kExpC0 * r + maths::kExpC1;
+    const D y = maths::kExpC2 * r + 1.0;
+    return (z * (r * r) + y) * powerOverTable (k);
+}

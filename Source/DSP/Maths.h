@@ -87,17 +87,10 @@ inline double expDouble (double x) noexcept
     return expDoubleInRange (x);
 }
 
-// e^x of a float in double precision, rounded once: x = (k + r) ln2 / 32 with k whole and |r| <= 1/2.
+// e^x of a float in double precision, rounded once (ExpKernel.h).
 inline double expOfFloat (double x) noexcept
 {
-    const double productHigh = x * kExpScaleHigh, productLow = x * kExpScaleLow;
-    const double k = ((productHigh + productLow) + kRoundingShift) - kRoundingShift;
-    // productHigh - k is exact (both are multiples of productHigh's last place and they differ by less than 1), so
-    // r is the exact product less k, rounded once.
-    const double r = (productHigh - k) + productLow;
-    const double z = kExpC0 * r + kExpC1;
-    const double y = kExpC2 * r + 1.0;
-    return (z * (r * r) + y) * powerOverTable ((int) k);
+    return expOfFloatInRange (x);
 }
 
 // e^x of a float. Below -88 and above 88 (where the float underflows or overflows) through expDouble.

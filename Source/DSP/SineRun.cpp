@@ -1,10 +1,11 @@
-// maths::sin and maths::cos four at a time (Simd/SineLanes.h) where the processor has SSE2, and the scalar reduction
-// beyond the lanes' range.
+// maths::sin and maths::cos eight at a time where the processor has AVX2 (Simd/SineLanes8.h), four at a time where it
+// has SSE2 (Simd/SineLanes.h), and the scalar reduction beyond the lanes' range.
 
 #include "DSP/SineRun.h"
 
 #include "DSP/Maths.h"
 
+#include "DSP/Simd/LaneWidth.h"
 #include "DSP/Simd/SineLanes.h"
 
 namespace myr
@@ -28,6 +29,10 @@ namespace
 void quarterTurnRun (const float* phases, float* out, int numValues, int quarterTurns) noexcept
 {
     int i = 0;
+#if MYR_WIDE_LANES
+    if (voiceLaneWidth() == 8)
+        i = lanes8::quarterTurnRunWide (phases, out, numValues, quarterTurns);
+#endif
 #if MYR_SSE2
     for (; i + 4 <= numValues; i += 4)
         if (! quarterTurnsOfFour (phases + i, out + i, quarterTurns))

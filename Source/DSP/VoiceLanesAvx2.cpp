@@ -15,9 +15,26 @@ MYR_BEGIN_AVX2
 namespace myr::lanes8
 {
  #include "DSP/Simd/FloatLanes8.h"
+ #include "DSP/Simd/SineLanes8.h"
 
  #include "DSP/OscillatorLanesBody.h"
  #include "DSP/VoiceFilterLanesBody.h"
+
+int quarterTurnRunWide (const float* phases, float* out, int numValues, int quarterTurns) noexcept
+{
+    int i = 0;
+    for (; i + kLanes <= numValues; i += kLanes)
+        if (! quarterTurnsOfEight (phases + i, out + i, quarterTurns))
+            break;
+    return i;
+}
+
+void expInPlaceWide (float* values, int numValues) noexcept
+{
+    for (int i = 0; i < numValues; i += kLanes)
+        storeLanes (values + i,
+                    inDoublePrecision (loadLanes (values + i), [] (DoubleHalf d) { return expOfFloatInRange (d); }));
+}
 } // namespace myr::lanes8
 MYR_END_AVX2
 #endif

@@ -4,6 +4,7 @@
 
 #include "DSP/Simd/ExpLanes.h"
 #include "DSP/Maths.h"
+#include "DSP/Simd/LaneWidth.h"
 #include "DSP/SineRun.h"
 #include "DSP/VoiceFilter.h"
 
@@ -100,8 +101,9 @@ TEST (Maths, StaysWithinOneFloatOfTheLibrary)
             EXPECT_NEAR (f.ours (x), f.reference (x), x * 0x1.0p-50 + 0x1.0p-24) << f.name << " (" << x << ")";
 }
 
-// Runs that end part-way through a group of four, with one odd value (beyond the lanes' range, infinite, NaN)
-// among ordinary ones: every lane gives the one-value function's bits.
+// Runs of 1 to 23 values, ending part-way through a group of four or eight, with one odd value (beyond the lanes'
+// range, infinite, NaN) among ordinary ones: every lane gives the one-value function's bits, four wide and, where
+// the processor has them, eight wide.
 TEST (Maths, LanesGiveTheOneValueFunctionsBitForBit)
 {
     struct Run
@@ -119,27 +121,31 @@ TEST (Maths, LanesGiveTheOneValueFunctionsBitForBit)
         { "exp2", maths::exp2, [] (float* v, int n) { exp2InPlace (v, (n + 3) & ~3); } },
 #endif
     };
-    for (const auto& r : runs)
-    {
-        const Function& f = *std::find_if (std::begin (functions), std::end (functions),
-                                           [&r] (const Function& g) { return std::string_view (g.name) == r.name; });
-        std::vector<float> ordinary = inputsFor (f, 4099);
-        ordinary.resize (ordinary.size() & ~size_t (3));
-        for (float odd : { 0.0f, f.fastRange, -f.fastRange * 1.5f, kInfinity, -kInfinity, kNaN })
-            for (size_t start = 0; start + 8 <= ordinary.size(); start += 8)
-            {
-                const int length = 1 + (int) (start / 8 % 7);
-                alignas (16) float values[8];
-                std::copy (ordinary.begin() + (long) start, ordinary.begin() + (long) start + 8, values);
-                values[length / 2] = odd;
-                alignas (16) float out[8];
-                std::copy (values, values + 8, out);
-                r.run (out, length);
-                for (int k = 0; k < length; ++k)
-                    ASSERT_EQ (floatsApart (out[k], r.one (values[k])), 0)
-                        << r.name << " (" << values[k] << ") in a run of " << length;
-            }
-    }
+    constexpr int kMost = 24;
+    for (const int width : { 4, 8 })
+        for (const auto& r : runs)
+        {
+            const ScopedVoiceLaneWidth limit (width);
+            const Function& f =
+                *std::find_if (std::begin (functions), std::end (functions),
+                               [&r] (const Function& g) { return std::string_view (g.name) == r.name; });
+            std::vector<float> ordinary = inputsFor (f, 4099);
+            for (float odd : { 0.0f, f.fastRange, -f.fastRange * 1.5f, kInfinity, -kInfinity, kNaN })
+                for (size_t start = 0; start + kMost <= ordinary.size(); start += kMost)
+                {
+                    const int length = 1 + (int) (start / kMost % (kMost - 1));
+                    alignas (32) float values[kMost];
+                    std::copy (ordinary.begin() + (long) start, ordinary.begin() + (long) start + kMost, values);
+                    values[length / 2] = odd;
+                    alignas (32) float out[kMost];
+                    std::copy (values, values + kMost, out);
+                    r.run (out, length);
+                    for (int k = 0; k < length; ++k)
+                        ASSERT_EQ (floatsApart (out[k], r.one (values[k])), 0)
+                            << r.name << " (" << values[k] << ") in a run of " << length << ", " << voiceLaneWidth()
+                            << " wide";
+                }
+        }
 }
 
 // The clipper's double-precision exponential stays within two units in the last place of std::exp over its

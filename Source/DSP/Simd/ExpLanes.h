@@ -1,6 +1,7 @@
 #pragma once
 
 #include "DSP/Maths.h"
+#include "DSP/Simd/LaneWidth.h"
 #include "DSP/Simd/Processor.h"
 
 #include <cmath>
@@ -79,9 +80,17 @@ inline bool anyBeyond (const float* values, int numValues, int limitBits) noexce
 }
 } // namespace exp_lanes_detail
 
+ #if MYR_WIDE_LANES
+namespace lanes8
+{
+// expInPlace's loop eight at a time, for values all below 88 in magnitude (VoiceLanesAvx2.cpp, AVX2 only).
+void expInPlaceWide (float* values, int numValues) noexcept;
+} // namespace lanes8
+ #endif
+
 // maths::exp of numValues floats in place (whole groups of four, aligned), the same floats bit for bit. When a
 // value has |x| >= 88 (or is infinite or NaN) the scalar function takes the whole array: so the loop makes no call
-// and keeps its constants in registers.
+// and keeps its constants in registers. Where the processor has AVX2, eight at a time.
 inline void expInPlace (float* values, int numValues) noexcept
 {
     if (exp_lanes_detail::anyBeyond (values, numValues, 0x42b00000)) // 88.0f
@@ -91,8 +100,16 @@ inline void expInPlace (float* values, int numValues) noexcept
         return;
     }
 
+    int i = 0;
+ #if MYR_WIDE_LANES
+    if (voiceLaneWidth() == 8)
+    {
+        i = numValues & ~7;
+        lanes8::expInPlaceWide (values, i);
+    }
+ #endif
     using exp_lanes_detail::expPair;
-    for (int i = 0; i < numValues; i += 4)
+    for (; i < numValues; i += 4)
     {
         const __m128 x = _mm_load_ps (values + i);
         const __m128 low = _mm_cvtpd_ps (expPair (_mm_cvtps_pd (x)));

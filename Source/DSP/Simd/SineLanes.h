@@ -6,6 +6,15 @@
 #include "DSP/Maths.h"
 #include "DSP/Simd/Processor.h"
 
+#if MYR_WIDE_LANES
+namespace myr::lanes8
+{
+// sin (x + quarterTurns * pi / 2) of phases eight at a time while they are within the reduced range (SineLanes8.h,
+// AVX2 only); returns how many it wrote, a multiple of eight.
+int quarterTurnRunWide (const float* phases, float* out, int numValues, int quarterTurns) noexcept;
+} // namespace myr::lanes8
+#endif
+
 #if MYR_SSE2
 namespace myr
 {
