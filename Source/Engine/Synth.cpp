@@ -271,10 +271,11 @@ void Synth::renderVoices (juce::AudioBuffer<float>& buffer, int startSample, int
                                    monitorBuffers[2].data() + at, monitorBuffers[3].data() + at,
                                    monitorBuffers[4].data() + at, monitorBuffers[5].data() + at,
                                    monitorBuffers[6].data() + at, monitorBuffers[7].data() + at };
-    // Voices 1 to 7 read voice 0's taps.
+    // Voices 1 to 7 read voice 0's taps, through cables only: without one, no voice writes them.
+    const bool anyCable = mask != 0 && VoicePatchInputs::decode (mask).anyCable;
     std::array<VoiceJob, numVoices> jobs;
     for (size_t i = 0; i < voices.size(); ++i)
-        jobs[i] = { &voices[i], i == 0 ? nullptr : &monitors, i == 0 ? &monitors : nullptr };
+        jobs[i] = { &voices[i], i == 0 || ! anyCable ? nullptr : &monitors, i == 0 && anyCable ? &monitors : nullptr };
     myr::renderVoices (jobs.data(), (int) jobs.size(), buffer, startSample, numSamples, voiceParams, lfo1, lfo2, mask,
                        masterGains);
 }
