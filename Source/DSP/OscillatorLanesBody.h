@@ -440,29 +440,26 @@ struct LaneGroup
             for (int j = 0; j < n; ++j)
                 f2[j] = f2[j] + broadcastLanes (kHzPerPatchUnit) * u[VoicePatchInputs::pitch2][j];
 
+        // Sync sends oscillator 2 back to the start of its cycle on the samples where oscillator 1 wrapped; FM adds
+        // oscillator 1's first unit to oscillator 2's frequency. Their knobs are read once for the run, and oscillator
+        // 1 gives its first unit's samples and wraps only when one of them reads them.
+        const bool sync = isOn (params.osc2Sync);
+        const float fmAmount = params.fmAmount->load();
+        const bool osc1Read = sync || fmAmount > 0.0f;
         renderShapeRun (s.osc1Shape, units, OscillatorUnits::kOsc1First, s.osc1Units, f1, s.osc1IncrementPerHz, sum1,
-                        osc1First, wrapped1, nullptr, n);
-        // Sync sends oscillator 2 back to the start of its cycle on the samples where oscillator 1 wrapped.
-        bool anySync = false;
-        for (int j = 0; j < n; ++j)
-        {
-            const bool sync = isOn (params.osc2Sync);
-            anySync = anySync || sync;
-            if (! sync)
-                wrapped1[j] = IntLanes {};
-            const float fmAmount = params.fmAmount->load();
-            if (fmAmount > 0.0f)
+                        osc1Read ? osc1First : nullptr, osc1Read ? wrapped1 : nullptr, nullptr, n);
+        if (fmAmount > 0.0f)
+            for (int j = 0; j < n; ++j)
                 f2[j] = f2[j] + osc1First[j] * broadcastLanes (fmAmount) * broadcastLanes (kFmHzPerUnit);
-        }
         // A source nobody hears (advanceShapeRun) only moves its phases.
         const bool anyCable = r.patch != nullptr;
         const bool ringReadsOsc2 = params.ringModMix->load() > 0.0f;
         if (anyCable || ringReadsOsc2 || ! juce::exactlyEqual (s.osc2Level, 0.0f) || s.osc2Shape == kShapeTriangle)
             renderShapeRun (s.osc2Shape, units, OscillatorUnits::kOsc2First, s.osc2Units, f2, s.osc2IncrementPerHz,
-                            sum2, nullptr, nullptr, anySync ? wrapped1 : nullptr, n);
+                            sum2, nullptr, nullptr, sync ? wrapped1 : nullptr, n);
         else
             advanceShapeRun (s.osc2Shape, units, OscillatorUnits::kOsc2First, s.osc2Units, f2, s.osc2IncrementPerHz,
-                             sum2, anySync ? wrapped1 : nullptr, n);
+                             sum2, sync ? wrapped1 : nullptr, n);
         const float one = 1.0f; // the sub's increment per Hz: its frequency is already an increment
         if (anyCable || ! juce::exactlyEqual (s.subLevel, 0.0f) || s.subShape == kShapeTriangle)
             renderShapeRun (s.subShape, units, OscillatorUnits::kSub, 1, subIncrement, &one, sub, nullptr, nullptr,
