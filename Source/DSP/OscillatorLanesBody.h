@@ -468,11 +468,11 @@ struct LaneGroup
             advanceShapeRun (s.subShape, units, OscillatorUnits::kSub, 1, subIncrement, &one, sub, nullptr, n);
 
         FloatLanes lastOsc1 {}, lastOsc2 {};
+        const bool cabled = any (VoicePatchInputs::mix);
         for (int j = 0; j < n; ++j)
         {
             lastOsc1 = broadcastLanes (s.osc1Gain) * sum1[j];
             lastOsc2 = broadcastLanes (s.osc2Gain) * sum2[j];
-            const bool cabled = any (VoicePatchInputs::mix);
             // The name in parentheses: the settings' types would also bring in the float path's copy in myr.
             const FloatLanes mix = (mixSample) (lastOsc1, lastOsc2, sub[j], noise[j], s, params, cabled,
                                                 cabled ? u[VoicePatchInputs::mix][j] : broadcastLanes (0.0f));
