@@ -14,6 +14,12 @@
 //      (processFilterLanes, VoiceFilterLanesBody.h), each with its own coefficients, one set for the whole run
 //      when every cutoff stands still.
 //   3. Output. Each sample adds the voices' filtered values times gain and amplifier level, in job order.
+// A source nobody hears (oscillator 2 or the sub at mixer level 0, with no ring modulator and no cable reading it)
+// only moves its phases through a run, and only its last sample is worked out, for the patch bay's next read
+// (advanceShapeRun). The mixer then adds +0 where it would have added the source's sample times 0, a zero of either
+// sign: a zero's sign changes no sum that is not itself zero, every later stage of the voice is sums and products
+// (a zero's sign never turns into a value), and the voices' sum starts from +0, so no output sample changes. The
+// monitor taps are written only while a cable is patched (the engine passes none otherwise).
 // A voice runs alone when lanes would change what it hears or cost more than they save: the voice writing the
 // monitor taps while cables are patched (the lane voices read its taps, so it goes first); with cables, any voice
 // that does not read all eight taps (its own sources would feed back within the sample); every voice when several
@@ -22,8 +28,9 @@
 //
 // Exactness. A voice gives the same bits alone or in any lane of either width, on any x86-64 and in the
 // WebAssembly build, which is what the golden renders (tolerance 0) and the path equality tests rely on:
-//   - the sine and exponentials are the instrument's own (Maths.h; the double exponential is one text for both,
-//     ExpKernel.h, and the other lane forms in Simd/SineLanes.h, Simd/ExpLanes.h repeat theirs operation for
+//   - the sine and exponentials are the instrument's own (Maths.h; the exponentials are one text for the scalar
+//     and eight-wide forms, ExpKernel.h, and the four-wide SSE2 copy in Simd/ExpLanes.h and the sine's lane forms
+//     in Simd/SineLanes.h (four wide) and Simd/SineLanes8.h (eight wide, AVX2) repeat theirs operation for
 //     operation), never the C library's;
 //   - every build passes -ffp-contract=off, so no multiply and add are fused behind the source's back;
 //   - a lane does exactly the scalar operations in the same order; kernels are written once as templates on the
