@@ -24,6 +24,16 @@ struct UnitLanes
 // The mixer, as a voice's own sample loop mixes.
 #include "DSP/MixerKernel.h"
 
+// A run's frequencies (or increments), sample j at rows[j * step]: step 0 where one row holds for the whole run.
+struct FrequencyRows
+{
+    const FloatLanes* rows = nullptr;
+    int step = 1;
+
+    FloatLanes operator[] (int j) const noexcept { return rows[j * step]; }
+    FrequencyRows from (int j) const noexcept { return { rows + j * step, step }; }
+};
+
 // One unit of the four voices in registers through a run, stepped as renderUnits steps it.
 struct UnitCursor
 {
@@ -62,7 +72,7 @@ struct UnitCursor
 // One unit over a run, its sample added to sum[j] (units in order, so each sample's sum adds them as
 // renderUnits does). The first unit also gives its sample and wrap of every sample (for FM and sync).
 template <int Shape, bool first, bool withReset>
-void renderUnitRun (UnitLanes& units, int unit, const FloatLanes* frequency, float incrementPerHz, FloatLanes* sum,
+void renderUnitRun (UnitLanes& units, int unit, FrequencyRows frequency, float incrementPerHz, FloatLanes* sum,
                     FloatLanes* firstOut, IntLanes* wrappedOut, const IntLanes* reset, int numSamples) noexcept
 {
     if (numSamples <= 0)
@@ -86,7 +96,7 @@ void renderUnitRun (UnitLanes& units, int unit, const FloatLanes* frequency, flo
 // Two units side by side over a run (unison): two chains overlap, and each sample's sum is loaded and stored
 // once for both, still adding them in unit order.
 template <int Shape, bool withReset>
-void renderUnitPairRun (UnitLanes& units, int unit, const FloatLanes* frequency, const float* incrementPerHz,
+void renderUnitPairRun (UnitLanes& units, int unit, FrequencyRows frequency, const float* incrementPerHz,
                         FloatLanes* sum, const IntLanes* reset, int numSamples) noexcept
 {
     if (numSamples <= 0)
@@ -110,9 +120,9 @@ void renderUnitPairRun (UnitLanes& units, int unit, const FloatLanes* frequency,
 // An oscillator's units [first, first + count) over a run; sum[j] must start at 0. firstOut and wrappedOut
 // are written when given (oscillator 1); reset is applied when given (oscillator 2 under sync).
 template <int Shape>
-void renderOscillatorRun (UnitLanes& units, int first, int count, const FloatLanes* frequency,
-                          const float* incrementPerHz, FloatLanes* sum, FloatLanes* firstOut, IntLanes* wrappedOut,
-                          const IntLanes* reset, int numSamples) noexcept
+void renderOscillatorRun (UnitLanes& units, int first, int count, FrequencyRows frequency, const float* incrementPerHz,
+                          FloatLanes* sum, FloatLanes* firstOut, IntLanes* wrappedOut, const IntLanes* reset,
+                          int numSamples) noexcept
 {
     int k = 0;
     if (firstOut != nullptr)
@@ -142,7 +152,7 @@ void renderOscillatorRun (UnitLanes& units, int first, int count, const FloatLan
 // An oscillator's units [first, first + count) over a run without their samples: only the phases move (for units
 // nobody hears; a triangle's samples are its state, so it never comes here).
 template <bool withReset>
-void advanceUnitsRun (UnitLanes& units, int first, int count, const FloatLanes* frequency, const float* incrementPerHz,
+void advanceUnitsRun (UnitLanes& units, int first, int count, FrequencyRows frequency, const float* incrementPerHz,
                       const IntLanes* reset, int numSamples) noexcept
 {
     for (int k = 0; k < count; ++k)
@@ -159,7 +169,7 @@ void advanceUnitsRun (UnitLanes& units, int first, int count, const FloatLanes* 
     }
 }
 
-void renderShapeRun (int shape, UnitLanes& units, int first, int count, const FloatLanes* frequency,
+void renderShapeRun (int shape, UnitLanes& units, int first, int count, FrequencyRows frequency,
                      const float* incrementPerHz, FloatLanes* sum, FloatLanes* firstOut, IntLanes* wrappedOut,
                      const IntLanes* reset, int numSamples) noexcept
 {
@@ -185,7 +195,7 @@ void renderShapeRun (int shape, UnitLanes& units, int first, int count, const Fl
 // out (sum[j] stays 0 before it): the voice keeps that sample for the patch bay's next read. The mixer then adds +0
 // where it would add the source's sample times 0, a zero of either sign; a zero's sign changes no sum that is not
 // itself zero, and the voices' sum starts at +0, so no output sample changes.
-void advanceShapeRun (int shape, UnitLanes& units, int first, int count, const FloatLanes* frequency,
+void advanceShapeRun (int shape, UnitLanes& units, int first, int count, FrequencyRows frequency,
                       const float* incrementPerHz, FloatLanes* sum, const IntLanes* reset, int numSamples) noexcept
 {
     if (numSamples <= 0)
@@ -195,7 +205,7 @@ void advanceShapeRun (int shape, UnitLanes& units, int first, int count, const F
         advanceUnitsRun<true> (units, first, count, frequency, incrementPerHz, reset, last);
     else
         advanceUnitsRun<false> (units, first, count, frequency, incrementPerHz, reset, last);
-    renderShapeRun (shape, units, first, count, frequency + last, incrementPerHz, sum + last, nullptr, nullptr,
+    renderShapeRun (shape, units, first, count, frequency.from (last), incrementPerHz, sum + last, nullptr, nullptr,
                     reset != nullptr ? reset + last : nullptr, 1);
 }
 
@@ -414,10 +424,14 @@ struct LaneGroup
         const auto& u = patchLanes.u;
         const auto any = [&r] (int t) { return r.patch != nullptr && r.patch->any[t]; };
 
+        // Where every voice's frequency and pitch factor hold through the run and no cable bends a pitch, one row of
+        // frequencies serves every sample (read with step 0).
+        const bool pitch1Cabled = any (VoicePatchInputs::pitch1), pitch2Cabled = any (VoicePatchInputs::pitch2);
+        const int rows = r.controlStride == 0 && ! pitch1Cabled && ! pitch2Cabled ? 1 : n;
         // The sub's increment is divided out again only when its frequency changed (bit for bit): a held note
         // keeps it, and the double-precision division is the dearest step here.
         FloatLanes subHz = broadcastLanes (0.0f), subStep = divideInDouble (subHz, sampleRate);
-        for (int j = 0; j < n; ++j)
+        for (int j = 0; j < rows; ++j)
         {
             const FloatLanes frequency = loadLanes (r.frequency + j * r.controlStride);
             const FloatLanes pitchFactor = loadLanes (r.pitchFactor + j * r.controlStride);
@@ -431,14 +445,18 @@ struct LaneGroup
                 subStep = divideInDouble (hz, sampleRate);
             }
             subIncrement[j] = subStep;
-            sum1[j] = sum2[j] = sub[j] = broadcastLanes (0.0f);
         }
-        if (any (VoicePatchInputs::pitch1))
+        for (int j = 0; j < n; ++j)
+            sum1[j] = sum2[j] = sub[j] = broadcastLanes (0.0f);
+        if (pitch1Cabled)
             for (int j = 0; j < n; ++j)
                 f1[j] = f1[j] + broadcastLanes (kHzPerPatchUnit) * u[VoicePatchInputs::pitch1][j];
-        if (any (VoicePatchInputs::pitch2))
+        if (pitch2Cabled)
             for (int j = 0; j < n; ++j)
                 f2[j] = f2[j] + broadcastLanes (kHzPerPatchUnit) * u[VoicePatchInputs::pitch2][j];
+        const int step = rows == 1 ? 0 : 1;
+        const FrequencyRows f1Rows { f1, step }, subRows { subIncrement, step };
+        FrequencyRows f2Rows { f2, step };
 
         // Sync sends oscillator 2 back to the start of its cycle on the samples where oscillator 1 wrapped; FM adds
         // oscillator 1's first unit to oscillator 2's frequency. Their knobs are read once for the run, and oscillator
@@ -446,26 +464,32 @@ struct LaneGroup
         const bool sync = isOn (params.osc2Sync);
         const float fmAmount = params.fmAmount->load();
         const bool osc1Read = sync || fmAmount > 0.0f;
-        renderShapeRun (s.osc1Shape, units, OscillatorUnits::kOsc1First, s.osc1Units, f1, s.osc1IncrementPerHz, sum1,
-                        osc1Read ? osc1First : nullptr, osc1Read ? wrapped1 : nullptr, nullptr, n);
+        renderShapeRun (s.osc1Shape, units, OscillatorUnits::kOsc1First, s.osc1Units, f1Rows, s.osc1IncrementPerHz,
+                        sum1, osc1Read ? osc1First : nullptr, osc1Read ? wrapped1 : nullptr, nullptr, n);
         if (fmAmount > 0.0f)
+        {
+            // FM moves oscillator 2's frequency sample by sample.
+            for (int j = rows; j < n; ++j)
+                f2[j] = f2[0];
             for (int j = 0; j < n; ++j)
                 f2[j] = f2[j] + osc1First[j] * broadcastLanes (fmAmount) * broadcastLanes (kFmHzPerUnit);
+            f2Rows.step = 1;
+        }
         // A source nobody hears (advanceShapeRun) only moves its phases.
         const bool anyCable = r.patch != nullptr;
         const bool ringReadsOsc2 = params.ringModMix->load() > 0.0f;
         if (anyCable || ringReadsOsc2 || ! juce::exactlyEqual (s.osc2Level, 0.0f) || s.osc2Shape == kShapeTriangle)
-            renderShapeRun (s.osc2Shape, units, OscillatorUnits::kOsc2First, s.osc2Units, f2, s.osc2IncrementPerHz,
+            renderShapeRun (s.osc2Shape, units, OscillatorUnits::kOsc2First, s.osc2Units, f2Rows, s.osc2IncrementPerHz,
                             sum2, nullptr, nullptr, sync ? wrapped1 : nullptr, n);
         else
-            advanceShapeRun (s.osc2Shape, units, OscillatorUnits::kOsc2First, s.osc2Units, f2, s.osc2IncrementPerHz,
+            advanceShapeRun (s.osc2Shape, units, OscillatorUnits::kOsc2First, s.osc2Units, f2Rows, s.osc2IncrementPerHz,
                              sum2, sync ? wrapped1 : nullptr, n);
         const float one = 1.0f; // the sub's increment per Hz: its frequency is already an increment
         if (anyCable || ! juce::exactlyEqual (s.subLevel, 0.0f) || s.subShape == kShapeTriangle)
-            renderShapeRun (s.subShape, units, OscillatorUnits::kSub, 1, subIncrement, &one, sub, nullptr, nullptr,
-                            nullptr, n);
+            renderShapeRun (s.subShape, units, OscillatorUnits::kSub, 1, subRows, &one, sub, nullptr, nullptr, nullptr,
+                            n);
         else
-            advanceShapeRun (s.subShape, units, OscillatorUnits::kSub, 1, subIncrement, &one, sub, nullptr, n);
+            advanceShapeRun (s.subShape, units, OscillatorUnits::kSub, 1, subRows, &one, sub, nullptr, n);
 
         FloatLanes lastOsc1 {}, lastOsc2 {};
         const bool cabled = any (VoicePatchInputs::mix);
