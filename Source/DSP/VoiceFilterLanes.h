@@ -35,5 +35,12 @@ void processFilterRun (VoiceFilter* const* filters, int count, const FilterLaneR
 namespace lanes8
 {
 void processFilterRun (VoiceFilter* const* filters, int count, const FilterLaneRun& run, int numSamples) noexcept;
-}
+
+// The filtered voices into the output, eight samples at a time (AVX2 only): y holds the filter lanes' interleaved
+// output of voices [0, count), each sample's value times gains[j] (or gain when gains is null) times the voice's
+// level amps[k][j * ampSteps[k]], added to out0 and out1 (when not null) in voice order. Returns how many samples it
+// took (a multiple of eight).
+int sumFilteredVoices (const float* y, const float* const* amps, const int* ampSteps, int count, const float* gains,
+                       float gain, float* out0, float* out1, int numSamples) noexcept;
+} // namespace lanes8
 } // namespace myr

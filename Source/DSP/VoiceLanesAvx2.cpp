@@ -20,6 +20,42 @@ namespace myr::lanes8
  #include "DSP/OscillatorLanesBody.h"
  #include "DSP/VoiceFilterLanesBody.h"
 
+int sumFilteredVoices (const float* y, const float* const* amps, const int* ampSteps, int count, const float* gains,
+                       float gain, float* out0, float* out1, int numSamples) noexcept
+{
+    int first = 0;
+    for (; first + kLanes <= numSamples; first += kLanes)
+    {
+        // Eight samples' rows of eight voices, turned into each voice's row of eight samples: each four-by-four
+        // quarter transposed in place, then the quarters' halves joined.
+        FloatLanes r[kLanes];
+        for (int j = 0; j < kLanes; ++j)
+            r[j] = loadLanes (y + (first + j) * kFilterGroup);
+        transposeQuads (r[0], r[1], r[2], r[3]);
+        transposeQuads (r[4], r[5], r[6], r[7]);
+        FloatLanes rows[kLanes];
+        for (int k = 0; k < 4; ++k)
+        {
+            rows[k] = joinHalves (lowHalf (r[k]), lowHalf (r[k + 4]));
+            rows[k + 4] = joinHalves (highHalf (r[k]), highHalf (r[k + 4]));
+        }
+        const FloatLanes g = gains != nullptr ? loadLanes (gains + first) : splatLanes (gain);
+        FloatLanes left = loadLanes (out0 + first);
+        FloatLanes right = out1 != nullptr ? loadLanes (out1 + first) : left;
+        for (int k = 0; k < count; ++k)
+        {
+            const FloatLanes amp = ampSteps[k] != 0 ? loadLanes (amps[k] + first) : splatLanes (amps[k][0]);
+            const FloatLanes v = rows[k] * g * amp;
+            left = left + v;
+            right = right + v;
+        }
+        storeLanes (out0 + first, left);
+        if (out1 != nullptr)
+            storeLanes (out1 + first, right);
+    }
+    return first;
+}
+
 int quarterTurnRunWide (const float* phases, float* out, int numValues, int quarterTurns) noexcept
 {
     int i = 0;

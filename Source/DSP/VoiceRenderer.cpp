@@ -334,6 +334,13 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
                 std::copy (right, right + span, out1 + start + first);
         };
         int first = 0;
+#if MYR_WIDE_LANES
+        // Eight samples side by side where the lanes are eight wide (the same products and sums).
+        if (laneWidth == 8 && stride == kGroup)
+            first = lanes8::sumFilteredVoices (
+                scratch.y, amps, ampSteps, count, masterGains != nullptr ? masterGains + start : nullptr,
+                block.settings.masterGain, out0 + start, out1 != nullptr ? out1 + start : nullptr, n);
+#endif
 #if MYR_VECTOR_LANES
         // Four samples side by side: each voice's row of four (the filter lanes' interleaved output turned
         // into rows four voices at a time), times the gain, times the level, added in voice order.

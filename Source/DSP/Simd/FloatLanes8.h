@@ -32,6 +32,12 @@ forcedinline FloatLanes bothHalvesAt (const FourLanes* p) noexcept
     return (FloatLanes) _mm256_broadcast_ps (reinterpret_cast<const __m128*> (p));
 }
 
+// x in every lane as it is.
+forcedinline FloatLanes splatLanes (float x) noexcept
+{
+    return FloatLanes { x, x, x, x, x, x, x, x };
+}
+
 forcedinline FourLanes lowHalf (FloatLanes x) noexcept
 {
     return __builtin_shufflevector (x, x, 0, 1, 2, 3);
