@@ -1,12 +1,12 @@
-// maths::sin and maths::cos eight at a time where the processor has AVX2 (Simd/SineLanes8.h), four at a time where it
-// has SSE2 (Simd/SineLanes.h), and the scalar reduction beyond the lanes' range.
+// maths::sin and maths::cos eight at a time where the processor has AVX2, four at a time where the compiler has vector
+// types (one text for both, SineKernel.h), and the scalar reduction beyond the lanes' range.
 
 #include "DSP/SineRun.h"
 
 #include "DSP/Maths.h"
 
+#include "DSP/Simd/FloatLanes.h"
 #include "DSP/Simd/LaneWidth.h"
-#include "DSP/Simd/SineLanes.h"
 
 namespace myr
 {
@@ -26,6 +26,10 @@ float maths::sineQuarterTurns (float x, int quarterTurns) noexcept
 
 namespace
 {
+#if MYR_VECTOR_LANES
+ #include "DSP/SineKernel.h"
+#endif
+
 void quarterTurnRun (const float* phases, float* out, int numValues, int quarterTurns) noexcept
 {
     int i = 0;
@@ -33,11 +37,8 @@ void quarterTurnRun (const float* phases, float* out, int numValues, int quarter
     if (voiceLaneWidth() == 8)
         i = lanes8::quarterTurnRunWide (phases, out, numValues, quarterTurns);
 #endif
-#if MYR_SSE2
-    for (; i + 4 <= numValues; i += 4)
-        if (! quarterTurnsOfFour (phases + i, out + i, quarterTurns))
-            for (int k = i; k < i + 4; ++k) // beyond the reduced range (or NaN or infinity): the scalar function
-                out[k] = maths::sineQuarterTurns (phases[k], quarterTurns);
+#if MYR_VECTOR_LANES
+    i += quarterTurnsInLanes (phases + i, out + i, numValues - i, quarterTurns);
 #endif
     for (; i < numValues; ++i)
         out[i] = maths::sineQuarterTurns (phases[i], quarterTurns);

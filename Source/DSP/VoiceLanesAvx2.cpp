@@ -15,9 +15,10 @@ MYR_BEGIN_AVX2
 namespace myr::lanes8
 {
  #include "DSP/Simd/FloatLanes8.h"
- #include "DSP/Simd/SineLanes8.h"
 
  #include "DSP/OscillatorLanesBody.h"
+ #include "DSP/SineKernel.h"
+ #include "DSP/VoiceSumKernel.h"
  #include "DSP/VoiceFilterLanesBody.h"
 
 int sumFilteredVoices (const float* y, const float* const* amps, const int* ampSteps, int count, const float* gains,
@@ -39,37 +40,22 @@ int sumFilteredVoices (const float* y, const float* const* amps, const int* ampS
             rows[k] = joinHalves (lowHalf (r[k]), lowHalf (r[k + 4]));
             rows[k + 4] = joinHalves (highHalf (r[k]), highHalf (r[k + 4]));
         }
-        const FloatLanes g = gains != nullptr ? loadLanes (gains + first) : splatLanes (gain);
-        FloatLanes left = loadLanes (out0 + first);
-        FloatLanes right = out1 != nullptr ? loadLanes (out1 + first) : left;
-        for (int k = 0; k < count; ++k)
-        {
-            const FloatLanes amp = ampSteps[k] != 0 ? loadLanes (amps[k] + first) : splatLanes (amps[k][0]);
-            const FloatLanes v = rows[k] * g * amp;
-            left = left + v;
-            right = right + v;
-        }
-        storeLanes (out0 + first, left);
-        if (out1 != nullptr)
-            storeLanes (out1 + first, right);
+        addVoiceRows (rows, count, amps, ampSteps, gains != nullptr ? loadLanes (gains + first) : splatLanes (gain),
+                      out0, out1, first);
     }
     return first;
 }
 
 int quarterTurnRunWide (const float* phases, float* out, int numValues, int quarterTurns) noexcept
 {
-    int i = 0;
-    for (; i + kLanes <= numValues; i += kLanes)
-        if (! quarterTurnsOfEight (phases + i, out + i, quarterTurns))
-            break;
-    return i;
+    return quarterTurnsInLanes (phases, out, numValues, quarterTurns);
 }
 
 void expInPlaceWide (float* values, int numValues) noexcept
 {
     for (int i = 0; i < numValues; i += kLanes)
         storeLanes (values + i,
-                    inDoublePrecision (loadLanes (values + i), [] (DoubleHalf d) { return expOfFloatInRange (d); }));
+                    inDoublePrecision (loadLanes (values + i), [] (auto d) { return expOfFloatInRange (d); }));
 }
 } // namespace myr::lanes8
 MYR_END_AVX2

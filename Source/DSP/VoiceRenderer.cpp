@@ -8,7 +8,6 @@
 #include "DSP/VoiceFilterLanes.h"
 
 #include <algorithm>
-#include <type_traits>
 
 namespace myr
 {
@@ -17,8 +16,6 @@ namespace
 // Samples per run: the per-voice scratch lives on the stack (about 26 KB for a group of eight).
 constexpr int kRunLength = kLaneRunLength;
 constexpr int kGroup = kFilterGroup;
-// Samples whose voice sums are added side by side.
-constexpr int kSumSpan = 8;
 
 // Each voice's cutoff and amplifier level per sample (with cables, first its envelopes' values).
 struct VoiceControls
@@ -80,6 +77,8 @@ bool sourcesInLanes (const VoiceJob& job, bool anyCable) noexcept
 
 #if MYR_VECTOR_LANES
 constexpr bool kVectorLanes = true;
+
+ #include "DSP/VoiceSumKernel.h"
 
 // The lane voices' own stages, then their sources, cables and mixers laneWidth voices at a time. `lanes` lists the
 // group's lane voices in job order.
@@ -292,9 +291,9 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
                 filtered[k] = scratch.mix[k];
         }
 
-        // Each sample takes the voices' outputs in voice order, out + y0 + y1 + ..., a span of samples at a time:
-        // every voice's products for the span first, then the span's sums voice by voice, which are the same
-        // additions in the same order for each sample, side by side (where they vectorise).
+        // Each sample takes the voices' outputs in voice order, out + y0 + y1 + ..., several samples side by side
+        // where there are lanes; every voice's gain is the master volume's (the knob's one gain, or while it glides
+        // one a sample).
         const float* amps[kGroup];
         int ampSteps[kGroup];
         for (int k = 0; k < count; ++k)
@@ -302,37 +301,6 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
             amps[k] = scratch.amp[k];
             ampSteps[k] = scratch.ampHolds[k] ? 0 : 1; // a held amplitude is read from its first sample
         }
-        const auto sumSpan = [&] (int first, auto span)
-        {
-            // Every voice's gain is the master volume's: the knob's one gain, or while it glides one a sample.
-            float gain[kSumSpan];
-            if (masterGains != nullptr)
-                std::copy (masterGains + start + first, masterGains + start + first + span, gain);
-            else
-                std::fill (gain, gain + span, block.settings.masterGain);
-            float ys[kGroup][kSumSpan];
-            for (int k = 0; k < count; ++k)
-                for (int i = 0; i < span; ++i)
-                {
-                    const int j = first + i;
-                    ys[k][i] = filtered[k][j * stride] * gain[i] * amps[k][j * ampSteps[k]];
-                }
-            float left[kSumSpan], right[kSumSpan];
-            for (int i = 0; i < span; ++i)
-            {
-                left[i] = out0[start + first + i];
-                right[i] = out1 != nullptr ? out1[start + first + i] : 0.0f;
-            }
-            for (int k = 0; k < count; ++k)
-                for (int i = 0; i < span; ++i)
-                {
-                    left[i] += ys[k][i];
-                    right[i] += ys[k][i];
-                }
-            std::copy (left, left + span, out0 + start + first);
-            if (out1 != nullptr)
-                std::copy (right, right + span, out1 + start + first);
-        };
         int first = 0;
 #if MYR_WIDE_LANES
         // Eight samples side by side where the lanes are eight wide (the same products and sums).
@@ -359,26 +327,28 @@ void renderGroup (const VoiceJob* jobs, int count, float* out0, float* out1, int
                     transposeQuads (r0, r1, r2, r3);
                     rows[q] = r0, rows[q + 1] = r1, rows[q + 2] = r2, rows[q + 3] = r3;
                 }
-            const FloatLanes gain = masterGains != nullptr ? loadLanes (masterGains + start + first)
-                                                           : splatLanes (block.settings.masterGain);
-            FloatLanes left = loadLanes (out0 + start + first);
-            FloatLanes right = out1 != nullptr ? loadLanes (out1 + start + first) : left;
-            for (int k = 0; k < count; ++k)
-            {
-                const FloatLanes amp = ampSteps[k] != 0 ? loadLanes (amps[k] + first) : splatLanes (amps[k][0]);
-                const FloatLanes y = rows[k] * gain * amp;
-                left = left + y;
-                right = right + y;
-            }
-            storeLanes (out0 + start + first, left);
-            if (out1 != nullptr)
-                storeLanes (out1 + start + first, right);
+            addVoiceRows (rows, count, amps, ampSteps,
+                          masterGains != nullptr ? loadLanes (masterGains + start + first)
+                                                 : splatLanes (block.settings.masterGain),
+                          out0 + start, out1 != nullptr ? out1 + start : nullptr, first);
         }
 #endif
-        for (; first + kSumSpan <= n; first += kSumSpan)
-            sumSpan (first, std::integral_constant<int, kSumSpan> {});
-        if (first < n)
-            sumSpan (first, n - first);
+        // The rest (every sample where there are no lanes) one at a time.
+        for (; first < n; ++first)
+        {
+            const float gain = masterGains != nullptr ? masterGains[start + first] : block.settings.masterGain;
+            float left = out0[start + first];
+            float right = out1 != nullptr ? out1[start + first] : 0.0f;
+            for (int k = 0; k < count; ++k)
+            {
+                const float y = filtered[k][first * stride] * gain * amps[k][first * ampSteps[k]];
+                left += y;
+                right += y;
+            }
+            out0[start + first] = left;
+            if (out1 != nullptr)
+                out1[start + first] = right;
+        }
     }
 
     for (int k = 0; k < count; ++k)

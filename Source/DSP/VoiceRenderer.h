@@ -29,15 +29,16 @@
 // Exactness. A voice gives the same bits alone or in any lane of either width, on any x86-64 and in the
 // WebAssembly build, which is what the golden renders (tolerance 0) and the path equality tests rely on:
 //   - the sine and exponentials are the instrument's own (Maths.h; the exponentials are one text for the scalar
-//     and eight-wide forms, ExpKernel.h, and the four-wide SSE2 copy in Simd/ExpLanes.h and the sine's lane forms
-//     in Simd/SineLanes.h (four wide) and Simd/SineLanes8.h (eight wide, AVX2) repeat theirs operation for
-//     operation), never the C library's;
+//     and eight-wide forms, ExpKernel.h, the sine one text for both lane widths, SineKernel.h, and the four-wide
+//     SSE2 exponential in Simd/ExpLanes.h and the scalar sine repeat theirs operation for operation), never the C
+//     library's;
 //   - every build passes -ffp-contract=off, so no multiply and add are fused behind the source's back;
 //   - a lane does exactly the scalar operations in the same order; kernels are written once as templates on the
 //     sample type T (float, or a lane type: FloatLanes, the eight-wide lanes8::FloatLanes), compiled for each:
 //     OscillatorKernels.h (shapes, polyBLEP, unit step), NoiseKernels.h (the generator's 48-bit step, its uniform
 //     value and the colours), MixerKernel.h (the mixer), FilterCutoffKernel.h (the cutoff), FilterKernels.h (the
-//     state-variable section, the clipper and the filter's two topologies), WebEnvelope.h (the decay and release
+//     state-variable section, the clipper and the filter's two topologies), VoiceSumKernel.h (the voices added into
+//     the output), WebEnvelope.h (the decay and release
 //     curve, a sample or four samples of one voice at a time).
 // A kernel's constants, choices, limits and conversions (lanesOf, selectLanes, clampLanes, absLanes,
 // inDoublePrecision, unsignedToFloat, multiplyLow64, powerOverTable) work on float (or double, or one seed) too.
