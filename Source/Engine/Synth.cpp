@@ -188,7 +188,10 @@ void Synth::renderInGlideSteps (juce::AudioBuffer<float>& buffer, uint64_t mask)
 
 void Synth::handlePanicRequest()
 {
-    if (! panicRequested.exchange (false))
+    // A plain load first: the exchange is a locked instruction that waits for every store before it, which a
+    // 64-frame block would pay every time for a request that almost never comes.
+    if (! panicRequested.load (std::memory_order_relaxed)
+        || ! panicRequested.exchange (false, std::memory_order_acquire))
         return;
     for (auto& voice : voices)
         voice.kill();
