@@ -31,9 +31,10 @@ forcedinline T whiteNoise (T uniform) noexcept
     return lanesOf<T> (2.0f) * uniform - lanesOf<T> (1.0f);
 }
 
-// Paul Kellet's refined pink filter over its seven states; not clamped.
+// Paul Kellet's refined pink filter over its seven states; not clamped. A noise nobody hears only moves the states
+// (movePinkStates): the output is a sum of them that nothing keeps.
 template <typename T>
-forcedinline T pinkNoise (T (&b)[7], T w) noexcept
+forcedinline void movePinkFilters (T (&b)[7], T w) noexcept
 {
     b[0] = lanesOf<T> (0.99886f) * b[0] + lanesOf<T> (0.0555179f) * w;
     b[1] = lanesOf<T> (0.99332f) * b[1] + lanesOf<T> (0.0750759f) * w;
@@ -41,20 +42,39 @@ forcedinline T pinkNoise (T (&b)[7], T w) noexcept
     b[3] = lanesOf<T> (0.8665f) * b[3] + lanesOf<T> (0.3104856f) * w;
     b[4] = lanesOf<T> (0.55f) * b[4] + lanesOf<T> (0.5329522f) * w;
     b[5] = lanesOf<T> (-0.7616f) * b[5] - lanesOf<T> (0.016898f) * w;
+}
+
+template <typename T>
+forcedinline T pinkNoise (T (&b)[7], T w) noexcept
+{
+    movePinkFilters (b, w);
     const T pink = (b[0] + b[1] + b[2] + b[3] + b[4] + b[5] + b[6] + lanesOf<T> (0.5362f) * w) * lanesOf<T> (0.11f);
     b[6] = lanesOf<T> (0.115926f) * w;
     return pink;
 }
 
+template <typename T>
+forcedinline void movePinkStates (T (&b)[7], T w) noexcept
+{
+    movePinkFilters (b, w);
+    b[6] = lanesOf<T> (0.115926f) * w;
+}
+
 // Red: white noise through a leaky integrator, scaled by 4 and clamped.
+template <typename T>
+forcedinline void moveRedState (T& red, T w) noexcept
+{
+    red = lanesOf<T> (0.98f) * red + lanesOf<T> (0.02f) * w;
+}
+
 template <typename T>
 forcedinline T redNoise (T& red, T w) noexcept
 {
-    red = lanesOf<T> (0.98f) * red + lanesOf<T> (0.02f) * w;
+    moveRedState (red, w);
     return clampLanes (lanesOf<T> (4.0f) * red, -1.0f, 1.0f);
 }
 
-// Blue: the white noise differentiated, halved to stay within [-1, 1].
+// Blue: the white noise differentiated, halved to stay within [-1, 1]. Its state is the white sample before.
 template <typename T>
 forcedinline T blueNoise (T& previousWhite, T w) noexcept
 {

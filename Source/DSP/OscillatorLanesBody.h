@@ -301,22 +301,46 @@ struct NoiseLanes
         return uniformFromBits<FloatLanes> (seedBits (seeds));
     }
 
-    // A run of noise in one colour; the colour's state stays in registers through the run.
-    void render (int colour, FloatLanes* out, int numSamples) noexcept
+    // A run of noise in one colour; the colour's state stays in registers through the run. A noise nobody hears
+    // (heard false: its mixer level is 0 and no cable is patched) still draws every sample and moves its colour's
+    // states, but works out only its last sample, which the voice keeps for the patch bay's next read; the others
+    // are +0 (see advanceShapeRun for why no output sample changes).
+    void render (int colour, FloatLanes* out, int numSamples, bool heard) noexcept
+    {
+        if (heard)
+            renderColour<true> (colour, out, numSamples);
+        else
+            renderColour<false> (colour, out, numSamples);
+    }
+
+    template <bool heard>
+    void renderColour (int colour, FloatLanes* out, int numSamples) noexcept
     {
         const auto white = [this] { return whiteNoise (uniform()); };
+        // Samples before `last` are worked out only when heard.
+        const int last = heard ? 0 : numSamples - 1;
+        const FloatLanes zero = broadcastLanes (0.0f);
         switch (colour)
         {
         case 0:
-            for (int j = 0; j < numSamples; ++j)
+            for (int j = 0; j < last; ++j)
+            {
+                uniform(); // white noise is its own state: only the generator moves
+                out[j] = zero;
+            }
+            for (int j = juce::jmax (last, 0); j < numSamples; ++j)
                 out[j] = white();
             return;
         case 1:
         {
-            // The states in registers through the run.
             FloatLanes p[7];
             std::copy (pink, pink + 7, p);
-            for (int j = 0; j < numSamples; ++j)
+            for (int j = 0; j < last; ++j)
+            {
+                movePinkStates (p, white());
+                out[j] = zero;
+            }
+            for (int j = juce::jmax (last, 0); j < numSamples; ++j)
                 out[j] = pinkNoise (p, white());
             std::copy (p, p + 7, pink);
             return;
@@ -324,7 +348,12 @@ struct NoiseLanes
         case 2:
         {
             FloatLanes r = red;
-            for (int j = 0; j < numSamples; ++j)
+            for (int j = 0; j < last; ++j)
+            {
+                moveRedState (r, white());
+                out[j] = zero;
+            }
+            for (int j = juce::jmax (last, 0); j < numSamples; ++j)
                 out[j] = redNoise (r, white());
             red = r;
             return;
@@ -332,7 +361,12 @@ struct NoiseLanes
         default:
         {
             FloatLanes previous = previousWhite;
-            for (int j = 0; j < numSamples; ++j)
+            for (int j = 0; j < last; ++j)
+            {
+                previous = white();
+                out[j] = zero;
+            }
+            for (int j = juce::jmax (last, 0); j < numSamples; ++j)
                 out[j] = blueNoise (previous, white());
             previousWhite = previous;
             return;
@@ -417,7 +451,8 @@ struct LaneGroup
         noiseLanes.begin (r.voices, r.count);
         const double sampleRate = r.voices[0]->units.sampleRate;
 
-        noiseLanes.render (s.noiseColour, noise, n);
+        // Nobody hears the noise at mixer level 0 without a cable (nothing then reads its taps).
+        noiseLanes.render (s.noiseColour, noise, n, r.patch != nullptr || ! juce::exactlyEqual (s.noiseLevel, 0.0f));
         // Patch sources are taken before anything in a sample moves.
         if (r.patch != nullptr)
             patchLanes.read (r, n);

@@ -83,8 +83,15 @@ TEST (VoiceRenderer, TogetherEqualsOneByOne)
         { "sync, FM and ring", [] (VoicePatch& p)
           { p.osc2Sync = 1.0f, p.fmAmount = 3.0f, p.ringModMix = 5.0f, p.osc2Tune = 7.0f, p.osc1Voices = 3.0f; } },
         { "pitch envelope", [] (VoicePatch& p) { p.pitchEnvOn = 1.0f, p.pitchEnvDecay = 2.0f; } },
-        { "square oscillator 2 with sync and a sine sub, unheard until opened", [] (VoicePatch& p)
-          { p.osc2Wave = 1.0f, p.osc2Voices = 3.0f, p.osc2Sync = 1.0f, p.subWave = 1.0f, p.mixSub = 0.0f; } },
+        { "square oscillator 2 with sync, a sine sub and pink noise, unheard until opened",
+          [] (VoicePatch& p)
+          {
+              p.osc2Wave = 1.0f, p.osc2Voices = 3.0f, p.osc2Sync = 1.0f, p.subWave = 1.0f, p.mixSub = 0.0f;
+              p.mixNoise = 0.0f;
+          } },
+        { "white noise, unheard until opened", [] (VoicePatch& p) { p.noiseColor = 0.0f, p.mixNoise = 0.0f; } },
+        { "red noise, unheard until opened", [] (VoicePatch& p) { p.noiseColor = 2.0f, p.mixNoise = 0.0f; } },
+        { "blue noise, unheard until opened", [] (VoicePatch& p) { p.noiseColor = 3.0f, p.mixNoise = 0.0f; } },
     };
 
     // At each width of lanes (eight only where the processor has them).
@@ -126,10 +133,12 @@ TEST (VoiceRenderer, TogetherEqualsOneByOne)
                         together[(size_t) k].release();
                         alone[(size_t) k].release();
                     }
-                if (blockIndex == 20) // sources that nobody heard so far (only their phases moved) are opened
+                if (blockIndex
+                    == 20) // sources that nobody heard so far (only their phases and states moved) are opened
                 {
                     patch.mixOsc2 = 5.0f;
                     patch.mixSub = 6.0f;
+                    patch.mixNoise = 3.0f;
                 }
                 a.clear();
                 b.clear();
