@@ -5,11 +5,19 @@
 // namespace.
 
 // The framework's random generator's step (juce::Random): seed * 0x5deece66d + 11 mod 2^48, for one seed or a group
-// of seeds side by side.
+// of seeds side by side. Unmasked, the same step mod 2^64: its lower 48 bits are the step's whatever the bits above
+// (a product's and a sum's lower bits come from the lower bits alone), so seeds kept in lanes through a run skip
+// the mask at every step and take it once when they are handed back.
+template <typename Seed>
+forcedinline Seed nextSeedUnmasked (Seed seed) noexcept
+{
+    return multiplyLow64 (seed, 0x5deece66dULL) + 11ULL;
+}
+
 template <typename Seed>
 forcedinline Seed nextSeed (Seed seed) noexcept
 {
-    return (multiplyLow64 (seed, 0x5deece66dULL) + 11ULL) & 0xffffffffffffULL;
+    return nextSeedUnmasked (seed) & 0xffffffffffffULL;
 }
 
 // The framework generator's float in [0, 1) from bits 16-47 of a seed (bits), kept below 1.

@@ -258,7 +258,8 @@ void scatterUnits (const UnitLanes& lanes, Voice* const* voices, int count, cons
 // The noise generators of the voices, lane k holding voice k's (NoiseGenerator's arithmetic).
 struct NoiseLanes
 {
-    SeedGroup seeds[kLanes / kSeedsPerGroup]; // kSeedsPerGroup lanes each, in order; set in begin
+    // kSeedsPerGroup lanes each, in order; set in begin. Their bits above 47 are not masked until store.
+    SeedGroup seeds[kLanes / kSeedsPerGroup];
     FloatLanes pink[7], red, previousWhite;
 
     void begin (Voice* const* voices, int count) noexcept
@@ -284,7 +285,7 @@ struct NoiseLanes
         for (int k = 0; k < count; ++k)
         {
             auto& n = voices[k]->noise;
-            n.seed = (juce::int64) seeds[k / kSeedsPerGroup][(size_t) (k % kSeedsPerGroup)];
+            n.seed = (juce::int64) (seeds[k / kSeedsPerGroup][(size_t) (k % kSeedsPerGroup)] & 0xffffffffffffULL);
             for (int i = 0; i < 7; ++i)
                 n.pink[i] = pink[i][k];
             n.red = red[k];
@@ -297,7 +298,7 @@ struct NoiseLanes
     forcedinline FloatLanes uniform() noexcept
     {
         for (auto& s : seeds)
-            s = nextSeed (s);
+            s = nextSeedUnmasked (s); // masked in store
         return uniformFromBits<FloatLanes> (seedBits (seeds));
     }
 
