@@ -67,15 +67,30 @@ forcedinline T clipBetweenHalves (T lowpass1) noexcept
     return saturate (lanesOf<T> (kClipDrive) * lowpass1) * lanesOf<T> (kClipLevel);
 }
 
+// The four-pole low-pass's first half and the clipper after it: what goes into the second half.
+template <typename T>
+forcedinline T lowpassFirstHalf (SectionState<T>& first, T x, T g1, T h1) noexcept
+{
+    T hp, bp, lp;
+    first.step (x, g1, h1, hp, bp, lp);
+    return clipBetweenHalves (lp);
+}
+
+// The four-pole low-pass's second (resonant) half: the filter's output.
+template <typename T>
+forcedinline T lowpassSecondHalf (SectionState<T>& second, T clipped, T g2, T h2) noexcept
+{
+    T hp, bp, lp;
+    second.step (clipped, g2, h2, hp, bp, lp);
+    return lp;
+}
+
 // One sample of the voice's four-pole low-pass: the first half, the clipper, the second (resonant) half, each with
 // its own coefficients.
 template <typename T>
 forcedinline T lowpassSample (SectionState<T>& first, SectionState<T>& second, T x, T g1, T h1, T g2, T h2) noexcept
 {
-    T hp, bp, lp;
-    first.step (x, g1, h1, hp, bp, lp);
-    second.step (clipBetweenHalves (lp), g2, h2, hp, bp, lp);
-    return lp;
+    return lowpassSecondHalf (second, lowpassFirstHalf (first, x, g1, h1), g2, h2);
 }
 
 // One sample of the voice's single-section modes (band-pass or high-pass) with the mode's gain after it.

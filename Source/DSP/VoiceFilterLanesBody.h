@@ -32,7 +32,15 @@ void scatterSections (const SectionLanes* lanes, VoiceFilter* const* filters, in
         (filters[k]->*section).setState (lanes[k / kLanes].s1[k % kLanes], lanes[k / kLanes].s2[k % kLanes]);
 }
 
-// The low-pass: first half, clipper, second half, each lane-sample in the same order of work as the voice's.
+// How many samples the low-pass's first half and clipper run ahead of its second half. Each half's state is a chain
+// from sample to sample, and the clipper's double-precision exponential and division stand between them: with the
+// first half that far ahead, every sample's clipper has finished long before the second half needs it, and the two
+// halves' chains run side by side instead of one waiting on the other through the clipper.
+constexpr int kFirstHalfLead = 8;
+
+// The low-pass: first half, clipper, second half, each lane-sample in the same order of work as the voice's (the
+// first half of sample j + kFirstHalfLead is worked out beside the second half of sample j; each half still takes
+// its samples in order).
 template <bool steady, int halves>
 void processLowpassLanes (VoiceFilter* const* filters, int count, const FilterLaneRun& run, int numSamples) noexcept
 {
@@ -40,15 +48,38 @@ void processLowpassLanes (VoiceFilter* const* filters, int count, const FilterLa
     SectionLanes first[(size_t) halves], second[(size_t) halves];
     gatherSections (first, filters, count, &VoiceFilter::lowpassStage1);
     gatherSections (second, filters, count, &VoiceFilter::lowpassStage2);
-    for (int j = 0; j < numSamples; ++j)
+    // The clipped first halves on their way to the second, sample j at j % kFirstHalfLead.
+    FloatLanes clipped[kFirstHalfLead][(size_t) halves];
+    const auto firstHalf = [&] (int j)
+    {
         for (int half = 0; half < halves; ++half)
         {
             const int at = j * kFilterGroup + half * kLanes;
             const int row = steady ? half * kLanes : at;
-            storeLanes (run.y + at,
-                        lowpassSample (first[half], second[half], loadLanes (run.x + at), loadLanes (run.g1 + row),
-                                       loadLanes (run.h1 + row), loadLanes (run.g2 + row), loadLanes (run.h2 + row)));
+            clipped[j % kFirstHalfLead][half] = lowpassFirstHalf (first[half], loadLanes (run.x + at),
+                                                                  loadLanes (run.g1 + row), loadLanes (run.h1 + row));
         }
+    };
+    const auto secondHalf = [&] (int j)
+    {
+        for (int half = 0; half < halves; ++half)
+        {
+            const int at = j * kFilterGroup + half * kLanes;
+            const int row = steady ? half * kLanes : at;
+            storeLanes (run.y + at, lowpassSecondHalf (second[half], clipped[j % kFirstHalfLead][half],
+                                                       loadLanes (run.g2 + row), loadLanes (run.h2 + row)));
+        }
+    };
+    int j = 0;
+    for (; j < std::min (kFirstHalfLead, numSamples); ++j)
+        firstHalf (j);
+    for (; j < numSamples; ++j)
+    {
+        secondHalf (j - kFirstHalfLead); // before its clipped value's place is taken
+        firstHalf (j);
+    }
+    for (int i = std::max (0, numSamples - kFirstHalfLead); i < numSamples; ++i)
+        secondHalf (i);
     scatterSections (first, filters, count, &VoiceFilter::lowpassStage1);
     scatterSections (second, filters, count, &VoiceFilter::lowpassStage2);
 }
