@@ -149,24 +149,67 @@ void renderOscillatorRun (UnitLanes& units, int first, int count, FrequencyRows 
     }
 }
 
-// An oscillator's units [first, first + count) over a run without their samples: only the phases move (for units
-// nobody hears; a triangle's samples are its state, so it never comes here).
-template <bool withReset>
-void advanceUnitsRun (UnitLanes& units, int first, int count, FrequencyRows frequency, const float* incrementPerHz,
-                      const IntLanes* reset, int numSamples) noexcept
+// A unit nobody hears over a run: only its phase moves (a triangle's samples are its state, so it never comes here).
+struct UnheardUnit
 {
-    for (int k = 0; k < count; ++k)
+    int unit;
+    FrequencyRows frequency;
+    float incrementPerHz;
+    const IntLanes* reset; // sync, when given
+};
+
+template <bool withReset>
+forcedinline void stepUnheard (UnitCursor& u, const UnheardUnit& source, int j) noexcept
+{
+    if constexpr (withReset)
+        u.reset (source.reset[j]);
+    u.dt = source.frequency[j] * u.perHz;
+    stepPhase (u.phase, u.dt, u.wrapped);
+}
+
+// Two units' phases over a run side by side: each phase is a chain from sample to sample, and two chains in one loop
+// take the time of one.
+template <bool resetA, bool resetB>
+void advanceUnitPair (UnitLanes& units, const UnheardUnit& a, const UnheardUnit& b, int numSamples) noexcept
+{
+    UnitCursor ua (units, a.unit, a.incrementPerHz), ub (units, b.unit, b.incrementPerHz);
+    for (int j = 0; j < numSamples; ++j)
     {
-        UnitCursor u (units, first + k, incrementPerHz[k]);
-        for (int j = 0; j < numSamples; ++j)
-        {
-            if constexpr (withReset)
-                u.reset (reset[j]);
-            u.dt = frequency[j] * u.perHz;
-            stepPhase (u.phase, u.dt, u.wrapped);
-        }
-        u.store (units, first + k);
+        stepUnheard<resetA> (ua, a, j);
+        stepUnheard<resetB> (ub, b, j);
     }
+    ua.store (units, a.unit);
+    ub.store (units, b.unit);
+}
+
+template <bool withReset>
+void advanceUnit (UnitLanes& units, const UnheardUnit& a, int numSamples) noexcept
+{
+    UnitCursor u (units, a.unit, a.incrementPerHz);
+    for (int j = 0; j < numSamples; ++j)
+        stepUnheard<withReset> (u, a, j);
+    u.store (units, a.unit);
+}
+
+// The phases of the units nobody hears (oscillator 2's and the sub's, in any order: they do not meet) over a run,
+// two at a time.
+void advanceUnheardUnits (UnitLanes& units, const UnheardUnit* list, int count, int numSamples) noexcept
+{
+    int i = 0;
+    for (; i + 1 < count; i += 2)
+    {
+        const auto& a = list[i];
+        const auto& b = list[i + 1];
+        if (a.reset != nullptr)
+            b.reset != nullptr ? advanceUnitPair<true, true> (units, a, b, numSamples)
+                               : advanceUnitPair<true, false> (units, a, b, numSamples);
+        else
+            b.reset != nullptr ? advanceUnitPair<false, true> (units, a, b, numSamples)
+                               : advanceUnitPair<false, false> (units, a, b, numSamples);
+    }
+    if (i < count)
+        list[i].reset != nullptr ? advanceUnit<true> (units, list[i], numSamples)
+                                 : advanceUnit<false> (units, list[i], numSamples);
 }
 
 void renderShapeRun (int shape, UnitLanes& units, int first, int count, FrequencyRows frequency,
@@ -191,20 +234,17 @@ void renderShapeRun (int shape, UnitLanes& units, int first, int count, Frequenc
 }
 
 // renderShapeRun for a source whose samples nobody hears: its mixer level is 0, no ring modulator reads it and no
-// cable is patched (so no voice reads its tap). Its phases move through the run, and only its last sample is worked
-// out (sum[j] stays 0 before it): the voice keeps that sample for the patch bay's next read. The mixer then adds +0
-// where it would add the source's sample times 0, a zero of either sign; a zero's sign changes no sum that is not
-// itself zero, and the voices' sum starts at +0, so no output sample changes.
-void advanceShapeRun (int shape, UnitLanes& units, int first, int count, FrequencyRows frequency,
-                      const float* incrementPerHz, FloatLanes* sum, const IntLanes* reset, int numSamples) noexcept
+// cable is patched (so no voice reads its tap). Its phases have moved through the run but the last sample
+// (advanceUnheardUnits), and only its last sample is worked out (sum[j] stays 0 before it): the voice keeps that
+// sample for the patch bay's next read. The mixer then adds +0 where it would add the source's sample times 0, a zero
+// of either sign; a zero's sign changes no sum that is not itself zero, and the voices' sum starts at +0, so no
+// output sample changes.
+void finishUnheardRun (int shape, UnitLanes& units, int first, int count, FrequencyRows frequency,
+                       const float* incrementPerHz, FloatLanes* sum, const IntLanes* reset, int numSamples) noexcept
 {
     if (numSamples <= 0)
         return;
     const int last = numSamples - 1;
-    if (reset != nullptr)
-        advanceUnitsRun<true> (units, first, count, frequency, incrementPerHz, reset, last);
-    else
-        advanceUnitsRun<false> (units, first, count, frequency, incrementPerHz, reset, last);
     renderShapeRun (shape, units, first, count, frequency.from (last), incrementPerHz, sum + last, nullptr, nullptr,
                     reset != nullptr ? reset + last : nullptr, 1);
 }
@@ -305,7 +345,7 @@ struct NoiseLanes
     // A run of noise in one colour; the colour's state stays in registers through the run. A noise nobody hears
     // (heard false: its mixer level is 0 and no cable is patched) still draws every sample and moves its colour's
     // states, but works out only its last sample, which the voice keeps for the patch bay's next read; the others
-    // are +0 (see advanceShapeRun for why no output sample changes).
+    // are +0 (see finishUnheardRun for why no output sample changes).
     void render (int colour, FloatLanes* out, int numSamples, bool heard) noexcept
     {
         if (heard)
@@ -511,21 +551,35 @@ struct LaneGroup
                 f2[j] = f2[j] + osc1First[j] * broadcastLanes (fmAmount) * broadcastLanes (kFmHzPerUnit);
             f2Rows.step = 1;
         }
-        // A source nobody hears (advanceShapeRun) only moves its phases.
+        // A source nobody hears only moves its phases (advanceUnheardUnits, then finishUnheardRun).
         const bool anyCable = r.patch != nullptr;
         const bool ringReadsOsc2 = params.ringModMix->load() > 0.0f;
-        if (anyCable || ringReadsOsc2 || ! juce::exactlyEqual (s.osc2Level, 0.0f) || s.osc2Shape == kShapeTriangle)
-            renderShapeRun (s.osc2Shape, units, OscillatorUnits::kOsc2First, s.osc2Units, f2Rows, s.osc2IncrementPerHz,
-                            sum2, nullptr, nullptr, sync ? wrapped1 : nullptr, n);
-        else
-            advanceShapeRun (s.osc2Shape, units, OscillatorUnits::kOsc2First, s.osc2Units, f2Rows, s.osc2IncrementPerHz,
-                             sum2, sync ? wrapped1 : nullptr, n);
+        const bool osc2Heard =
+            anyCable || ringReadsOsc2 || ! juce::exactlyEqual (s.osc2Level, 0.0f) || s.osc2Shape == kShapeTriangle;
+        const bool subHeard = anyCable || ! juce::exactlyEqual (s.subLevel, 0.0f) || s.subShape == kShapeTriangle;
+        const IntLanes* osc2Reset = sync ? wrapped1 : nullptr;
         const float one = 1.0f; // the sub's increment per Hz: its frequency is already an increment
-        if (anyCable || ! juce::exactlyEqual (s.subLevel, 0.0f) || s.subShape == kShapeTriangle)
+        UnheardUnit unheard[OscillatorUnits::kUnitsPerOscillator + 1];
+        int numUnheard = 0;
+        if (! osc2Heard)
+            for (int k = 0; k < s.osc2Units; ++k)
+                unheard[numUnheard++] = { OscillatorUnits::kOsc2First + k, f2Rows, s.osc2IncrementPerHz[k], osc2Reset };
+        if (! subHeard)
+            unheard[numUnheard++] = { OscillatorUnits::kSub, subRows, one, nullptr };
+        if (n > 0)
+            advanceUnheardUnits (units, unheard, numUnheard, n - 1);
+
+        if (osc2Heard)
+            renderShapeRun (s.osc2Shape, units, OscillatorUnits::kOsc2First, s.osc2Units, f2Rows, s.osc2IncrementPerHz,
+                            sum2, nullptr, nullptr, osc2Reset, n);
+        else
+            finishUnheardRun (s.osc2Shape, units, OscillatorUnits::kOsc2First, s.osc2Units, f2Rows,
+                              s.osc2IncrementPerHz, sum2, osc2Reset, n);
+        if (subHeard)
             renderShapeRun (s.subShape, units, OscillatorUnits::kSub, 1, subRows, &one, sub, nullptr, nullptr, nullptr,
                             n);
         else
-            advanceShapeRun (s.subShape, units, OscillatorUnits::kSub, 1, subRows, &one, sub, nullptr, n);
+            finishUnheardRun (s.subShape, units, OscillatorUnits::kSub, 1, subRows, &one, sub, nullptr, n);
 
         FloatLanes lastOsc1 {}, lastOsc2 {};
         const bool cabled = any (VoicePatchInputs::mix);

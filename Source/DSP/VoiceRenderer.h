@@ -16,15 +16,16 @@
 //   3. Output. Each sample adds the voices' filtered values times gain and amplifier level, in job order.
 // A source nobody hears (oscillator 2 or the sub at mixer level 0, with no ring modulator and no cable reading it)
 // only moves its phases through a run, and only its last sample is worked out, for the patch bay's next read
-// (advanceShapeRun). The mixer then adds +0 where it would have added the source's sample times 0, a zero of either
-// sign: a zero's sign changes no sum that is not itself zero, every later stage of the voice is sums and products
-// (a zero's sign never turns into a value), and the voices' sum starts from +0, so no output sample changes. The
-// monitor taps are written only while a cable is patched (the engine passes none otherwise).
-// A voice runs alone when lanes would change what it hears or cost more than they save: the voice writing the
-// monitor taps while cables are patched (the lane voices read its taps, so it goes first); with cables, any voice
-// that does not read all eight taps (its own sources would feed back within the sample); every voice when several
-// write taps without cables; a lane group of one (one voice in lanes would pay for four); and every voice where the
-// compiler has no vector types (MYR_VECTOR_LANES).
+// (advanceUnheardUnits, finishUnheardRun); unheard noise still draws every sample and moves its colour's states, and
+// likewise works out only its last sample (NoiseLanes). The mixer then adds +0 where it would have added the source's
+// sample times 0, a zero of either sign: a zero's sign changes no sum that is not itself zero, every later stage of the
+// voice is sums and products (a zero's sign never turns into a value), and the voices' sum starts from +0, so no output
+// sample changes. The monitor taps are written only while a cable is patched (the engine passes none otherwise). A
+// voice runs alone when lanes would change what it hears or cost more than they save: the voice writing the monitor
+// taps while cables are patched (the lane voices read its taps, so it goes first); with cables, any voice that does not
+// read all eight taps (its own sources would feed back within the sample); every voice when several write taps without
+// cables; a lane group of one (one voice in lanes would pay for four); and every voice where the compiler has no vector
+// types (MYR_VECTOR_LANES).
 //
 // Exactness. A voice gives the same bits alone or in any lane of either width, on any x86-64 and in the
 // WebAssembly build, which is what the golden renders (tolerance 0) and the path equality tests rely on:
