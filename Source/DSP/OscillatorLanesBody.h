@@ -358,57 +358,41 @@ struct NoiseLanes
     void renderColour (int colour, FloatLanes* out, int numSamples) noexcept
     {
         const auto white = [this] { return whiteNoise (uniform()); };
-        // Samples before `last` are worked out only when heard.
-        const int last = heard ? 0 : numSamples - 1;
-        const FloatLanes zero = broadcastLanes (0.0f);
-        switch (colour)
+        // Unheard, the samples before the last only move the state (move); the others are worked out (sample).
+        const auto run = [out, numSamples] (auto&& move, auto&& sample)
         {
-        case 0:
+            const int last = heard ? 0 : juce::jmax (numSamples - 1, 0);
             for (int j = 0; j < last; ++j)
             {
-                uniform(); // white noise is its own state: only the generator moves
-                out[j] = zero;
+                move();
+                out[j] = broadcastLanes (0.0f);
             }
-            for (int j = juce::jmax (last, 0); j < numSamples; ++j)
-                out[j] = white();
-            return;
+            for (int j = last; j < numSamples; ++j)
+                out[j] = sample();
+        };
+        switch (colour)
+        {
+        case 0: // white noise is its own state: only the generator moves
+            return run ([this] { uniform(); }, white);
         case 1:
         {
             FloatLanes p[7];
             std::copy (pink, pink + 7, p);
-            for (int j = 0; j < last; ++j)
-            {
-                movePinkStates (p, white());
-                out[j] = zero;
-            }
-            for (int j = juce::jmax (last, 0); j < numSamples; ++j)
-                out[j] = pinkNoise (p, white());
+            run ([&] { movePinkStates (p, white()); }, [&] { return pinkNoise (p, white()); });
             std::copy (p, p + 7, pink);
             return;
         }
         case 2:
         {
             FloatLanes r = red;
-            for (int j = 0; j < last; ++j)
-            {
-                moveRedState (r, white());
-                out[j] = zero;
-            }
-            for (int j = juce::jmax (last, 0); j < numSamples; ++j)
-                out[j] = redNoise (r, white());
+            run ([&] { moveRedState (r, white()); }, [&] { return redNoise (r, white()); });
             red = r;
             return;
         }
         default:
         {
             FloatLanes previous = previousWhite;
-            for (int j = 0; j < last; ++j)
-            {
-                previous = white();
-                out[j] = zero;
-            }
-            for (int j = juce::jmax (last, 0); j < numSamples; ++j)
-                out[j] = blueNoise (previous, white());
+            run ([&] { previous = white(); }, [&] { return blueNoise (previous, white()); });
             previousWhite = previous;
             return;
         }
