@@ -66,9 +66,6 @@ template <typename Line, typename Sample>
 inline Sample processFlangerSample (Line& line, Sample x, float delay, float feedback, float mix) noexcept
 {
     line.setDelay (delay);
-    const Sample f = line.pop();
-    line.skipRead();
-    line.push (x + f * feedback);
-    return x * (1.0f - mix) + f * mix;
+    return feedbackLineSample (line, x, feedback, mix);
 }
 } // namespace myr

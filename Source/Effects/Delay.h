@@ -26,9 +26,6 @@ struct DelaySettings
 template <typename Line, typename Sample>
 inline Sample processDelaySample (Line& line, Sample x, const DelaySettings& s) noexcept
 {
-    const Sample y = line.pop();
-    line.skipRead();
-    line.push (x + y * s.feedback);
-    return x * (1.0f - s.mix) + y * s.mix;
+    return feedbackLineSample (line, x, s.feedback, s.mix);
 }
 } // namespace myr

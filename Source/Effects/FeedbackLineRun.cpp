@@ -13,15 +13,11 @@ using Cursor = LinearDelayLine::Cursor;
 // Samples whose delays are split ahead of a stretch.
 constexpr int kSplitRun = 64;
 
-// One sample, as processDelaySample steps it (after the delay was set).
+// One sample a step at a time, as the delay and the flanger take it (after the delay was set).
 inline void stepSample (LinearDelayLine::StereoCursor& line, float& left, float& right, float feedback,
                         float mix) noexcept
 {
-    const StereoSample x { left, right };
-    const StereoSample y = line.pop();
-    line.skipRead();
-    line.push (x + y * feedback);
-    const StereoSample out = x * (1.0f - mix) + y * mix;
+    const StereoSample out = feedbackLineSample (line, StereoSample { left, right }, feedback, mix);
     left = out.l;
     right = out.r;
 }

@@ -271,4 +271,16 @@ private:
     Cursor state;
     int zeroWrites = 0;
 };
+
+// One sample through a line that is read before it is written (the delay, the flanger), its delay already set: the
+// tap is popped, the read moves on, x plus the tap times feedback is written, and the dry and wet mix comes out.
+// Line is a Cursor with float samples or a StereoCursor with StereoSamples.
+template <typename Line, typename Sample>
+inline Sample feedbackLineSample (Line& line, Sample x, float feedback, float mix) noexcept
+{
+    const Sample y = line.pop();
+    line.skipRead();
+    line.push (x + y * feedback);
+    return x * (1.0f - mix) + y * mix;
+}
 } // namespace myr
